@@ -1,0 +1,67 @@
+#include "app/EventRecorder.h"
+
+#include <cmath>
+
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+EventRecorder::~EventRecorder() { Detach(); }
+
+void EventRecorder::Attach() {
+    if (_attached) {
+        return;
+    }
+    _attached = true;
+    const void* t = this;
+    GameManager::GameInitEvent.Add(t, [this] { Record("GameInitEvent"); });
+    GameManager::LevelLoadEvent.Add(t, [this] { Record("LevelLoadEvent", {{"level", GameManager::CurrentLevel}}); });
+    GameManager::LevelStartEvent.Add(t, [this] { Record("LevelStartEvent", {{"level", GameManager::CurrentLevel}}); });
+    GameManager::LevelFailEvent.Add(t, [this] { Record("LevelFailEvent", {{"level", GameManager::CurrentLevel}}); });
+    GameManager::LevelSuccessEvent.Add(t, [this] { Record("LevelSuccessEvent", {{"level", GameManager::CurrentLevel}}); });
+    GameManager::LevelEndEvent.Add(t, [this] { Record("LevelEndEvent", {{"level", GameManager::CurrentLevel}}); });
+    EventManager::MoneyUpdateEvent.Add(t, [this] { Record("MoneyUpdateEvent"); });
+    EventManager::HoleRadiusUpgradeEvent.Add(t, [this] { Record("HoleRadiusUpgradeEvent"); });
+    EventManager::HoleSpeedUpgradeEvent.Add(t, [this] { Record("HoleSpeedUpgradeEvent"); });
+    EventManager::HoleCapacityUpgradeEvent.Add(t, [this] { Record("HoleCapacityUpgradeEvent"); });
+    EventManager::HoleEatObjectEvent.Add(t, [this](eng::GameObject* go) {
+        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}});
+    });
+}
+
+void EventRecorder::Detach() {
+    if (!_attached) {
+        return;
+    }
+    _attached = false;
+    const void* t = this;
+    for (auto* e : {&GameManager::GameInitEvent, &GameManager::LevelLoadEvent, &GameManager::LevelStartEvent,
+                    &GameManager::LevelFailEvent, &GameManager::LevelSuccessEvent, &GameManager::LevelEndEvent,
+                    &EventManager::MoneyUpdateEvent, &EventManager::HoleRadiusUpgradeEvent, &EventManager::HoleSpeedUpgradeEvent,
+                    &EventManager::HoleCapacityUpgradeEvent}) {
+        e->Remove(t);
+    }
+    EventManager::HoleEatObjectEvent.Remove(t);
+}
+
+void EventRecorder::Record(const std::string& name, nlohmann::json args) {
+    ++_counts[name];
+    if (!_print) {
+        return;
+    }
+    nlohmann::json line;
+    eng::Engine* engine = eng::Engine::Current();
+    line["frame"] = engine ? engine->frameCount() : 0;
+    // Four decimals keep lines readable; the loop's time is a sum of 1/60 steps.
+    line["time"] = engine ? std::round(engine->time() * 10000.0) / 10000.0 : 0.0;
+    line["event"] = name;
+    if (args.is_object()) {
+        for (auto& [k, v] : args.items()) {
+            line[k] = v;
+        }
+    }
+    const std::string text = line.dump();
+    std::fprintf(_out, "%s\n", text.c_str());
+    std::fflush(_out);
+}

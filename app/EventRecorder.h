@@ -1,0 +1,28 @@
+#pragma once
+// Watches every game event: counts them by name for the summary and, with --events, prints one
+// JSON line per event on stdout ({"frame":1,"time":0.0167,"event":"GameInitEvent"}).
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+class EventRecorder {
+public:
+    EventRecorder(bool print, std::FILE* out) : _print(print), _out(out) {}
+    EventRecorder(const EventRecorder&) = delete;
+    EventRecorder& operator=(const EventRecorder&) = delete;
+    ~EventRecorder();
+
+    // Subscribes to the game's static events; call before the game scene loads so the
+    // recorder sees every raise.
+    void Attach();
+    void Detach();
+    void Record(const std::string& name, nlohmann::json args = nullptr);
+    [[nodiscard]] const std::map<std::string, int64_t>& counts() const { return _counts; }
+
+private:
+    bool _print;
+    std::FILE* _out;
+    bool _attached = false;
+    std::map<std::string, int64_t> _counts;
+};

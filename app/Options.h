@@ -1,0 +1,20 @@
+#pragma once
+// Command-line options of holegame.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = true;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::string saveDir;  // empty: the player's data folder
+    std::optional<uint64_t> seed;
+    bool events = false;
+    bool stats = false;
+    std::string contentDir;  // empty: the built-in content folder
+};
+
+// Parses argv. Returns the exit code to leave with (0 after --help, 2 for a bad flag or value)
+// or nullopt to go on and run.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);

@@ -1,0 +1,90 @@
+#pragma once
+// Components live on game objects. Behaviour is the base of everything the frame loop calls;
+// its callbacks run in this documented order for one behaviour:
+//   OnCreate      once, when the behaviour first exists on an active object (fields from
+//                 content are already set);
+//   OnEnable      each time it becomes enabled and its object active in the hierarchy;
+//   OnStart       once, before its first physics step or frame step;
+//   OnPhysicsStep each fixed 0.02 s step (physics bodies step right after);
+//   OnTrigger*    after each physics step, from the overlaps the step produced;
+//   OnFrame       each frame; then routines, then tweens;
+//   OnAfterFrame  each frame, after every OnFrame, routine and tween;
+//   OnDisable     each time it stops being enabled and active;
+//   OnDestroy     once, when its destruction takes effect at the end of the frame.
+// Across behaviours the order is the order in which they were created (OnCreate order).
+// OnApplicationPause / OnApplicationQuit reach every behaviour whose object is active.
+#include <string>
+
+#include "engine/Object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+class Engine;
+class Routine;
+struct RoutineHandle;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+    [[nodiscard]] GameObject* gameObject() const { return _gameObject; }
+    [[nodiscard]] Transform& transform() const;
+    // The type name content files use for this component ("" for engine-internal types).
+    [[nodiscard]] virtual const char* TypeName() const { return ""; }
+
+protected:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* _gameObject = nullptr;
+    // Called by the engine for every component type (not only behaviours): lets colliders
+    // and bodies follow their object's activity.
+    virtual void OnComponentActivated() {}
+    virtual void OnComponentDeactivated() {}
+    virtual void OnComponentDestroyed() {}
+};
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    [[nodiscard]] bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    [[nodiscard]] bool isActiveAndEnabled() const { return _enabledState; }
+    [[nodiscard]] bool IsStarted() const { return _started; }
+
+    // Starts a routine on this behaviour. Its first step runs within this call; it ends when
+    // it returns, when stopped, or when this behaviour is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Immediate-mode debug drawing, called only when a debug overlay is on.
+    virtual void OnDrawGizmos() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    bool _enabled = true;
+    bool _created = false;
+    bool _enabledState = false;  // OnEnable delivered and OnDisable not yet
+    bool _started = false;
+    bool _startQueued = false;
+    std::size_t _listIndex = static_cast<std::size_t>(-1);
+};
+
+}  // namespace eng

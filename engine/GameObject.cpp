@@ -1,0 +1,223 @@
+#include "engine/GameObject.h"
+
+#include <cassert>
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace eng {
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+
+GameObject::GameObject(std::string objectName, Scene* owner) : name(std::move(objectName)), _scene(owner) {
+    auto t = std::make_unique<Transform>();
+    t->_gameObject = this;
+    _transform = t.get();
+    _components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go first, newest last-added first, while the object is still whole.
+    while (_components.size() > 1) {
+        _components.pop_back();
+    }
+    _components.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* go = this; go; go = go->_transform->parent() ? go->_transform->parent()->gameObject() : nullptr) {
+        if (!go->_activeSelf || go->_building) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (_layer == layer) {
+        return;
+    }
+    _layer = layer;
+    if (Engine* e = Engine::Current(); e && e->layerChangedHook) {
+        e->layerChangedHook(*this);
+    }
+}
+
+void GameObject::SetActive(bool value) {
+    if (_activeSelf == value) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    _activeSelf = value;
+    OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    const bool now = activeInHierarchy();
+    if (now && !wasActive) {
+        Activate();
+    } else if (!now && wasActive) {
+        Deactivate();
+    }
+}
+
+void GameObject::ActivateComponent(Component* component) {
+    Engine* engine = Engine::Current();
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        if (!b->_created) {
+            engine->CallCreate(b);
+        }
+        if (activeInHierarchy() && b->_enabled && !b->_enabledState && !b->IsDestroyRequested()) {
+            engine->CallEnable(b);
+        }
+    } else {
+        component->OnComponentActivated();
+        if (engine->componentActivityHook) {
+            engine->componentActivityHook(*component, true);
+        }
+    }
+}
+
+void GameObject::Activate() {
+    // Index loop: a callback may add components to this object.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        if (!activeInHierarchy()) {
+            return;
+        }
+        ActivateComponent(_components[i].get());
+    }
+    const auto children = _transform->children();
+    for (Transform* child : children) {
+        GameObject* go = child->gameObject();
+        if (go->activeInHierarchy()) {
+            go->Activate();
+        }
+    }
+}
+
+void GameObject::Deactivate() {
+    Engine* engine = Engine::Current();
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (b->_enabledState) {
+                engine->CallDisable(b);
+            }
+        } else {
+            c->OnComponentDeactivated();
+            if (engine->componentActivityHook) {
+                engine->componentActivityHook(*c, false);
+            }
+        }
+    }
+    const auto children = _transform->children();
+    for (Transform* child : children) {
+        GameObject* go = child->gameObject();
+        if (go->_activeSelf && !go->_building) {
+            go->Deactivate();
+        }
+    }
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    assert(component);
+    Component* raw = component.get();
+    raw->_gameObject = this;
+    _components.push_back(std::move(component));
+    if (activeInHierarchy()) {
+        ActivateComponent(raw);
+    }
+    return raw;
+}
+
+void GameObject::MoveToScene(Scene* target) {
+    if (!target) {
+        return;
+    }
+    if (target != _scene) {
+        auto owned = _scene->Release(this);
+        _scene = target;
+        target->Adopt(std::move(owned));
+    }
+    for (Transform* child : _transform->children()) {
+        child->gameObject()->MoveToScene(target);
+    }
+}
+
+// ---- Behaviour
+
+Behaviour::~Behaviour() {
+    if (_listIndex != static_cast<std::size_t>(-1)) {
+        if (Engine* e = Engine::Current()) {
+            e->UnregisterBehaviour(this);
+        }
+    }
+}
+
+void Behaviour::SetEnabled(bool value) {
+    if (_enabled == value) {
+        return;
+    }
+    _enabled = value;
+    if (!_gameObject || !_gameObject->activeInHierarchy()) {
+        return;
+    }
+    Engine* engine = Engine::Current();
+    if (value) {
+        if (!_created) {
+            engine->CallCreate(this);
+        }
+        if (_enabled && !_enabledState && _gameObject->activeInHierarchy()) {
+            engine->CallEnable(this);
+        }
+    } else if (_enabledState) {
+        engine->CallDisable(this);
+    }
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) { return Engine::Current()->StartRoutine(*this, std::move(routine)); }
+void Behaviour::StopRoutine(const RoutineHandle& handle) { Engine::Current()->StopRoutine(handle); }
+void Behaviour::StopAllRoutines() { Engine::Current()->StopAllRoutines(*this); }
+
+// ---- Scene
+
+Scene::~Scene() = default;
+
+std::size_t Scene::objectCount() const {
+    std::size_t n = 0;
+    for (const auto& o : _objects) {
+        n += o ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : _objects) {
+        if (o && !o->transform().parent()) {
+            roots.push_back(o.get());
+        }
+    }
+    return roots;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->_scene = this;
+    _objects.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    for (auto& o : _objects) {
+        if (o.get() == object) {
+            return std::move(o);  // leaves a hole, closed by Compact
+        }
+    }
+    assert(false && "object not in its scene");
+    return nullptr;
+}
+
+void Scene::Compact() {
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+}
+
+}  // namespace eng

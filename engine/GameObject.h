@@ -1,0 +1,123 @@
+#pragma once
+// A named thing in a scene: a layer, a tag, an active flag, a Transform and components.
+// Game objects are owned by their scene; code that keeps one across frames holds a Ref.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace eng {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+
+    ~GameObject() override;
+
+    [[nodiscard]] Transform& transform() { return *_transform; }
+    [[nodiscard]] const Transform& transform() const { return *_transform; }
+    [[nodiscard]] Scene* scene() const { return _scene; }
+
+    [[nodiscard]] int layer() const { return _layer; }
+    // Takes effect for physics at the next physics step.
+    void SetLayer(int layer);
+
+    [[nodiscard]] bool activeSelf() const { return _activeSelf; }
+    [[nodiscard]] bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    // Adds a component. On an object that is active and not being built from content, the
+    // component's OnCreate (and OnEnable) run before this returns.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        AttachComponent(std::move(component));
+        return raw;
+    }
+    Component* AttachComponent(std::unique_ptr<Component> component);
+
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
+                out.push_back(t);
+            }
+        }
+    }
+    // Depth first, this object first; includeInactive also searches inactive children.
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) {
+            return nullptr;
+        }
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        for (Transform* child : _transform->children()) {
+            if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) {
+            return;
+        }
+        GetComponents<T>(out);
+        for (Transform* child : _transform->children()) {
+            child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent() const {
+        for (const Transform* t = _transform; t; t = t->parent()) {
+            if (T* c = t->gameObject()->GetComponent<T>()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    [[nodiscard]] bool CompareTag(const std::string& value) const { return tag == value; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Transform;
+    friend class Behaviour;
+    GameObject(std::string objectName, Scene* owner);
+
+    void MoveToScene(Scene* target);
+    void OnHierarchyActiveMaybeChanged(bool wasActive);
+    void Activate();    // delivers create/enable to this subtree (now active)
+    void Deactivate();  // delivers disable to this subtree (now inactive)
+    void ActivateComponent(Component* component);
+
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+    Scene* _scene = nullptr;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _building = false;  // built from content: create/enable wait until the build ends
+};
+
+}  // namespace eng

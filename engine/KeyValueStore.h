@@ -1,0 +1,95 @@
+#pragma once
+// The device's persistent key-value store of strings: one JSON object file ({"key": "value"})
+// in the player's save folder, held in memory between a Load and the Saves that write it back.
+//
+// Nothing here may cost the player a save. A write goes to a temporary file beside the real one,
+// is synced, and only then renamed over it, so a crash or a full disk leaves the old file or the
+// new one whole, never a mix. A file that cannot be read or parsed is never overwritten in place:
+// it is moved aside under a dated name and reported, and the store starts empty.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Outcome of a write. Failures carry a sentence naming the file and the system's reason.
+struct StoreResult {
+    bool ok = true;
+    std::string error;
+
+    explicit operator bool() const { return ok; }
+};
+
+enum class StoreLoadStatus {
+    Missing,     // no file yet: a first start, the store is empty
+    Loaded,      // the file was read
+    Recovered,   // the file was unreadable; it was moved to `backup` and the store is empty
+    Unreadable,  // the file was unreadable and could not be moved aside either; the store is
+                 // empty and the next Save replaces the file
+};
+
+// "missing", "loaded", "recovered" or "unreadable", for the app's start-up line.
+[[nodiscard]] std::string_view ToString(StoreLoadStatus status);
+
+struct StoreLoadReport {
+    StoreLoadStatus status = StoreLoadStatus::Missing;
+    std::filesystem::path backup;  // set for Recovered
+    std::string problem;           // why the file was unreadable (Recovered, Unreadable)
+};
+
+class KeyValueStore {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+
+    // The store lives in `file`; nothing is read or written until Load or Save.
+    explicit KeyValueStore(std::filesystem::path file);
+
+    // Replaces the contents with the file's. Never throws on a bad file: see StoreLoadReport.
+    StoreLoadReport Load();
+
+    [[nodiscard]] std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    void SetString(const std::string& key, std::string value);
+    [[nodiscard]] bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);  // nothing happens for an absent key
+
+    // Writes every key atomically (see the class comment), creating the folder if needed. On
+    // failure the old file is untouched, the error is logged once and returned.
+    StoreResult Save();
+
+    [[nodiscard]] const std::filesystem::path& File() const { return _file; }
+    // Where Save stages the new contents before the rename: "<file>.tmp" in the same folder.
+    [[nodiscard]] std::filesystem::path TempFile() const;
+    [[nodiscard]] std::size_t Size() const { return _values.size(); }
+
+    // Receives the store's log lines (one per recovered file or failed save). The default
+    // writes them to the engine log, which prints to stderr.
+    void SetLog(LogFn log);
+    void WriteLog(const std::string& line) const;
+
+    // "$XDG_DATA_HOME/holegame" when that variable holds an absolute path, else
+    // "$HOME/.local/share/holegame" (the home folder of the user when HOME is unset).
+    static std::filesystem::path DefaultSaveFolder();
+    static constexpr std::string_view DefaultFileName = "save.json";
+
+private:
+    std::filesystem::path _file;
+    std::map<std::string, std::string> _values;
+    LogFn _log;
+};
+
+// Writes `text` to `file` through `temp` (same folder): write, fsync, rename, fsync of the
+// folder. The folder is created when missing. On failure `file` is left as it was.
+StoreResult WriteFileAtomic(const std::filesystem::path& file, const std::filesystem::path& temp,
+                            std::string_view text);
+
+// A free name beside `file` for keeping a bad copy: "<name>.<tag>-YYYYMMDD-HHMMSS<extension>",
+// with "-2", "-3", ... before the extension when that name is taken. Local time.
+std::filesystem::path DatedBackupPath(const std::filesystem::path& file, std::string_view tag,
+                                      std::string_view extension = {});
+
+// Writes `text` to a new file at `path` (never replacing an existing one) and syncs it.
+StoreResult WriteNewFile(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// A loaded scene owns its game objects, kept in creation order. The engine always has one
+// hidden scene, "DontDestroyOnLoad", for objects that must outlive scene unloads.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+
+class Scene {
+public:
+    Scene(std::string sceneName, int index) : _name(std::move(sceneName)), _buildIndex(index) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    [[nodiscard]] const std::string& name() const { return _name; }
+    [[nodiscard]] int buildIndex() const { return _buildIndex; }
+    [[nodiscard]] bool isLoaded() const { return _loaded; }
+    [[nodiscard]] std::size_t objectCount() const;
+    // Objects without a parent, in creation order.
+    [[nodiscard]] std::vector<GameObject*> GetRootGameObjects() const;
+    // Every object of the scene, in creation order (destroyed slots skipped).
+    template <class F>
+    void ForEachObject(F&& fn) const {
+        for (std::size_t i = 0; i < _objects.size(); ++i) {
+            if (_objects[i]) {
+                fn(_objects[i].get());
+            }
+        }
+    }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject* object);
+    void Compact();
+
+    std::string _name;
+    int _buildIndex;
+    bool _loaded = false;
+    bool _unloading = false;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+};
+
+}  // namespace eng

@@ -1,0 +1,248 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/GameObject.h"
+
+namespace eng {
+
+namespace {
+uint64_t g_transformVersion = 0;
+}
+
+void Transform::MarkDirty() {
+    _version = ++g_transformVersion;
+    if (_worldDirty && _children.empty()) {
+        return;
+    }
+    _worldDirty = true;
+    for (Transform* child : _children) {
+        child->MarkDirty();
+    }
+}
+
+uint64_t Transform::changeVersion() const {
+    uint64_t v = _version;
+    for (const Transform* p = _parent; p; p = p->_parent) {
+        v = std::max(v, p->_version);
+    }
+    return v;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& value) {
+    _localPosition = value;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& value) {
+    _localRotation = glm::normalize(value);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& value) {
+    _localScale = value;
+    MarkDirty();
+}
+void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    _localPosition = position;
+    _localRotation = glm::normalize(rotation);
+    MarkDirty();
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (_worldDirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(glm::mat4(1.0f), _localScale);
+        _world = _parent ? _parent->localToWorldMatrix() * local : local;
+        _worldDirty = false;
+    }
+    return _world;
+}
+
+glm::vec3 Transform::position() const {
+    if (!_parent) {
+        return _localPosition;
+    }
+    return glm::vec3(localToWorldMatrix()[3]);
+}
+
+glm::quat Transform::rotation() const {
+    glm::quat r = _localRotation;
+    for (const Transform* p = _parent; p; p = p->_parent) {
+        r = p->_localRotation * r;
+    }
+    return r;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    glm::vec3 s = _localScale;
+    for (const Transform* p = _parent; p; p = p->_parent) {
+        s *= p->_localScale;
+    }
+    return s;
+}
+
+void Transform::SetPosition(const glm::vec3& value) {
+    if (!_parent) {
+        SetLocalPosition(value);
+        return;
+    }
+    SetLocalPosition(glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(value, 1.0f)));
+}
+
+void Transform::SetRotation(const glm::quat& value) {
+    if (!_parent) {
+        SetLocalRotation(value);
+        return;
+    }
+    SetLocalRotation(glm::inverse(_parent->rotation()) * value);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    if (!_parent) {
+        SetLocalPositionAndRotation(position, rotation);
+        return;
+    }
+    SetLocalPositionAndRotation(glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(position, 1.0f)),
+                                glm::inverse(_parent->rotation()) * rotation);
+}
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;  // z first, then x, then y
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+    // Inverse of qy * qx * qz (the rotation matrix R = Ry Rx Rz).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // m[col][row]; element (row 1, col 2) = -sin(x)
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::abs(sx) < 0.99999f) {
+        x = std::asin(std::clamp(sx, -1.0f, 1.0f));
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (deg[i] < 0.0f) {
+            deg[i] += 360.0f;
+        }
+        if (deg[i] >= 360.0f) {
+            deg[i] -= 360.0f;
+        }
+    }
+    return deg;
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+    SetLocalRotation(_localRotation * EulerToQuat(eulerDegrees));
+}
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldTarget - position();
+    if (glm::length(dir) <= 1e-5f) {
+        return;
+    }
+    // glm::quatLookAt looks down -z; our forward is +z.
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->_parent) {
+        t = t->_parent;
+    }
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* current = this;
+    std::size_t start = 0;
+    while (current && start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (const Transform* child : current->_children) {
+            if (child->gameObject()->name == part) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(current);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    assert(newParent != this);
+    assert(!newParent || !newParent->IsChildOf(this));
+    if (newParent == _parent) {
+        return;
+    }
+    const glm::vec3 worldPos = position();
+    const glm::quat worldRot = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    const bool wasActive = gameObject()->activeInHierarchy();
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    _parent = newParent;
+    if (_parent) {
+        _parent->_children.push_back(this);
+        gameObject()->MoveToScene(_parent->gameObject()->scene());
+    } else {
+        gameObject()->MoveToScene(gameObject()->scene());
+    }
+    if (worldPositionStays) {
+        if (_parent) {
+            const glm::vec3 ps = _parent->lossyScale();
+            _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                                    ps.z != 0 ? worldScale.z / ps.z : 0);
+        } else {
+            _localScale = worldScale;
+        }
+        MarkDirty();
+        SetPositionAndRotation(worldPos, worldRot);
+    } else {
+        MarkDirty();
+    }
+    gameObject()->OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent. World values are
+// computed from the parent chain and cached until something in the chain changes.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace eng {
+
+class Transform final : public Component {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "Transform"; }
+
+    [[nodiscard]] glm::vec3 localPosition() const { return _localPosition; }
+    [[nodiscard]] glm::quat localRotation() const { return _localRotation; }
+    [[nodiscard]] glm::vec3 localScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& value);
+    void SetLocalRotation(const glm::quat& value);
+    void SetLocalScale(const glm::vec3& value);
+    void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    [[nodiscard]] glm::vec3 position() const;
+    [[nodiscard]] glm::quat rotation() const;
+    // World scale as far as a scale can be taken from a possibly skewed chain.
+    [[nodiscard]] glm::vec3 lossyScale() const;
+    void SetPosition(const glm::vec3& value);
+    void SetRotation(const glm::quat& value);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    // Euler angles in degrees (applied z, then x, then y).
+    [[nodiscard]] glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    [[nodiscard]] glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    [[nodiscard]] glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    [[nodiscard]] glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    [[nodiscard]] glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    [[nodiscard]] const glm::mat4& localToWorldMatrix() const;
+    [[nodiscard]] glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    [[nodiscard]] glm::vec3 TransformPoint(const glm::vec3& p) const;
+    [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+    void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(const glm::vec3& eulerDegrees);  // local axes
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    [[nodiscard]] Transform* parent() const { return _parent; }
+    // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    // The child moves into its new parent's scene.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    [[nodiscard]] const std::vector<Transform*>& children() const { return _children; }
+    [[nodiscard]] std::size_t childCount() const { return _children.size(); }
+    [[nodiscard]] Transform* GetChild(std::size_t index) const { return _children.at(index); }
+    [[nodiscard]] Transform* Find(const std::string& path) const;  // "a/b/c" below this one
+    [[nodiscard]] Transform* root() const;
+    [[nodiscard]] bool IsChildOf(const Transform* other) const;
+
+    // Bumped on every change of this transform or of an ancestor; physics uses it to tell
+    // a game-side teleport from its own writes.
+    [[nodiscard]] uint64_t changeVersion() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkDirty();
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    mutable glm::mat4 _world{1.0f};
+    mutable bool _worldDirty = true;
+    uint64_t _version = 0;
+};
+
+// Euler (degrees, applied z then x then y) to quaternion and back.
+[[nodiscard]] glm::quat EulerToQuat(const glm::vec3& degrees);
+[[nodiscard]] glm::vec3 QuatToEuler(const glm::quat& rotation);
+
+}  // namespace eng
