@@ -50,7 +50,7 @@ void EventRecorder::Record(const std::string& name, nlohmann::json args) {
     if (!_print) {
         return;
     }
-    nlohmann::json line;
+    nlohmann::ordered_json line;
     eng::Engine* engine = eng::Engine::Current();
     line["frame"] = engine ? engine->frameCount() : 0;
     // Four decimals keep lines readable; the loop's time is a sum of 1/60 steps.

@@ -25,7 +25,7 @@ fs::path ContentFolder(const Options& o) { return o.contentDir.empty() ? fs::pat
 
 fs::path SaveFolder(const Options& o) { return o.saveDir.empty() ? eng::KeyValueStore::DefaultSaveFolder() : fs::path(o.saveDir); }
 
-nlohmann::json MoneyJson(const BigMoney& m) {
+nlohmann::ordered_json MoneyJson(const BigMoney& m) {
     return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}};
 }
 
@@ -57,7 +57,7 @@ int GameApp::Run() {
     Murn::DataManager::SetStore(&store);
 
     int64_t frames = 0;
-    nlohmann::json stats;
+    nlohmann::ordered_json stats;
     {
         eng::Engine engine;
         GameManager::ResetStatics();

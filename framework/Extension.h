@@ -4,8 +4,10 @@
 // abbreviation for money-like texts, integer parsing and a random pick. Everything here works
 // on plain values only; the helpers that need scene objects live beside the engine types.
 #include "engine/Random.h"
+#include "framework/MurnTransform.h"
 
 #include <cassert>
+#include <functional>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -15,6 +17,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace eng {
+class Transform;
+class GameObject;
+}  // namespace eng
 
 namespace Murn {
 
@@ -99,6 +106,27 @@ public:
 private:
     // Angle between two rotations in degrees; 0 when they nearly coincide.
     static float Angle(glm::quat a, glm::quat b);
+
+public:
+    // ---- members bound to the engine (Transform, scene objects, the UI layer)
+
+    // World position, world rotation, local scale.
+    static MurnTransform ToMurnTransform(const eng::Transform& transform);
+    static MurnTransform ToLocalMurnTransform(const eng::Transform& transform);
+    // Sets world position, world rotation, local scale (in that order).
+    static void ToTransform(const MurnTransform& snapshot, eng::Transform& transform);
+    static void ToLocalTransform(const MurnTransform& snapshot, eng::Transform& transform);
+
+    // After `delay` seconds of game time, sets the object's active state, then calls complete.
+    static void SetActive(eng::GameObject* go, bool isActive, float delay, std::function<void()> complete);
+
+    // Whether the pointer is over an interface element. The window layer installs the test
+    // (a UI hit test at the pointer); without one, nothing is ever under the pointer.
+    static inline std::function<bool()> PointerOverUIHook;
+    static bool IsPointerOverUIElement() { return PointerOverUIHook ? PointerOverUIHook() : false; }
+    // Debug lines go to the debug overlay when one is installed; otherwise they vanish.
+    static inline std::function<void(glm::vec3 from, glm::vec3 to, glm::vec4 color)> DebugLineHook;
+    static void DrawLineTo(const eng::Transform& transform, glm::vec3 dir, glm::vec4 color = glm::vec4(1.0f));
 };
 
 } // namespace Murn

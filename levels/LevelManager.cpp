@@ -1,0 +1,124 @@
+#include "levels/LevelManager.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/RemoteManager.h"
+#include "core/Setting.h"
+#include "engine/Engine.h"
+#include "gameplay/Eatable.h"
+#include "gameplay/LevelBuffSpawnList.h"
+#include "levels/LevelKeySpawnPose.h"
+
+void LevelManager::OnEnable() {
+    GameManager::GameInitEvent.Add(this, &LevelManager::LoadLevel);
+    GameManager::LevelEndEvent.Add(this, &LevelManager::UnLoadLevel);
+    _lastLevel.clear();
+    _levels = levelList ? levelList->levelList : std::vector<std::string>{};
+}
+
+void LevelManager::OnDisable() {
+    GameManager::GameInitEvent.Remove(this, &LevelManager::LoadLevel);
+    GameManager::LevelEndEvent.Remove(this, &LevelManager::UnLoadLevel);
+}
+
+int LevelManager::GetLevelCount() const { return levelList ? static_cast<int>(levelList->levelList.size()) : 0; }
+
+int LevelManager::GetLevelIndex() const {
+    const int n = static_cast<int>(_levels.size());
+    return n == 0 ? 0 : (GameManager::CurrentLevel - 1) % n;
+}
+
+BigMoney LevelManager::ComputeLevelMinMoney(int currentLevel, int sceneCount) {
+    const Setting& s = *Setting::Instance;
+    const int index = (currentLevel - 1) % sceneCount;
+    const int loops = (currentLevel - 1) / sceneCount;
+    const BigMoney& base = s.levelMinMoneys[static_cast<std::size_t>(index)];
+    if (loops == 0) {
+        return base;
+    }
+    BigMoney m(1, 0);
+    for (int i = 0; i < loops; ++i) {
+        m = m * (static_cast<float>(s.lastLoopMultiplier) * s.levelMinMoneys.back());
+    }
+    return m * base;
+}
+
+void LevelManager::LoadLevel() {
+    if (isTest) {
+        LevelLoadComplete();
+        return;
+    }
+    const int n = static_cast<int>(_levels.size());
+    const int index = GetLevelIndex();
+    levelMinMoney = ComputeLevelMinMoney(GameManager::CurrentLevel, n);
+    _lastLevel = _levels[static_cast<std::size_t>(index)];
+    eng::Engine::Current()->LoadSceneAdditive(_lastLevel);
+    LevelLoadComplete();  // at once: the scene's objects come after
+    levelKeySpawned = false;
+}
+
+void LevelManager::UnLoadLevel() {
+    if (isTest) {
+        return;
+    }
+    eng::Engine::Current()->UnloadSceneAsync(_lastLevel);
+    LoadLevel();
+}
+
+void LevelManager::LevelLoadComplete() { GameManager::OnLevelLoad(); }
+
+void LevelManager::AfterLevelLoad() {
+    eng::Engine* engine = eng::Engine::Current();
+    std::vector<Eatable*> found = engine->FindObjectsOfType<Eatable>();
+    levelEatableCount = static_cast<int32_t>(found.size());
+    // Ascending size; equal sizes keep the order in which they were found.
+    std::stable_sort(found.begin(), found.end(), [](const Eatable* a, const Eatable* b) { return a->OrderSize() < b->OrderSize(); });
+    levelEatables.clear();
+    for (Eatable* e : found) {
+        levelEatables.emplace_back(e->gameObject());
+    }
+
+    LevelBuffSpawnList* buffs = engine->FindObjectOfType<LevelBuffSpawnList>();
+    if (!buffs) {
+        return;
+    }
+    auto& list = buffs->spawnBuffEatables;
+    const int c = static_cast<int>(list.size());
+    // A negative remote count would trim more than the list holds: it counts as none.
+    const int b = std::max(0, RemoteManager::BoostCountPerLevel);
+    Log("Booster count on level =" + std::to_string(c) + " / Max booster count:" + std::to_string(b) +
+        " / Deactivated count = " + std::to_string(c - b));
+    for (int i = 0; i < c - b; ++i) {
+        if (Eatable* e = list.back().Get()) {
+            e->popUpType = PopUpType::None;
+        }
+        list.pop_back();
+    }
+}
+
+void LevelManager::SpawnKey() {
+    LevelKeySpawnPose* pose = eng::Engine::Current()->FindObjectOfType<LevelKeySpawnPose>();
+    if (pose && InstantiateTemplate) {
+        InstantiateTemplate(Setting::Instance->levelKeyPrefab, pose->transform().position());
+    }
+    LevelManager::Instance()->levelKeySpawned = true;
+}
+
+void LevelManager::RemoveEatable(eng::GameObject* eatable) {
+    auto it = std::find_if(levelEatables.begin(), levelEatables.end(), [&](const auto& r) { return r.Get() == eatable; });
+    if (it != levelEatables.end()) {
+        levelEatables.erase(it);
+    }
+}
+
+float LevelManager::GetMinRadiusNeeded() const {
+    if (levelEatables.empty()) {
+        return 0.0f;
+    }
+    const eng::GameObject* first = levelEatables.front().Get();
+    const Eatable* e = first ? first->GetComponent<Eatable>() : nullptr;
+    const float size = e ? e->OrderSize() : 0.0f;
+    Log(std::to_string(size) + " Min size");
+    return size;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Loads the level scene for the current level beside the persistent game scene, replaces it
+// at level end, loops the level list while scaling its money, and takes stock of a level's
+// objects when its hole comes to life.
+#include <functional>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "core/BigMoney.h"
+#include "engine/GameObject.h"
+#include "framework/Singleton.h"
+
+struct LevelList;
+
+class LevelManager : public Murn::Singleton<LevelManager> {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "LevelManager"; }
+
+    LevelList* levelList = nullptr;
+    bool isTest = false;
+    eng::Ref<eng::Behaviour> holeController;  // the current level's hole, set by the hole
+    std::vector<eng::Ref<eng::GameObject>> levelEatables;  // remaining objects, smallest first
+    int32_t levelEatableCount = 0;
+    bool levelKeySpawned = false;
+    BigMoney levelMinMoney;
+
+    [[nodiscard]] int GetLevelCount() const;
+    [[nodiscard]] int GetLevelIndex() const;
+    void LoadLevel();
+    void ResetLevel() { UnLoadLevel(); }
+    void AfterLevelLoad();
+    void SpawnKey();
+    void RemoveEatable(eng::GameObject* eatable);
+    [[nodiscard]] int GetLevelEatableCounts() const { return static_cast<int>(levelEatables.size()); }
+    [[nodiscard]] float GetMinRadiusNeeded() const;
+    [[nodiscard]] const std::string& lastLevel() const { return _lastLevel; }
+
+    // Minimum money of a level: the base entry of its scene, times (lastLoopMultiplier × last
+    // entry) once per completed loop, with the money arithmetic's three-digit shortening.
+    [[nodiscard]] static BigMoney ComputeLevelMinMoney(int currentLevel, int sceneCount);
+
+    // Creates the level key from the settings' template; seam filled by the content layer.
+    static inline std::function<eng::GameObject*(const std::string& templateName, glm::vec3 position)> InstantiateTemplate;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void UnLoadLevel();
+    void LevelLoadComplete();
+    std::vector<std::string> _levels;
+    std::string _lastLevel;
+};

@@ -1,0 +1,352 @@
+#include "core/Data.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/Setting.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Murn::Data;
+using Murn::DataLoadReport;
+using Murn::DataLoadStatus;
+using Murn::DataManager;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// True for PREFIX + "YYYYMMDD-HHMMSS" + optional "-N" + SUFFIX.
+bool IsDatedName(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    if (name.size() < prefix.size() + 15 + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto digits = [&middle](std::size_t from, std::size_t count) {
+        return middle.size() >= from + count &&
+               std::all_of(middle.begin() + static_cast<std::ptrdiff_t>(from),
+                           middle.begin() + static_cast<std::ptrdiff_t>(from + count),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(0, 8) || middle[8] != '-' || !digits(9, 6)) {
+        return false;
+    }
+    return middle.size() == 15 || (middle[15] == '-' && digits(16, middle.size() - 16) && middle.size() > 16);
+}
+
+void ExpectSameRecord(const Data& actual, const Data& expected) {
+    EXPECT_EQ(actual.currentStats.radius, expected.currentStats.radius);
+    EXPECT_EQ(actual.level, expected.level);
+    EXPECT_EQ(actual.currentStats, expected.currentStats);
+    EXPECT_EQ(actual.firstInterSeen, expected.firstInterSeen);
+    EXPECT_EQ(actual.money.significant, expected.money.significant);
+    EXPECT_EQ(actual.money.power, expected.money.power);
+    EXPECT_EQ(actual.grinderMoney.significant, expected.grinderMoney.significant);
+    EXPECT_EQ(actual.grinderMoney.power, expected.grinderMoney.power);
+}
+
+// A game with a save folder of its own: settings installed, a store loaded from the folder and
+// handed to DataManager, and the engine log captured.
+class DataManagerTest : public ::testing::Test {
+protected:
+    static constexpr float StartRadius = 1.5f;
+
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("data-test-" + std::to_string(::getpid()) + "-" +
+                                              std::to_string(std::random_device{}()));
+        file = folder / "save.json";
+        setting.startRadius = StartRadius;
+        setting.radiusUpgradeCosts = {1, 2, 3, 4};
+        setting.speedUpgrades.resize(4);
+        setting.capacityUpgrades.resize(4);
+        Setting::Instance = &setting;
+        eng::Log::SetSink([this](eng::LogLevel, const std::string& line) { logLines.push_back(line); });
+        OpenStore();
+    }
+
+    void TearDown() override {
+        DataManager::Reset();
+        Setting::Instance = nullptr;
+        EventManager::ClearAll();
+        eng::Log::SetSink(nullptr);
+        fs::remove_all(folder);
+    }
+
+    void OpenStore() {
+        store = std::make_unique<eng::KeyValueStore>(file);
+        store->Load();
+        DataManager::SetStore(store.get());
+    }
+
+    // A new run of the game on the same save folder.
+    DataLoadReport Restart() {
+        OpenStore();
+        return DataManager::Load();
+    }
+
+    DataLoadReport LoadText(const std::string& text) {
+        store->SetString(DataManager::SaveKey, text);
+        logLines.clear();
+        return DataManager::Load();
+    }
+
+    std::string StoredRecord() {
+        eng::KeyValueStore reader(file);
+        reader.Load();
+        return reader.GetString(DataManager::SaveKey);
+    }
+
+    Setting setting;
+    fs::path folder;
+    fs::path file;
+    std::unique_ptr<eng::KeyValueStore> store;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(DataManagerTest, FirstStartIsANewGameAndWritesNothing) {
+    EXPECT_EQ(DataManager::GameData, nullptr);
+    const DataLoadReport report = DataManager::Load();
+    EXPECT_EQ(report.status, DataLoadStatus::Fresh);
+    EXPECT_EQ(DataManager::LastLoadReport().status, DataLoadStatus::Fresh);
+    ASSERT_NE(DataManager::GameData, nullptr);
+    ExpectSameRecord(*DataManager::GameData, Murn::NewRecord(StartRadius));
+    EXPECT_EQ(DataManager::GameData->level, 1);
+    EXPECT_EQ(DataManager::GameData->currentStats.radius, StartRadius);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(DataManagerTest, SavedRecordComesBackFieldForFieldWithTheExactRadius) {
+    // Radii whose text form is easy to get wrong; 7.038531e-26 is the one float whose shortest
+    // text does not read back exactly through a double.
+    const float radii[] = {1.1f, 0.1f, StartRadius * 1.25f * 1.25f * 1.25f, 7.038531e-26f, FLT_MAX, FLT_TRUE_MIN, 3.0f};
+    for (const float radius : radii) {
+        SCOPED_TRACE(radius);
+        DataManager::Load();
+        Data& data = *DataManager::GameData;
+        data.level = 7;
+        data.currentStats = HoleStats{radius, 2, 9, 3, 8, 1, 7};
+        data.firstInterSeen = true;
+        data.money = BigMoney(456, 12);
+        data.grinderMoney = BigMoney(-50, 0);
+        const Data saved = data;
+        ASSERT_TRUE(DataManager::Save());
+
+        DataManager::GameData.reset();
+        const DataLoadReport report = Restart();
+        EXPECT_EQ(report.status, DataLoadStatus::Loaded);
+        EXPECT_TRUE(report.repairs.empty());
+        ExpectSameRecord(*DataManager::GameData, saved);
+        store->DeleteKey(DataManager::SaveKey);
+    }
+}
+
+TEST_F(DataManagerTest, StoredTextIsCompactJsonInDeclarationOrder) {
+    DataManager::Load();
+    Data& data = *DataManager::GameData;
+    data.level = 3;
+    data.currentStats = HoleStats{1.25f, 2, 4, 1, 2, 3, 5};
+    data.firstInterSeen = true;
+    data.money = BigMoney(123, 4);
+    ASSERT_TRUE(DataManager::Save());
+    EXPECT_EQ(StoredRecord(),
+              R"({"level":3,"currentStats":{"radius":1.25,"radiusIndex":2,"radiusUpgradeCount":4,"speedIndex":1,)"
+              R"("speedUpgradeCount":2,"capacityIndex":3,"capacityUpgradeCount":5},"firstInterSeen":true,)"
+              R"("money":{"significant":123,"power":4},"grinderMoney":{"significant":0,"power":0}})");
+}
+
+TEST_F(DataManagerTest, UnreadableRecordIsKeptAsideAndANewGameStarts) {
+    const std::string good = Murn::SerializeData(Murn::NewRecord(2.0f));
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", "not a record"},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"only blanks", "   "},
+        {"a JSON string", R"("")"},
+        {"an array", R"([{"level":3}])"},
+        {"JSON null", "null"},
+        {"null member", R"({"level":null})"},
+        {"fraction for an integer", R"({"level":2.5})"},
+        {"integer beyond 32 bits", R"({"currentStats":{"speedIndex":4294967296}})"},
+        {"string for a number", R"({"currentStats":{"radius":"1.5"}})"},
+        {"radius beyond float range", R"({"currentStats":{"radius":1e39}})"},
+        {"number for the flag", R"({"firstInterSeen":1})"},
+        {"number for the hole state", R"({"currentStats":5})"},
+        {"null money", R"({"money":null})"},
+        {"string in money", R"({"grinderMoney":{"significant":"0"}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataLoadReport report = LoadText(c.text);
+        EXPECT_EQ(report.status, DataLoadStatus::Recovered);
+        EXPECT_FALSE(report.problem.empty());
+        ExpectSameRecord(*DataManager::GameData, Murn::NewRecord(StartRadius));
+        EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.Save-corrupt-", ".txt")) << report.backup;
+        EXPECT_EQ(report.backup.parent_path(), folder);
+        EXPECT_EQ(ReadBytes(report.backup), c.text);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(report.backup.string()), std::string::npos) << logLines[0];
+        EXPECT_FALSE(fs::exists(file)) << "Load must not write the store";
+    }
+}
+
+TEST_F(DataManagerTest, MissingMembersTakeNewRecordValues) {
+    struct Case {
+        const char* text;
+        std::function<void(Data&)> expected;  // changes from the new record
+    };
+    const std::vector<Case> cases = {
+        {"{}", [](Data&) {}},
+        {R"({"level":4})", [](Data& d) { d.level = 4; }},
+        {R"({"level":4.0,"currentStats":{}})", [](Data& d) { d.level = 4; }},
+        {R"({"currentStats":{"radiusIndex":2,"speedUpgradeCount":6}})",
+         [](Data& d) {
+             d.currentStats.radiusIndex = 2;
+             d.currentStats.speedUpgradeCount = 6;
+         }},
+        {R"({"money":{"power":3},"grinderMoney":{}})", [](Data& d) { d.money = BigMoney(0, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DataLoadReport report = LoadText(c.text);
+        EXPECT_EQ(report.status, DataLoadStatus::Loaded);
+        EXPECT_FALSE(report.repairs.empty());
+        EXPECT_EQ(logLines.size(), 1u);
+        Data expected = Murn::NewRecord(StartRadius);
+        c.expected(expected);
+        ExpectSameRecord(*DataManager::GameData, expected);
+    }
+}
+
+TEST_F(DataManagerTest, UnknownMembersAreIgnoredSilently) {
+    Data written = Murn::NewRecord(2.5f);
+    written.level = 3;
+    std::string text = Murn::SerializeData(written);
+    text.insert(1, R"("version":9,"extra":[1,{"a":null}],)");
+    const DataLoadReport report = LoadText(text);
+    EXPECT_EQ(report.status, DataLoadStatus::Loaded);
+    EXPECT_TRUE(report.repairs.empty());
+    EXPECT_TRUE(logLines.empty());
+    ExpectSameRecord(*DataManager::GameData, written);
+}
+
+TEST_F(DataManagerTest, OutOfRangeValuesArePulledBackIntoRange) {
+    struct Case {
+        const char* stats;  // members of currentStats besides a valid radius, or the level
+        const char* path;   // the repaired member
+        std::function<bool(const Data&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {R"("level":0)", "level", [](const Data& d) { return d.level == 1; }},
+        {R"("level":-5)", "level", [](const Data& d) { return d.level == 1; }},
+        {R"("currentStats":{"radius":2,"radiusIndex":-1})", "currentStats.radiusIndex",
+         [](const Data& d) { return d.currentStats.radiusIndex == 0; }},
+        {R"("currentStats":{"radius":2,"speedIndex":99})", "currentStats.speedIndex",
+         [](const Data& d) { return d.currentStats.speedIndex == 3; }},  // last rung of a 4-rung ladder
+        {R"("currentStats":{"radius":2,"capacityIndex":4})", "currentStats.capacityIndex",
+         [](const Data& d) { return d.currentStats.capacityIndex == 3; }},
+        {R"("currentStats":{"radius":2,"capacityUpgradeCount":-2})", "currentStats.capacityUpgradeCount",
+         [](const Data& d) { return d.currentStats.capacityUpgradeCount == 0; }},
+        {R"("currentStats":{"radius":0})", "currentStats.radius",
+         [](const Data& d) { return d.currentStats.radius == StartRadius; }},
+        {R"("currentStats":{"radius":-2.5})", "currentStats.radius",
+         [](const Data& d) { return d.currentStats.radius == StartRadius; }},
+        {R"("money":{"significant":123,"power":-1})", "money.power",
+         [](const Data& d) { return d.money.significant == 12 && d.money.power == 0; }},
+        {R"("grinderMoney":{"significant":500,"power":2000000000})", "grinderMoney.power",
+         [](const Data& d) { return d.grinderMoney.significant == 500 && d.grinderMoney.power == 1000000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stats);
+        std::string text = std::string("{") + c.stats + "}";
+        const DataLoadReport report = LoadText(text);
+        EXPECT_EQ(report.status, DataLoadStatus::Loaded);
+        EXPECT_TRUE(c.holds(*DataManager::GameData));
+        bool named = false;
+        for (const std::string& repair : report.repairs) {
+            named = named || repair.find(std::string("'") + c.path + "'") != std::string::npos;
+        }
+        EXPECT_TRUE(named) << "no repair names " << c.path;
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(c.path), std::string::npos) << logLines[0];
+    }
+}
+
+TEST_F(DataManagerTest, InterSeenSavesOnlyTheFirstTime) {
+    DataManager::Load();
+    DataManager::InterSeen();
+    EXPECT_TRUE(DataManager::GameData->firstInterSeen);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_NE(StoredRecord().find(R"("firstInterSeen":true)"), std::string::npos);
+
+    fs::remove(file);
+    DataManager::InterSeen();
+    EXPECT_TRUE(DataManager::GameData->firstInterSeen);
+    EXPECT_FALSE(fs::exists(file)) << "the second call must not write";
+}
+
+TEST_F(DataManagerTest, MoneyChangesRaiseTheMoneyEventAndAreNotSaved) {
+    DataManager::Load();
+    int raised = 0;
+    EventManager::MoneyUpdateEvent.Add(this, [&raised] { ++raised; });
+
+    DataManager::EarnMoney(BigMoney(999, 0));
+    DataManager::EarnMoney(BigMoney(1, 0));
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(DataManager::GameData->money.significant, 100);
+    EXPECT_EQ(DataManager::GameData->money.power, 1);
+
+    DataManager::LoseMoney(BigMoney(100, 1));
+    EXPECT_EQ(raised, 3);
+    EXPECT_EQ(DataManager::GameData->money.significant, 0);
+    EXPECT_EQ(DataManager::GameData->money.power, 0);
+
+    DataManager::EarnMoney(BigMoney(50, 0));
+    EXPECT_FALSE(fs::exists(file));
+    Restart();
+    EXPECT_EQ(DataManager::GameData->money.significant, 0) << "money earned without a save moment is lost";
+}
+
+TEST_F(DataManagerTest, LevelUpSavesTheNextLevel) {
+    DataManager::Load();
+    DataManager::LevelUp();
+    EXPECT_EQ(DataManager::GameData->level, 2);
+    EXPECT_EQ(Restart().status, DataLoadStatus::Loaded);
+    EXPECT_EQ(DataManager::GameData->level, 2);
+}
+
+TEST_F(DataManagerTest, FailedSaveIsReportedAndTheStoredRecordSurvives) {
+    DataManager::Load();
+    DataManager::LevelUp();
+    const std::string before = ReadBytes(file);
+
+    fs::create_directory(store->TempFile());  // the next write cannot stage its file
+    logLines.clear();
+    DataManager::GameData->level = 9;
+    const eng::StoreResult result = DataManager::Save();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(DataManager::GameData->level, 9);
+}
+
+}  // namespace
