@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <compare>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,9 @@ constexpr std::array<int64_t, 19> kPow10 = [] {
     return table;
 }();
 
-int64_t Pow10(int64_t exponent) { return kPow10[static_cast<size_t>(exponent)]; }
+int64_t Pow10(int64_t exponent) {
+    return kPow10[static_cast<size_t>(exponent)];
+}
 
 // Same definition as BigMoney::DigitCount, for 64-bit intermediates.
 int64_t Digits(int64_t number) {
@@ -118,9 +121,8 @@ std::strong_ordering Compare(const BigMoney& a, const BigMoney& b) {
         return order;
     }
     // Same sign: in normal form a larger power means a larger magnitude.
-    const auto magnitudeOrder = x.power != y.power ? x.power <=> y.power
-                                                    : (x.significant < 0 ? -x.significant : x.significant) <=>
-                                                          (y.significant < 0 ? -y.significant : y.significant);
+    const auto magnitudeOrder =
+        x.power != y.power ? x.power <=> y.power : std::abs(x.significant) <=> std::abs(y.significant);
     return x.significant < 0 ? 0 <=> magnitudeOrder : magnitudeOrder;
 }
 
@@ -131,7 +133,7 @@ Wide LeadingDigitsOfHugeFloat(float magnitude) {
     const float fraction = std::frexp(magnitude, &exponent);
     const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 24));
     const int shift = exponent - 24;
-    std::array<uint32_t, 4> limbs{};  // least significant first
+    std::array<uint32_t, 4> limbs{}; // least significant first
     const uint64_t placed = mantissa << (shift % 32);
     const auto index = static_cast<size_t>(shift / 32);
     limbs[index] = static_cast<uint32_t>(placed);
@@ -169,7 +171,7 @@ std::string Suffix(int64_t group) {
         break;
     }
     if (group <= 30) {
-        return std::string(1, static_cast<char>(group + 60));  // 6 is 'B' ... 30 is 'Z'
+        return std::string(1, static_cast<char>(group + 60)); // 6 is 'B' ... 30 is 'Z'
     }
     const auto letter = static_cast<char>('A' + (group - 5) % 26);
     return std::string(static_cast<size_t>((group - 5) / 26 + 1), letter);
@@ -187,7 +189,7 @@ std::string MagnitudeText(Wide value) {
     const int64_t fractionDigits = (3 - totalDigits % 3) % 3;
     std::string text = std::to_string(value.significant / Pow10(fractionDigits));
     std::string fraction = std::to_string(value.significant % Pow10(fractionDigits) + Pow10(fractionDigits));
-    fraction.erase(0, 1);  // the added power of ten keeps the leading zeros
+    fraction.erase(0, 1); // the added power of ten keeps the leading zeros
     while (!fraction.empty() && fraction.back() == '0') {
         fraction.pop_back();
     }
@@ -198,16 +200,20 @@ std::string MagnitudeText(Wide value) {
     return text + Suffix((totalDigits - 1) / 3);
 }
 
-}  // namespace
+} // namespace
 
-int32_t BigMoney::DigitCount(int32_t number) { return static_cast<int32_t>(Digits(number)); }
+int32_t BigMoney::DigitCount(int32_t number) {
+    return static_cast<int32_t>(Digits(number));
+}
 
 BigMoney::AdjustValue BigMoney::AdjustSignificant(int32_t newSignificant) {
     const Wide adjusted = Shorten(newSignificant, 0);
     return {static_cast<int32_t>(adjusted.significant), static_cast<int32_t>(adjusted.power)};
 }
 
-BigMoney BigMoney::Normalized() const { return Store(Normalize(*this), "normalisation"); }
+BigMoney BigMoney::Normalized() const {
+    return Store(Normalize(*this), "normalisation");
+}
 
 std::string BigMoney::ToString() const {
     const Wide value = Normalize(*this);
@@ -260,9 +266,21 @@ BigMoney operator*(const BigMoney& a, const BigMoney& b) {
     return Store(Shorten(product, static_cast<int64_t>(a.power) + b.power), "multiplication");
 }
 
-bool operator==(const BigMoney& a, const BigMoney& b) { return Compare(a, b) == 0; }
-bool operator!=(const BigMoney& a, const BigMoney& b) { return Compare(a, b) != 0; }
-bool operator<(const BigMoney& a, const BigMoney& b) { return Compare(a, b) < 0; }
-bool operator>(const BigMoney& a, const BigMoney& b) { return Compare(a, b) > 0; }
-bool operator<=(const BigMoney& a, const BigMoney& b) { return Compare(a, b) <= 0; }
-bool operator>=(const BigMoney& a, const BigMoney& b) { return Compare(a, b) >= 0; }
+bool operator==(const BigMoney& a, const BigMoney& b) {
+    return Compare(a, b) == 0;
+}
+bool operator!=(const BigMoney& a, const BigMoney& b) {
+    return Compare(a, b) != 0;
+}
+bool operator<(const BigMoney& a, const BigMoney& b) {
+    return Compare(a, b) < 0;
+}
+bool operator>(const BigMoney& a, const BigMoney& b) {
+    return Compare(a, b) > 0;
+}
+bool operator<=(const BigMoney& a, const BigMoney& b) {
+    return Compare(a, b) <= 0;
+}
+bool operator>=(const BigMoney& a, const BigMoney& b) {
+    return Compare(a, b) >= 0;
+}

@@ -24,7 +24,9 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 // The stored fields, which == deliberately does not compare.
-std::pair<int32_t, int32_t> Raw(const BigMoney& money) { return {money.significant, money.power}; }
+std::pair<int32_t, int32_t> Raw(const BigMoney& money) {
+    return {money.significant, money.power};
+}
 
 struct ResultCase {
     const char* what;
@@ -41,8 +43,8 @@ void ExpectResults(const ResultCase* begin, const ResultCase* end) {
 }
 
 TEST(BigMoneyDigits, DigitCountCountsOnlyPositiveNumbers) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 0},     {-5, 0},    {kMin, 0},   {1, 1},   {9, 1},
-                                                 {10, 2},    {999, 3},   {1000, 4},   {kMax, 10}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {-5, 0},  {kMin, 0}, {1, 1},    {9, 1},
+                                                 {10, 2}, {999, 3}, {1000, 4}, {kMax, 10}};
     for (const auto& [number, digits] : cases) {
         EXPECT_EQ(BigMoney::DigitCount(number), digits) << number;
     }
@@ -50,13 +52,13 @@ TEST(BigMoneyDigits, DigitCountCountsOnlyPositiveNumbers) {
 
 TEST(BigMoneyDigits, AdjustSignificantKeepsThreeLeadingDigits) {
     const std::pair<int32_t, BigMoney::AdjustValue> cases[] = {
-        {555, {555, 0}}, {5555, {555, 1}}, {123456, {123, 3}}, {99, {99, 0}},
+        {555, {555, 0}}, {5555, {555, 1}},    {123456, {123, 3}}, {99, {99, 0}},
         {0, {0, 0}},     {-5000, {-5000, 0}}, {kMax, {214, 7}},
     };
     for (const auto& [number, expected] : cases) {
         const BigMoney::AdjustValue adjusted = BigMoney::AdjustSignificant(number);
-        EXPECT_EQ(adjusted, expected) << number << " gave (" << adjusted.significant << ", " << adjusted.power
-                                      << ")";
+        EXPECT_EQ(adjusted, expected)
+            << number << " gave (" << adjusted.significant << ", " << adjusted.power << ")";
     }
 }
 
@@ -137,11 +139,10 @@ TEST(BigMoneyArithmetic, UnrepresentableResultsAreReported) {
 
 TEST(BigMoneyNormalized, GivesEveryValueItsNormalForm) {
     const std::pair<BigMoney, std::pair<int32_t, int32_t>> cases[] = {
-        {{0, 5}, {0, 0}},         {{0, -3}, {0, 0}},          {{5, 2}, {500, 0}},
-        {{50, 2}, {500, 1}},      {{999, 0}, {999, 0}},       {{100, 1}, {100, 1}},
-        {{1234, 0}, {123, 1}},    {{-1234, 0}, {-123, 1}},    {{-30, 1}, {-300, 0}},
-        {{kMax, 0}, {214, 7}},    {{kMin, 0}, {-214, 7}},     {{kMin, 3}, {-214, 10}},
-        {{5, -1}, {0, 0}},        {{12345, -1}, {123, 1}},    {{7, kMax}, {700, kMax - 2}},
+        {{0, 5}, {0, 0}},      {{0, -3}, {0, 0}},       {{5, 2}, {500, 0}},           {{50, 2}, {500, 1}},
+        {{999, 0}, {999, 0}},  {{100, 1}, {100, 1}},    {{1234, 0}, {123, 1}},        {{-1234, 0}, {-123, 1}},
+        {{-30, 1}, {-300, 0}}, {{kMax, 0}, {214, 7}},   {{kMin, 0}, {-214, 7}},       {{kMin, 3}, {-214, 10}},
+        {{5, -1}, {0, 0}},     {{12345, -1}, {123, 1}}, {{7, kMax}, {700, kMax - 2}},
     };
     for (const auto& [money, normal] : cases) {
         EXPECT_EQ(Raw(money.Normalized()), normal) << testing::PrintToString(money);
@@ -160,7 +161,10 @@ TEST(BigMoneyCompare, OrdersByNormalisedSignedValue) {
         {"next power is larger", {100, 1}, {999, 0}, std::strong_ordering::greater},
         {"same value", {5, 0}, {5, 0}, std::strong_ordering::equal},
         {"every zero is one zero", {0, 3}, {0, 0}, std::strong_ordering::equal},
-        {"zero with a power is small", BigMoney(100, 2) - BigMoney(100, 2), {999, 0}, std::strong_ordering::less},
+        {"zero with a power is small",
+         BigMoney(100, 2) - BigMoney(100, 2),
+         {999, 0},
+         std::strong_ordering::less},
         {"short significand", {50, 2}, {500, 1}, std::strong_ordering::equal},
         {"short significand vs three digits", {50, 2}, {501, 1}, std::strong_ordering::less},
         {"repaired difference", BigMoney(123, 2) - BigMoney(120, 2), {299, 0}, std::strong_ordering::greater},
@@ -190,11 +194,11 @@ TEST(BigMoneyCompare, OrdersByNormalisedSignedValue) {
 
 TEST(BigMoneyText, ShowsTheNormalisedValue) {
     const std::pair<BigMoney, const char*> cases[] = {
-        {{0, 0}, "0"},          {{0, 7}, "0"},          {{999, 0}, "999"},      {{100, 1}, "1K"},
-        {{101, 1}, "1.01K"},    {{100, 2}, "10K"},      {{120, 3}, "120K"},     {{123, 4}, "1.23M"},
-        {{500, 16}, "5B"},      {{500, 7}, "5B"},       {{5, 2}, "500"},        {{50, 2}, "5K"},
-        {{1234, 0}, "1.23K"},   {{-1234, 0}, "-1.23K"}, {{-999, 0}, "-999"},    {{kMin, 0}, "-2.14B"},
-        {{5, -1}, "0"},         {{1005, -1}, "100"},
+        {{0, 0}, "0"},        {{0, 7}, "0"},          {{999, 0}, "999"},   {{100, 1}, "1K"},
+        {{101, 1}, "1.01K"},  {{100, 2}, "10K"},      {{120, 3}, "120K"},  {{123, 4}, "1.23M"},
+        {{500, 16}, "5B"},    {{500, 7}, "5B"},       {{5, 2}, "500"},     {{50, 2}, "5K"},
+        {{1234, 0}, "1.23K"}, {{-1234, 0}, "-1.23K"}, {{-999, 0}, "-999"}, {{kMin, 0}, "-2.14B"},
+        {{5, -1}, "0"},       {{1005, -1}, "100"},
     };
     for (const auto& [money, text] : cases) {
         EXPECT_EQ(money.ToString(), text) << testing::PrintToString(money);
@@ -204,8 +208,8 @@ TEST(BigMoneyText, ShowsTheNormalisedValue) {
 TEST(BigMoneyText, SuffixFollowsTheGroupOfThreeDigits) {
     // (100, 3g - 2) is exactly 10^(3g), shown as "1" and the suffix of group g.
     const std::pair<int32_t, const char*> cases[] = {
-        {1, "K"},   {2, "M"},   {3, "B"},   {4, "t"},   {5, "q"},    {6, "B"},    {7, "C"},     {8, "D"},
-        {29, "Y"},  {30, "Z"},  {31, "AA"}, {32, "BB"}, {56, "ZZ"},  {57, "AAA"}, {82, "ZZZ"}, {83, "AAAA"},
+        {1, "K"},  {2, "M"},  {3, "B"},   {4, "t"},   {5, "q"},   {6, "B"},    {7, "C"},    {8, "D"},
+        {29, "Y"}, {30, "Z"}, {31, "AA"}, {32, "BB"}, {56, "ZZ"}, {57, "AAA"}, {82, "ZZZ"}, {83, "AAAA"},
     };
     for (const auto& [group, suffix] : cases) {
         EXPECT_EQ(BigMoney(100, 3 * group - 2).ToString(), std::string("1") + suffix) << "group " << group;
@@ -219,8 +223,8 @@ class BigMoneyCommaLocale : public ::testing::Test {
 protected:
     void SetUp() override {
         _savedC = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
-                                 "es_ES.UTF-8", "it_IT.UTF-8", "ru_RU.UTF-8"}) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
+                                 "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "ru_RU.UTF-8"}) {
             try {
                 std::locale::global(std::locale(name));
             } catch (const std::runtime_error&) {
@@ -258,4 +262,4 @@ TEST_F(BigMoneyCommaLocale, TextKeepsTheFullStop) {
     EXPECT_EQ(BigMoney(-150, 4).ToString(), "-1.5M");
 }
 
-}  // namespace
+} // namespace
