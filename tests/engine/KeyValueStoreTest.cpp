@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,25 @@ using eng::StoreLoadStatus;
 std::string ReadBytes(const fs::path& path) {
     std::ifstream stream(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// True for PREFIX + "YYYYMMDD-HHMMSS" + optional "-N" + SUFFIX.
+bool IsDatedName(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    if (name.size() < prefix.size() + 15 + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto digits = [&middle](std::size_t from, std::size_t count) {
+        return middle.size() >= from + count &&
+               std::all_of(middle.begin() + static_cast<std::ptrdiff_t>(from),
+                           middle.begin() + static_cast<std::ptrdiff_t>(from + count),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(0, 8) || middle[8] != '-' || !digits(9, 6)) {
+        return false;
+    }
+    return middle.size() == 15 || (middle[15] == '-' && digits(16, middle.size() - 16) && middle.size() > 16);
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -144,7 +163,6 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"value not a string", R"({"Save":{"level":3}})", "key 'Save'"},
         {"invalid UTF-8", "{\"Save\":\"\xFF\xFE\"}", "not valid JSON"},
     };
-    const std::regex backupName(R"(save\.json\.corrupt-\d{8}-\d{6}(-\d+)?)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
@@ -159,7 +177,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_NE(report.problem.find(c.problem), std::string::npos) << report.problem;
         EXPECT_EQ(store.Size(), 0u);
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_TRUE(std::regex_match(report.backup.filename().string(), backupName)) << report.backup;
+        EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.corrupt-", "")) << report.backup;
         EXPECT_EQ(report.backup.parent_path(), folder);
         EXPECT_EQ(ReadBytes(report.backup), c.bytes);
         ASSERT_EQ(logLines.size(), 1u);
@@ -185,9 +203,7 @@ TEST_F(KeyValueStoreTest, BackupNamesNeverReuseATakenName) {
     std::vector<fs::path> taken;
     for (int i = 0; i < 3; ++i) {
         const fs::path path = eng::DatedBackupPath(file, "Save-corrupt", ".txt");
-        EXPECT_TRUE(std::regex_match(path.filename().string(),
-                                     std::regex(R"(save\.json\.Save-corrupt-\d{8}-\d{6}(-\d+)?\.txt)")))
-            << path;
+        EXPECT_TRUE(IsDatedName(path.filename().string(), "save.json.Save-corrupt-", ".txt")) << path;
         for (const fs::path& old : taken) {
             EXPECT_NE(path, old);
         }

@@ -1,0 +1,103 @@
+#pragma once
+// SceneLoader turns object descriptions (a scene file's objects, a template's root) into game
+// objects, in one build: every object and component is made and every field read first, the
+// references between them are resolved next, and only then does the engine bring them to life
+// (FinishBuild: OnCreate and OnEnable in build order, parents before children). A build with
+// errors leaves nothing behind.
+//
+// An object description:
+//   {"name": "Hole", "tag": "Player", "layer": "Default", "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "HoleController", "holeRadius": 1.5, "disk": "Hole/Disk"}],
+//    "children": [ ...object descriptions... ]}
+// position, rotation (Euler degrees, applied z, x, y) and scale are local to the parent. A
+// template instance names a template and may override the root's name, tag, layer, active flag
+// and transform, override fields of the root's components ("components" entries match the
+// template's components by type, the n-th entry of a type the n-th component of that type) and
+// add children:
+//   {"template": "Crate", "name": "Crate (2)", "position": [4, 0, 2],
+//    "components": [{"type": "Eatable", "money": 3}]}
+//
+// Paths in reference fields resolve within the file they are written in: in a scene from the
+// scene's root objects ("Town/Hole/Disk"), in a template from the template's root, which bears
+// the template's own name whatever an instance renames it to.
+//
+// In check mode nothing reaches the engine: components are made and filled but never attached
+// to an object, so no game code runs; references are resolved against those components.
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ContentError.h"
+#include "engine/content/FieldReader.h"
+
+namespace eng {
+
+class Component;
+class ContentLibrary;
+class Engine;
+class GameObject;
+class Scene;
+class Template;
+class Transform;
+
+class SceneLoader {
+public:
+    // Live: objects are made through `engine` in `scene` (or in their parent's scene).
+    SceneLoader(const ContentLibrary& library, Engine& engine, Scene& scene);
+    // Check only.
+    explicit SceneLoader(const ContentLibrary& library);
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+    ~SceneLoader();
+
+    // A scene file's document ({"objects": [...]}); its objects become roots of the scene.
+    void AddScene(const nlohmann::json& document, const std::string& file, const std::string& sceneName);
+    // One copy of a template, as a child of `parent` (null: a root). Returns the copy's root
+    // (null while checking, or when the template could not be expanded at all).
+    GameObject* AddTemplateInstance(const Template& original, Transform* parent);
+
+    // Resolves the references. Live: then brings the objects to life, or, if anything went
+    // wrong, logs every error, destroys what was built and throws the first. Check: only
+    // resolves; errors() has the outcome.
+    void Finish();
+
+    [[nodiscard]] const std::vector<ContentError>& errors() const { return _errors; }
+    [[nodiscard]] std::size_t objectCount() const { return _nodes.size(); }
+    [[nodiscard]] std::size_t componentCount() const { return _componentCount; }
+    [[nodiscard]] std::size_t referenceCount() const { return _referenceCount; }
+
+private:
+    struct Unit;
+    struct Node;
+    struct Layer;
+    struct Placement;
+
+    Unit* NewUnit(const std::string& file, std::string description);
+    GameObject* BuildObject(const nlohmann::json& desc, Unit* unit, const Template* rootOf, Transform* parent,
+                            const std::vector<Placement>& parentPlacements, const std::string& slot);
+    bool Expand(const nlohmann::json& desc, Unit* unit, const Template* rootOf, const std::string& where,
+                std::vector<Layer>& layers);
+    void BuildComponents(const std::vector<Layer>& layers, const std::vector<std::string>& paths, std::size_t node);
+    void Resolve();
+    void AddError(ContentError error) { _errors.push_back(std::move(error)); }
+
+    const ContentLibrary& _library;
+    Engine* _engine = nullptr;
+    Scene* _scene = nullptr;
+    std::deque<std::unique_ptr<Unit>> _units;
+    std::vector<std::unique_ptr<Node>> _nodes;
+    std::vector<GameObject*> _built;  // live: every object, in build order
+    std::vector<GameObject*> _roots;  // live: the objects built without a parent of this build
+    std::vector<const Template*> _chain;  // templates being expanded, outermost first
+    std::vector<ContentError> _errors;
+    std::vector<PendingReference> _references;
+    std::size_t _componentCount = 0;
+    std::size_t _referenceCount = 0;
+    bool _finished = false;
+};
+
+}  // namespace eng
