@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/EventManager.h"
+#include "engine/Log.h"
+#include "services/AdManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -28,6 +30,23 @@ void EventRecorder::Attach() {
     EventManager::HoleEatObjectEvent.Add(t, [this](eng::GameObject* go) {
         Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}});
     });
+    AdManager::ShowInterstitialEvent.Add(t, [this] { Record("ShowInterstitialEvent"); });
+    AdManager::ShowRewardedEvent.Add(t, [this](RewardImpressionType type) {
+        Record("ShowRewardedEvent", {{"type", std::string(ToString(type))}});
+    });
+    AdManager::RewardedFinishedEvent.Add(t, [this](RewardImpressionType type, TavoniGames::Advertisements::NQRewardedAdResult result) {
+        Record("RewardedFinishedEvent", {{"type", std::string(ToString(type))}, {"result", std::string(ToString(result))}});
+    });
+    // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
+    eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
+        if (line.rfind("haptic: ", 0) == 0) {
+            Record("Haptic", {{"type", line.substr(8)}});
+        } else if (line.rfind("Pool of the prefab: ", 0) == 0 || line.rfind("Prefab Pool System", 0) == 0) {
+            Record("PoolLog", {{"text", line}});
+        } else if (line.rfind("ad pause: ", 0) == 0) {
+            Record("AdPause", {{"text", line.substr(10)}});
+        }
+    });
 }
 
 void EventRecorder::Detach() {
@@ -43,6 +62,10 @@ void EventRecorder::Detach() {
         e->Remove(t);
     }
     EventManager::HoleEatObjectEvent.Remove(t);
+    AdManager::ShowInterstitialEvent.Remove(t);
+    AdManager::ShowRewardedEvent.Remove(t);
+    AdManager::RewardedFinishedEvent.Remove(t);
+    eng::Log::RemoveListener(t);
 }
 
 void EventRecorder::Record(const std::string& name, nlohmann::json args) {

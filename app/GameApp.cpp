@@ -5,16 +5,31 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EventRecorder.h"
+#include "app/GameContent.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
+#include "core/RemoteManager.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/content/Template.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "gameplay/Eatable.h"
+#include "levels/LevelManager.h"
+#include "platform/AdvertisementManager.h"
+#include "platform/Haptics.h"
+#include "platform/RemoteConfig.h"
+#include "services/AdManager.h"
+#include "services/PauseManager.h"
+#include "services/ServiceSettings.h"
+#include "services/VibrationManager.h"
 
 namespace fs = std::filesystem;
+using TavoniGames::Advertisements::NQAdvertisementManager;
 
 namespace {
 
@@ -29,6 +44,29 @@ nlohmann::ordered_json MoneyJson(const BigMoney& m) {
     return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}};
 }
 
+// Static state of the game lives for a process; each run starts it afresh.
+void ResetGameStatics() {
+    GameManager::ResetStatics();
+    RemoteManager::ResetDefaults();
+    AdManager::ResetStatics();
+    PauseManager::ResetStatics();
+    VibrationManager::ResetStatics();
+    Haptics::Reset();
+    NQAdvertisementManager::Instance()->Reset();
+    LevelManager::InstantiateTemplate = nullptr;
+}
+
+// Where the level's objects are at the end of the run: name, position (mm precision).
+nlohmann::ordered_json SnapshotLevelObjects(eng::Engine& engine) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (Eatable* e : engine.FindObjectsOfType<Eatable>()) {
+        const glm::vec3 p = e->transform().position();
+        auto r = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+        list.push_back({{"name", e->gameObject()->name}, {"position", {r(p.x), r(p.y), r(p.z)}}});
+    }
+    return list;
+}
+
 }  // namespace
 
 int GameApp::Run() {
@@ -38,21 +76,45 @@ int GameApp::Run() {
     }
 
     // Content first: a broken file stops the game before anything runs or is written.
-    const fs::path content = ContentFolder(_options);
-    Setting setting;
-    LevelList levels;
-    try {
-        setting = LoadSetting(content / "settings.json");
-        levels = LoadLevelList(content / "levels.json");
-        ValidateSetting(setting, levels, (content / "settings.json").string());
-    } catch (const eng::ContentError& e) {
-        eng::Log::Error(e.what());
+    RegisterGameComponents();
+    eng::ContentLibrary library;
+    RegisterGameAssets(library);
+    std::vector<std::string> errors, checked;
+    const bool contentOk = LoadAndCheckContent(library, ContentFolder(_options), errors, checked);
+    if (_options.checkContent) {
+        for (const auto& line : checked) {
+            std::fprintf(_out, "checked: %s\n", line.c_str());
+        }
+        for (const auto& line : errors) {
+            std::fprintf(_out, "error: %s\n", line.c_str());
+        }
+        std::fprintf(_out, "%s: %zu checked, %zu errors\n", contentOk ? "content ok" : "content broken", checked.size(), errors.size());
+        return contentOk ? kExitOk : kExitContent;
+    }
+    if (!contentOk) {
+        for (const auto& line : errors) {
+            eng::Log::Error(line);
+        }
+        eng::Log::Error("holegame: the content is broken; fix the files above (holegame --check-content lists every fault)");
         return kExitContent;
     }
 
+    ResetGameStatics();
+    if (!_options.remoteConfig.empty()) {
+        try {
+            VeltromSDK::RemoteConfig::LoadFile(_options.remoteConfig);
+        } catch (const VeltromSDK::RemoteConfigError& e) {
+            eng::Log::Error(std::string("holegame: --remote-config: ") + e.what());
+            return kExitUsage;
+        }
+    } else {
+        VeltromSDK::RemoteConfig::Reset();
+    }
+    NQAdvertisementManager::Instance()->SetProvider(*TavoniGames::Advertisements::ParseAdProvider(_options.ads));
+    AdManager::AppKey = library.GetAsset<ServiceSettings>("Services").adAppKey;
+
     eng::KeyValueStore store(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
-    const eng::StoreLoadReport storeReport = store.Load();
-    (void)storeReport;  // the store reports a recovered file in its own log line
+    store.Load();  // a recovered file is reported by the store's own log line
     Murn::DataManager::Reset();
     Murn::DataManager::SetStore(&store);
 
@@ -60,20 +122,21 @@ int GameApp::Run() {
     nlohmann::ordered_json stats;
     {
         eng::Engine engine;
-        GameManager::ResetStatics();
+        eng::PhysicsWorld physics(&engine);
+        physics.SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
+        eng::ContentLibrary::SetCurrent(&library);
         EventRecorder recorder(_options.events, _out);
         recorder.Attach();
+        LevelManager::InstantiateTemplate = [&library](const std::string& name, glm::vec3 position) {
+            return eng::Instantiate(library.GetTemplate(name), nullptr, position, glm::quat(1, 0, 0, 0));
+        };
+        library.RegisterScenes(engine);
 
-        engine.RegisterScene("Game", [&](eng::Scene& scene) {
-            eng::GameObject* managers = engine.CreateGameObjectForBuild("GameManager", scene);
-            managers->AddComponent<GameManager>()->setting = &setting;
-            engine.FinishBuild({managers});
-        });
-        engine.SetBuildOrder({"Game"});
+        // The game scene (build index 0) holds the managers; it loads the level scenes.
         engine.LoadSceneAsync(0);
         const Murn::DataLoadReport& load = Murn::DataManager::LastLoadReport();
-        eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() +
-                       "), level " + std::to_string(GameManager::CurrentLevel));
+        eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() + "), level " +
+                       std::to_string(GameManager::CurrentLevel));
 
         while (!s_stop.load() && !engine.quitRequested()) {
             if (_options.frames && frames >= *_options.frames) {
@@ -95,10 +158,24 @@ int GameApp::Run() {
             stats["money"] = MoneyJson(Murn::DataManager::GameData->money);
         }
         stats["save"] = std::string(Murn::ToString(load.status));
-        engine.Quit();
-        stats["events"] = recorder.counts();
+        const auto& ads = *NQAdvertisementManager::Instance();
+        const auto& counts = recorder.counts();
+        auto count = [&counts](const char* name) {
+            auto it = counts.find(name);
+            return it == counts.end() ? int64_t{0} : it->second;
+        };
+        stats["adverts"] = {{"provider", _options.ads},
+                            {"interstitialRequests", AdManager::InterstitialRequests},
+                            {"interstitialsShown", ads.interstitialsShown()},
+                            {"rewardedRequests", count("ShowRewardedEvent")},
+                            {"rewardedShown", ads.rewardedShown()}};
+        stats["haptics"] = Haptics::PlayedCount();
+        stats["objects"] = SnapshotLevelObjects(engine);
         recorder.Detach();
-        GameManager::ResetStatics();
+        engine.Quit();
+        stats["events"] = counts;
+        LevelManager::InstantiateTemplate = nullptr;
+        eng::ContentLibrary::SetCurrent(nullptr);
     }
     Murn::DataManager::SetStore(nullptr);
     if (_options.stats) {

@@ -19,6 +19,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_flag("--stats", out.stats, "Print a JSON summary on stdout at exit");
     app.add_option("--content", out.contentDir, "Content folder (default: the one shipped with the game)")
         ->check(CLI::ExistingDirectory);
+    app.add_flag("--check-content", out.checkContent, "Read and check every content file, print what was checked, exit 0 or 3");
+    app.add_option("--remote-config", out.remoteConfig, "JSON file of remote configuration values (key -> value)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--ads", out.ads, "Advert provider: none (never ready), test (full-screen test adverts), instant (complete at once)")
+        ->check(CLI::IsMember({"none", "test", "instant"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

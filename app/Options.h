@@ -13,6 +13,9 @@ struct Options {
     bool events = false;
     bool stats = false;
     std::string contentDir;  // empty: the built-in content folder
+    bool checkContent = false;
+    std::string remoteConfig;  // a JSON file of remote values; empty: the defaults
+    std::string ads = "test";  // none | test | instant
 };
 
 // Parses argv. Returns the exit code to leave with (0 after --help, 2 for a bad flag or value)

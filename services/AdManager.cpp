@@ -81,6 +81,7 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::ShowInterstitial() {
+    ++InterstitialRequests;
     NQAdvertisementManager* ads = NQAdvertisementManager::Instance();
     if (_interstitialCD > 0.0f || !ads->isInterstitialReady()) {
         return;
@@ -136,4 +137,5 @@ void AdManager::ResetStatics() {
     ShowRewardedEvent.Clear();
     RewardedFinishedEvent.Clear();
     AppKey = DefaultAppKey;
+    InterstitialRequests = 0;
 }

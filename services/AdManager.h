@@ -38,6 +38,8 @@ public:
     // The mediation application key handed to the wrapper when AdManager is created. The app
     // sets it from content before that; "85a1b2c3d" is the content's documented default.
     static inline std::string AppKey = "85a1b2c3d";
+    // Interstitial requests since the last ResetStatics, shown or not (for the run summary).
+    static inline int64_t InterstitialRequests = 0;
     static constexpr const char* DefaultAppKey = "85a1b2c3d";
     // Nine letters or digits, the shape the mediation accepts.
     [[nodiscard]] static bool IsValidAppKey(std::string_view key);

@@ -1,5 +1,7 @@
 #include "engine/content/ComponentRegistry.h"
 
+#include "engine/physics/PhysicsContent.h"
+
 namespace eng {
 
 ComponentRegistry& ComponentRegistry::Default() {
@@ -27,8 +29,7 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     // Transform is no entry of its own: an object's "position", "rotation" and "scale" set it.
-    // The engine's other content components register here as they are written.
-    (void)registry;
+    RegisterPhysicsComponents(registry);
 }
 
 }  // namespace eng

@@ -1,0 +1,1591 @@
+// The Bullet side of the physics layer. Every Bullet type of the engine lives in this file;
+// headers only see our own types. Sections, in order: conversions and Bullet helpers, the
+// world's records, building records into Bullet objects, the step, queries, and the calls the
+// components make.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat Glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(Bt(q), Bt(p)); }
+btTransform PoseOf(const Transform& t) { return Pose(t.position(), t.rotation()); }
+btTransform Offset(const glm::vec3& p) { return btTransform(btQuaternion::getIdentity(), Bt(p)); }
+btRigidBody* AsBody(btCollisionObject* object) { return object ? btRigidBody::upcast(object) : nullptr; }
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), 1e-5f * glm::max(glm::vec3(1.0f), glm::abs(b))));
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+// Flags kept in btCollisionObject::m_userIndex for the pair filter and the queries.
+enum ObjectFlags : int { kDynamic = 1, kTrigger = 2, kHasRigidbody = 4 };
+
+// Bullet damps by (1 - d)^dt each step; the engine's drag means 1 / (1 + drag * dt).
+btScalar BulletDamping(float drag, float dt) {
+    if (drag <= 0.0f) {
+        return 0.0f;
+    }
+    return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
+}
+
+// Bullet shrinks boxes and cylinders by their margin; small ones need a smaller margin.
+void FitMargin(btCollisionShape& shape, const btVector3& halfExtents) {
+    const btScalar smallest = halfExtents.minAxis() == 0 ? halfExtents.x() : halfExtents.minAxis() == 1 ? halfExtents.y() : halfExtents.z();
+    shape.setMargin(std::min(btScalar(0.04f), btScalar(0.2f) * smallest));
+}
+
+}  // namespace
+
+// ---- records
+
+struct BodyRecord;
+
+// The world's note of a registered collider.
+struct ColliderSlot {
+    Collider* collider = nullptr;  // null once it left while still queued
+    BodyRecord* record = nullptr;  // null while waiting for assignment
+    bool queued = false;
+    std::size_t index = kNone;  // in Impl::slots
+};
+
+// A transform whose pose or scale shapes a body, other than the body's own.
+struct ChildWatch {
+    const Transform* transform;
+    uint64_t version;
+    btTransform rel;  // pose in the body's transform frame at the last build
+    glm::vec3 scale;
+};
+
+// One Bullet collision object: a Rigidbody's body, a static collider or a trigger.
+struct BodyRecord {
+    enum class Kind : uint8_t { Body, Static, Trigger };
+    Kind kind = Kind::Static;
+    int serial = 0;
+    Rigidbody* rb = nullptr;        // Body: its Rigidbody; Trigger: the one it rides on, if any
+    BodyRecord* owner = nullptr;    // Trigger riding on a body
+    std::vector<Collider*> members;  // Body: its solid colliders; Static, Trigger: the one collider
+    std::vector<Collider*> parts;    // Body: the collider of each compound child (or of the shape)
+    std::vector<BodyRecord*> riders;  // Body: triggers riding on it
+    std::vector<ChildWatch> childWatches;
+    Transform* source = nullptr;  // the transform this object follows
+    glm::vec3 scale{1.0f};        // lossy scale of source at the last build
+    btTransform frame = btTransform::getIdentity();  // object pose in source's frame
+    btTransform frameInverse = btTransform::getIdentity();
+    btTransform ownerFrame = btTransform::getIdentity();  // rider: pose in the owner's transform frame
+    btTransform moveTarget = btTransform::getIdentity();  // kinematic: transform frame after a move
+    glm::vec3 meshScale{1.0f};                             // triangle mesh: its scale
+    bool isMesh = false;
+    btCollisionObject* object = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::vector<const MeshData*> meshKeys;
+    std::unique_ptr<btMotionState> motion;
+    float maxDepenetration = Rigidbody::kNoLimit;
+    bool kinematic = false;
+    bool dirty = false;
+    bool filterDirty = false;
+    uint32_t stamp = 0;  // de-duplicates per-step lists
+    std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone;
+};
+
+namespace {
+
+// Removes an element by swapping the last one into its place; `slot` is the index member.
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item, std::size_t T::* slot) {
+    const std::size_t i = item->*slot;
+    if (i == kNone) {
+        return;
+    }
+    list[i] = list.back();
+    list[i]->*slot = i;
+    list.pop_back();
+    item->*slot = kNone;
+}
+
+template <class T>
+void Add(std::vector<T*>& list, T* item, std::size_t T::* slot) {
+    if (item->*slot == kNone) {
+        item->*slot = list.size();
+        list.push_back(item);
+    }
+}
+
+// Limits the split-impulse push that separates overlapping bodies, per body.
+class DepenetrationSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    int limitedBodies = 0;
+
+protected:
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override {
+        if (limitedBodies > 0 && info.m_splitImpulse) {
+            for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+                btSolverBody& solverBody = m_tmpSolverBodyPool[i];
+                if (!solverBody.m_originalBody) {
+                    continue;
+                }
+                const auto* rec = static_cast<const BodyRecord*>(solverBody.m_originalBody->getUserPointer());
+                const btScalar limit = rec ? rec->maxDepenetration : Rigidbody::kNoLimit;
+                const btScalar speed = solverBody.m_pushVelocity.length();
+                if (speed > limit) {
+                    solverBody.m_pushVelocity *= limit / speed;
+                }
+            }
+        }
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+    }
+};
+
+// Layer matrix plus the trigger rule: a pair is tested when a dynamic body takes part, or when
+// a trigger meets anything and one of the two has a Rigidbody. A body never meets its own riders.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
+        }
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (o0->getUserIndex2() != 0 && o0->getUserIndex2() == o1->getUserIndex2()) {
+            return false;
+        }
+        const int flags = o0->getUserIndex() | o1->getUserIndex();
+        return (flags & kDynamic) || ((flags & kTrigger) && (flags & kHasRigidbody));
+    }
+};
+
+struct QueryFilter {
+    uint32_t mask;
+    bool triggers;
+    [[nodiscard]] bool Accept(const btBroadphaseProxy* proxy) const {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0 && object->getUserPointer() != nullptr &&
+               (triggers || !(object->getUserIndex() & kTrigger));
+    }
+};
+
+struct RayHitRecord {
+    const btCollisionObject* object = nullptr;
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+    int shapePart = -1;
+    int triangleIndex = -1;
+};
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    bool all = false;
+    RayHitRecord closest;
+    std::vector<RayHitRecord> hits;
+
+    RayCallback(QueryFilter f, bool everyHit) : filter(f), all(everyHit) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        RayHitRecord hit;
+        hit.object = r.m_collisionObject;
+        hit.fraction = r.m_hitFraction;
+        hit.normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (r.m_localShapeInfo) {
+            hit.shapePart = r.m_localShapeInfo->m_shapePart;
+            hit.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
+        }
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            hits.push_back(hit);
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction > m_closestHitFraction) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        closest = hit;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<std::pair<const btCollisionObject*, int>> found;
+
+    OverlapCallback(QueryFilter f, const btCollisionObject* p) : filter(f), probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
+                             int) override {
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+        found.emplace_back(other->getCollisionObject(), other->m_index);
+        return 0;
+    }
+};
+
+struct WakeCallback final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (body && !body->isStaticOrKinematicObject()) {
+            body->activate();
+        }
+        return true;
+    }
+};
+
+// Reports the bodies Bullet moved (Bullet calls it only for awake dynamic bodies) and hands
+// kinematic bodies their target pose.
+struct BodyMotion final : btMotionState {
+    std::vector<BodyRecord*>* moved;
+    const uint32_t* stamp;
+    BodyRecord* rec;
+    btTransform pose;
+    BodyMotion(std::vector<BodyRecord*>* m, const uint32_t* s, BodyRecord* r, const btTransform& p)
+        : moved(m), stamp(s), rec(r), pose(p) {}
+    void getWorldTransform(btTransform& out) const override { out = pose; }
+    void setWorldTransform(const btTransform& in) override {
+        pose = in;
+        if (rec->stamp != *stamp) {
+            rec->stamp = *stamp;
+            moved->push_back(rec);
+        }
+    }
+};
+
+BodyMotion& MotionOf(BodyRecord& rec) { return static_cast<BodyMotion&>(*rec.motion); }
+
+struct MeshEntry {
+    std::shared_ptr<const MeshData> data;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> bvh;
+    int users = 0;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& o) : owner(o) {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+        // Asleep and static objects keep their bounds; whatever moves them updates them.
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(Bt(kDefaultGravity));
+    }
+
+    PhysicsWorld& owner;
+    // Callbacks first: they outlive the broadphase that calls them.
+    PairFilter filter;
+    btGhostPairCallback ghostCallback;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    DepenetrationSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    TriggerTracker tracker;
+
+    std::vector<ColliderSlot*> slots;
+    std::vector<BodyRecord*> records;
+    std::vector<BodyRecord*> triggers;
+    std::vector<BodyRecord*> watchedBodies;  // bodies with child watches
+
+    // Follow list: one entry per built record, kept flat so the per-step compare stays cheap.
+    struct ScanEntry {
+        const Transform* transform;
+        uint64_t version;
+        BodyRecord* record;
+    };
+    std::vector<ScanEntry> scan;
+
+    std::vector<ColliderSlot*> unassigned;
+    std::vector<BodyRecord*> dirty;
+    std::vector<BodyRecord*> filterDirty;
+    bool allFiltersDirty = false;
+    std::vector<BodyRecord*> moved;  // dynamic bodies Bullet moved in this step
+    std::vector<BodyRecord*> movedKinematic;
+    std::vector<Ref<Rigidbody>> moves;
+    std::vector<BodyRecord*> changed;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+    std::unordered_map<const MeshData*, MeshEntry> meshes;
+    std::unordered_set<int32_t> warnedMeshes;
+    uint32_t stamp = 1;
+    int nextSerial = 1;
+    float dampingDt = Engine::kDefaultFixedDeltaTime;
+
+    // ---- bookkeeping
+    BodyRecord* NewRecord(BodyRecord::Kind kind);
+    void DestroyRecord(BodyRecord* rec);
+    void RemoveObject(BodyRecord& rec);
+    void MarkDirty(BodyRecord& rec);
+    void MarkFilterDirty(BodyRecord& rec);
+    void Queue(ColliderSlot& slot);
+    void Detach(ColliderSlot& slot);
+    Rigidbody* FindBody(const Collider& c) const;
+    void Assign(ColliderSlot& slot);
+    void Flush();
+    void WakeAround(const btCollisionObject& object);
+
+    // ---- building
+    std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, BodyRecord& rec);
+    ColliderShape ShapeFor(const Collider& c, const glm::vec3& scale, bool allowMesh);
+    void Build(BodyRecord& rec);
+    void BuildBody(BodyRecord& rec);
+    void BuildSingle(BodyRecord& rec);
+    void ApplySettings(BodyRecord& rec);
+    void ApplyFilter(BodyRecord& rec);
+    [[nodiscard]] int LayerOf(const BodyRecord& rec) const;
+    void Track(BodyRecord& rec);
+
+    // ---- step
+    void FollowTransforms();
+    void Follow(BodyRecord& rec);
+    void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
+    void ApplyMoves();
+    void WriteBack();
+    void Refresh(BodyRecord& rec, const btTransform& transformFrame);
+    void GatherTriggers();
+    [[nodiscard]] static Collider* PartOf(const BodyRecord& rec, int childIndex);
+    std::vector<Collider*> Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask, QueryTriggers triggers);
+    [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
+        return rb._body ? AsBody(rb._body->object) : nullptr;
+    }
+};
+
+// ---- bookkeeping
+
+BodyRecord* PhysicsWorld::Impl::NewRecord(BodyRecord::Kind kind) {
+    auto* rec = new BodyRecord();
+    rec->kind = kind;
+    rec->serial = nextSerial++;
+    Add(records, rec, &BodyRecord::index);
+    return rec;
+}
+
+void PhysicsWorld::Impl::DestroyRecord(BodyRecord* rec) {
+    RemoveObject(*rec);
+    for (BodyRecord* rider : rec->riders) {
+        rider->owner = nullptr;
+    }
+    if (rec->owner) {
+        std::erase(rec->owner->riders, rec);
+    }
+    std::erase(dirty, rec);
+    std::erase(filterDirty, rec);
+    std::erase(movedKinematic, rec);
+    SwapRemove(records, rec, &BodyRecord::index);
+    delete rec;
+}
+
+void PhysicsWorld::Impl::RemoveObject(BodyRecord& rec) {
+    if (rec.object) {
+        if (rec.kind == BodyRecord::Kind::Static) {
+            WakeAround(*rec.object);  // what rested on it falls
+        }
+        world.removeCollisionObject(rec.object);
+        delete rec.object;
+        rec.object = nullptr;
+    }
+    if (rec.maxDepenetration < Rigidbody::kNoLimit && rec.kind == BodyRecord::Kind::Body) {
+        --solver.limitedBodies;
+        rec.maxDepenetration = Rigidbody::kNoLimit;
+    }
+    rec.shape.reset();
+    rec.childShapes.clear();
+    for (const MeshData* key : rec.meshKeys) {
+        auto it = meshes.find(key);
+        if (it != meshes.end() && --it->second.users == 0) {
+            meshes.erase(it);
+        }
+    }
+    rec.meshKeys.clear();
+    rec.motion.reset();
+    rec.isMesh = false;
+    if (rec.scanIndex != kNone) {
+        const std::size_t i = rec.scanIndex;
+        scan[i] = scan.back();
+        scan[i].record->scanIndex = i;
+        scan.pop_back();
+        rec.scanIndex = kNone;
+    }
+    SwapRemove(triggers, &rec, &BodyRecord::triggerIndex);
+    SwapRemove(watchedBodies, &rec, &BodyRecord::watchIndex);
+}
+
+void PhysicsWorld::Impl::MarkDirty(BodyRecord& rec) {
+    if (!rec.dirty) {
+        rec.dirty = true;
+        dirty.push_back(&rec);
+    }
+}
+
+void PhysicsWorld::Impl::MarkFilterDirty(BodyRecord& rec) {
+    if (!rec.filterDirty) {
+        rec.filterDirty = true;
+        filterDirty.push_back(&rec);
+    }
+}
+
+void PhysicsWorld::Impl::Queue(ColliderSlot& slot) {
+    if (!slot.queued) {
+        slot.queued = true;
+        unassigned.push_back(&slot);
+    }
+}
+
+// Takes a collider out of its record; it waits for assignment at the next flush.
+void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
+    BodyRecord* rec = slot.record;
+    slot.record = nullptr;
+    if (!rec) {
+        return;
+    }
+    if (rec->kind != BodyRecord::Kind::Body) {
+        DestroyRecord(rec);
+        return;
+    }
+    Collider* c = slot.collider;
+    std::erase(rec->members, c);
+    std::replace(rec->parts.begin(), rec->parts.end(), c, static_cast<Collider*>(nullptr));
+    const Transform* t = &c->transform();
+    const bool shared = std::any_of(rec->members.begin(), rec->members.end(), [&](Collider* m) { return &m->transform() == t; });
+    if (!shared) {
+        std::erase_if(rec->childWatches, [&](const ChildWatch& w) { return w.transform == t; });
+    }
+    MarkDirty(*rec);
+}
+
+Rigidbody* PhysicsWorld::Impl::FindBody(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (const auto& component : t->gameObject()->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(component.get());
+            if (rb && rb->_world == &owner && rb->_body) {
+                return rb;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::Assign(ColliderSlot& slot) {
+    Collider& c = *slot.collider;
+    Rigidbody* rb = FindBody(c);
+    if (c.isTrigger()) {
+        BodyRecord* rec = NewRecord(BodyRecord::Kind::Trigger);
+        rec->members.push_back(&c);
+        rec->source = &c.transform();
+        if (rb) {
+            rec->rb = rb;
+            rec->owner = rb->_body;
+            rec->owner->riders.push_back(rec);
+        }
+        slot.record = rec;
+        MarkDirty(*rec);
+    } else if (rb) {
+        rb->_body->members.push_back(&c);
+        slot.record = rb->_body;
+        MarkDirty(*rb->_body);
+    } else {
+        BodyRecord* rec = NewRecord(BodyRecord::Kind::Static);
+        rec->members.push_back(&c);
+        rec->source = &c.transform();
+        slot.record = rec;
+        MarkDirty(*rec);
+    }
+}
+
+void PhysicsWorld::Impl::Flush() {
+    if (unassigned.empty() && dirty.empty() && filterDirty.empty() && !allFiltersDirty) {
+        return;
+    }
+    std::vector<ColliderSlot*> waiting;
+    waiting.swap(unassigned);
+    for (ColliderSlot* slot : waiting) {
+        slot->queued = false;
+        if (!slot->collider) {
+            delete slot;  // left before it was ever built
+            continue;
+        }
+        Assign(*slot);
+    }
+    std::vector<BodyRecord*> work;
+    work.swap(dirty);
+    // Bodies first: riders take their owner's built state.
+    std::stable_partition(work.begin(), work.end(), [](const BodyRecord* r) { return r->kind == BodyRecord::Kind::Body; });
+    for (BodyRecord* rec : work) {
+        rec->dirty = false;
+        Build(*rec);
+    }
+    if (allFiltersDirty) {
+        allFiltersDirty = false;
+        for (BodyRecord* rec : records) {
+            ApplyFilter(*rec);
+        }
+    }
+    for (BodyRecord* rec : filterDirty) {
+        rec->filterDirty = false;
+        ApplyFilter(*rec);
+    }
+    filterDirty.clear();
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    WakeCallback wake;
+    broadphase.aabbTest(lo, hi, wake);
+}
+
+// ---- building
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s, BodyRecord& rec) {
+    using Kind = ColliderShape::Kind;
+    switch (s.kind) {
+        case Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(Bt(s.halfExtents));
+            FitMargin(*box, Bt(s.halfExtents));
+            return box;
+        }
+        case Kind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case Kind::Capsule:
+            if (s.axis == 0) {
+                return std::make_unique<btCapsuleShapeX>(s.radius, 2.0f * s.halfHeight);
+            }
+            if (s.axis == 2) {
+                return std::make_unique<btCapsuleShapeZ>(s.radius, 2.0f * s.halfHeight);
+            }
+            return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfHeight);
+        case Kind::Cylinder: {
+            btVector3 half(s.radius, s.radius, s.radius);
+            half[s.axis] = s.halfHeight;
+            std::unique_ptr<btCylinderShape> cylinder;
+            if (s.axis == 0) {
+                cylinder = std::make_unique<btCylinderShapeX>(half);
+            } else if (s.axis == 2) {
+                cylinder = std::make_unique<btCylinderShapeZ>(half);
+            } else {
+                cylinder = std::make_unique<btCylinderShape>(half);
+            }
+            FitMargin(*cylinder, half);
+            return cylinder;
+        }
+        case Kind::ConvexHull: {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const glm::vec3& p : s.points) {
+                hull->addPoint(Bt(p), false);
+            }
+            hull->optimizeConvexHull();
+            hull->setMargin(0.01f);  // Bullet's 4 cm would visibly fatten small props
+            hull->recalcLocalAabb();
+            return hull;
+        }
+        case Kind::TriangleMesh: {
+            MeshEntry& entry = meshes[s.mesh.get()];
+            if (!entry.bvh) {
+                const MeshData& m = *s.mesh;
+                entry.data = s.mesh;
+                btIndexedMesh part;
+                part.m_numTriangles = static_cast<int>(m.indices.size() / 3);
+                part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m.indices.data());
+                part.m_triangleIndexStride = 3 * sizeof(uint32_t);
+                part.m_numVertices = static_cast<int>(m.vertices.size());
+                part.m_vertexBase = reinterpret_cast<const unsigned char*>(m.vertices.data());
+                part.m_vertexStride = sizeof(glm::vec3);
+                part.m_indexType = PHY_INTEGER;
+                part.m_vertexType = PHY_FLOAT;
+                entry.array = std::make_unique<btTriangleIndexVertexArray>();
+                entry.array->addIndexedMesh(part, PHY_INTEGER);
+                entry.bvh = std::make_unique<btBvhTriangleMeshShape>(entry.array.get(), true);
+            }
+            ++entry.users;
+            rec.meshKeys.push_back(s.mesh.get());
+            return std::make_unique<btScaledBvhTriangleMeshShape>(entry.bvh.get(), Bt(s.meshScale));
+        }
+        case Kind::None:
+            break;
+    }
+    return nullptr;
+}
+
+ColliderShape PhysicsWorld::Impl::ShapeFor(const Collider& c, const glm::vec3& scale, bool allowMesh) {
+    ColliderShape s = c.Shape(scale);
+    if (s.kind == ColliderShape::Kind::TriangleMesh && !allowMesh) {
+        if (warnedMeshes.insert(c.GetInstanceID()).second) {
+            Log::Warning("MeshCollider on '" + c.gameObject()->name +
+                         "': a triangle mesh only works as a static collider or a kinematic body's only collider; using its convex hull");
+        }
+        s = static_cast<const MeshCollider&>(c).HullShape(scale);
+    }
+    return s;
+}
+
+int PhysicsWorld::Impl::LayerOf(const BodyRecord& rec) const {
+    const GameObject* go = rec.kind == BodyRecord::Kind::Body ? rec.rb->gameObject() : rec.members.front()->gameObject();
+    const int layer = go->layer();
+    return layer >= 0 && layer < PhysicsLayers::kMaxLayers ? layer : 0;
+}
+
+void PhysicsWorld::Impl::Build(BodyRecord& rec) {
+    if (rec.kind == BodyRecord::Kind::Body) {
+        BuildBody(rec);
+    } else {
+        BuildSingle(rec);
+    }
+}
+
+void PhysicsWorld::Impl::Track(BodyRecord& rec) {
+    const uint64_t version = rec.source->changeVersion();
+    if (rec.scanIndex == kNone) {
+        rec.scanIndex = scan.size();
+        scan.push_back({rec.source, version, &rec});
+    } else {
+        scan[rec.scanIndex].version = version;
+    }
+}
+
+void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
+    Rigidbody& rb = *rec.rb;
+    Transform& t = rb.transform();
+    const btTransform frame = PoseOf(t);
+    const btTransform frameInverse = frame.inverse();
+
+    // What the old object carried over a rebuild.
+    glm::vec3 velocity = rb._velocity, angular = rb._angularVelocity;
+    btVector3 force(0, 0, 0), torque(0, 0, 0);
+    bool asleep = rb._asleep;
+    if (auto* old = AsBody(rec.object)) {
+        velocity = Glm(old->getLinearVelocity());
+        angular = Glm(old->getAngularVelocity());
+        force = old->getTotalForce();
+        torque = old->getTotalTorque();
+        asleep = old->getActivationState() == ISLAND_SLEEPING;
+    }
+    rb._velocity = rb._angularVelocity = glm::vec3(0.0f);
+    rb._asleep = false;
+    RemoveObject(rec);
+
+    rec.kinematic = rb.isKinematic();
+    rec.scale = t.lossyScale();
+    rec.parts.clear();
+    rec.childWatches.clear();
+    struct Part {
+        Collider* collider;
+        btTransform pose;  // of the shape's origin in the body's transform frame
+        float volume;
+    };
+    std::vector<Part> parts;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    const bool allowMesh = rec.kinematic && rec.members.size() == 1;
+    for (Collider* c : rec.members) {
+        const Transform& ct = c->transform();
+        const glm::vec3 scale = ct.lossyScale();
+        const btTransform rel = frameInverse * PoseOf(ct);
+        if (&ct != &t && std::none_of(rec.childWatches.begin(), rec.childWatches.end(), [&](const ChildWatch& w) { return w.transform == &ct; })) {
+            rec.childWatches.push_back({&ct, ct.changeVersion(), rel, scale});
+        }
+        const ColliderShape s = ShapeFor(*c, scale, allowMesh);
+        auto shape = MakeShape(s, rec);
+        if (!shape) {
+            continue;
+        }
+        rec.isMesh = s.kind == ColliderShape::Kind::TriangleMesh;
+        rec.meshScale = s.meshScale;
+        parts.push_back({c, rel * Offset(s.centroid), s.volume});
+        shapes.push_back(std::move(shape));
+    }
+
+    if (parts.empty()) {
+        rec.frame = btTransform::getIdentity();
+        rec.shape = std::make_unique<btEmptyShape>();
+    } else if (parts.size() == 1) {
+        rec.frame = parts[0].pose;
+        rec.shape = std::move(shapes[0]);
+        rec.parts.push_back(parts[0].collider);
+    } else {
+        // The body turns about the volume-weighted middle of its parts.
+        btVector3 com(0, 0, 0);
+        btScalar total = 0;
+        for (const Part& p : parts) {
+            com += p.pose.getOrigin() * p.volume;
+            total += p.volume;
+        }
+        if (total > 0) {
+            com /= total;
+        } else {
+            com.setZero();
+            for (const Part& p : parts) {
+                com += p.pose.getOrigin() / static_cast<btScalar>(parts.size());
+            }
+        }
+        rec.frame = btTransform(btQuaternion::getIdentity(), com);
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        const btTransform toCom = rec.frame.inverse();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            compound->addChildShape(toCom * parts[i].pose, shapes[i].get());
+            rec.parts.push_back(parts[i].collider);
+            rec.childShapes.push_back(std::move(shapes[i]));
+        }
+        rec.shape = std::move(compound);
+        rec.isMesh = false;
+    }
+    rec.frameInverse = rec.frame.inverse();
+
+    const btTransform pose = frame * rec.frame;
+    rec.motion = std::make_unique<BodyMotion>(&moved, &stamp, &rec, pose);
+    btVector3 inertia(0, 0, 0);
+    if (!rec.kinematic && !parts.empty()) {
+        rec.shape->calculateLocalInertia(rb.mass(), inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), rec.motion.get(), rec.shape.get(), inertia);
+    auto* body = new btRigidBody(info);
+    rec.object = body;
+    body->setUserPointer(&rec);
+    body->setUserIndex((rec.kinematic ? 0 : kDynamic) | kHasRigidbody);
+    body->setUserIndex2(rec.serial);
+    if (rec.kinematic) {
+        // Not static: a kinematic body is stepped, computes its velocity from its moves and
+        // falls asleep when it stops.
+        body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    ApplySettings(rec);
+    const int layer = LayerOf(rec);
+    world.addRigidBody(body, static_cast<int>(1u << layer), parts.empty() ? 0 : static_cast<int>(owner._layers.CollisionMask(layer)));
+    ApplySettings(rec);  // adding resets a dynamic body's gravity to the world's
+    body->setLinearVelocity(Bt(velocity));
+    body->setAngularVelocity(Bt(angular));
+    if (!rec.kinematic) {
+        body->applyCentralForce(force);
+        body->applyTorque(torque);
+    }
+    if (asleep) {
+        body->setActivationState(ISLAND_SLEEPING);
+    } else {
+        body->activate(true);
+    }
+    Track(rec);
+    if (!rec.childWatches.empty()) {
+        Add(watchedBodies, &rec, &BodyRecord::watchIndex);
+    }
+    for (BodyRecord* rider : rec.riders) {
+        rider->ownerFrame = frameInverse * PoseOf(*rider->source) * rider->frame;
+    }
+}
+
+void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
+    RemoveObject(rec);
+    Collider& c = *rec.members.front();
+    const Transform& t = c.transform();
+    rec.scale = t.lossyScale();
+    const bool trigger = rec.kind == BodyRecord::Kind::Trigger;
+    const ColliderShape s = ShapeFor(c, rec.scale, !trigger);
+    rec.shape = MakeShape(s, rec);
+    if (!rec.shape) {
+        return;  // no geometry yet; a shape change rebuilds it
+    }
+    rec.isMesh = s.kind == ColliderShape::Kind::TriangleMesh;
+    rec.meshScale = s.meshScale;
+    rec.frame = Offset(s.centroid);
+    rec.frameInverse = rec.frame.inverse();
+    const btTransform pose = PoseOf(t) * rec.frame;
+    const int layer = LayerOf(rec);
+    const int group = static_cast<int>(1u << layer);
+    const int mask = static_cast<int>(owner._layers.CollisionMask(layer));
+    if (trigger) {
+        auto* ghost = new btGhostObject();
+        ghost->setCollisionShape(rec.shape.get());
+        ghost->setWorldTransform(pose);
+        ghost->setInterpolationWorldTransform(pose);
+        int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        flags |= rec.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        ghost->setCollisionFlags(flags);
+        ghost->setUserPointer(&rec);
+        ghost->setUserIndex(kTrigger | (rec.owner ? kHasRigidbody : 0));
+        ghost->setUserIndex2(rec.owner ? rec.owner->serial : 0);
+        rec.object = ghost;
+        world.addCollisionObject(ghost, group, mask);
+        Add(triggers, &rec, &BodyRecord::triggerIndex);
+        if (rec.owner) {
+            rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
+        }
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape.get());
+        info.m_startWorldTransform = pose;
+        auto* body = new btRigidBody(info);
+        body->setUserPointer(&rec);
+        body->setUserIndex(0);
+        body->setUserIndex2(0);
+        rec.object = body;
+        world.addRigidBody(body, group, mask);
+    }
+    Track(rec);
+}
+
+void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
+    auto* body = AsBody(rec.object);
+    if (!body) {
+        return;
+    }
+    const Rigidbody& rb = *rec.rb;
+    body->setDamping(BulletDamping(rb.drag(), dampingDt), BulletDamping(rb.angularDrag(), dampingDt));
+    const auto c = rb.constraints();
+    body->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                    HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                    HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    body->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                     HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                     HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    body->setSleepingThresholds(rb.sleepThreshold(), 1.25f * rb.sleepThreshold());
+    if (!rec.kinematic) {
+        btVector3 inertia(0, 0, 0);
+        if (!rec.parts.empty()) {
+            rec.shape->calculateLocalInertia(rb.mass(), inertia);
+        }
+        body->setMassProps(rb.mass(), inertia);
+        body->updateInertiaTensor();
+    }
+    if (rb.useGravity()) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(Bt(owner._gravity));
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    const bool wasLimited = rec.maxDepenetration < Rigidbody::kNoLimit;
+    rec.maxDepenetration = rb.maxDepenetrationVelocity();
+    solver.limitedBodies += (rec.maxDepenetration < Rigidbody::kNoLimit ? 1 : 0) - (wasLimited ? 1 : 0);
+}
+
+void PhysicsWorld::Impl::ApplyFilter(BodyRecord& rec) {
+    if (!rec.object || !rec.object->getBroadphaseHandle()) {
+        return;
+    }
+    const int layer = LayerOf(rec);
+    const int group = static_cast<int>(1u << layer);
+    const bool empty = rec.kind == BodyRecord::Kind::Body && rec.parts.empty();
+    const int mask = empty ? 0 : static_cast<int>(owner._layers.CollisionMask(layer));
+    btBroadphaseProxy* proxy = rec.object->getBroadphaseHandle();
+    if (proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask) {
+        return;
+    }
+    // Handle fields, wake, then a fresh proxy: pairs that are still allowed come back at once,
+    // so a resting body does not drop and velocity is kept.
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    if (rec.kind == BodyRecord::Kind::Body) {
+        rec.object->activate(true);
+    } else if (rec.kind == BodyRecord::Kind::Static) {
+        WakeAround(*rec.object);
+    }
+    world.refreshBroadphaseProxy(rec.object);
+}
+
+// ---- the step
+
+void PhysicsWorld::Impl::FollowTransforms() {
+    ++stamp;
+    changed.clear();
+    for (ScanEntry& e : scan) {
+        const uint64_t version = e.transform->changeVersion();
+        if (version != e.version) {
+            e.version = version;
+            e.record->stamp = stamp;
+            changed.push_back(e.record);
+        }
+    }
+    for (BodyRecord* rec : watchedBodies) {
+        for (ChildWatch& w : rec->childWatches) {
+            const uint64_t version = w.transform->changeVersion();
+            if (version != w.version) {
+                w.version = version;
+                if (rec->stamp != stamp) {
+                    rec->stamp = stamp;
+                    changed.push_back(rec);
+                }
+            }
+        }
+    }
+    for (BodyRecord* rec : changed) {
+        if (!rec->dirty) {
+            Follow(*rec);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
+    if (rec.kind == BodyRecord::Kind::Body) {
+        const Transform& t = rec.rb->transform();
+        const btTransform frame = PoseOf(t);
+        bool reshape = !SameScale(t.lossyScale(), rec.scale);
+        for (const ChildWatch& w : rec.childWatches) {
+            if (!w.transform->IsChildOf(&t)) {
+                // A collider moved out from under the body: it finds its new owner.
+                for (Collider* c : std::vector<Collider*>(rec.members)) {
+                    if (&c->transform() == w.transform) {
+                        Detach(*c->_slot);
+                        Queue(*c->_slot);
+                    }
+                }
+                return;
+            }
+            if (!SamePose(frame.inverse() * PoseOf(*w.transform), w.rel) || !SameScale(w.transform->lossyScale(), w.scale)) {
+                reshape = true;
+            }
+        }
+        if (reshape) {
+            MarkDirty(rec);
+            return;
+        }
+        PlaceBody(rec, frame);
+        return;
+    }
+
+    Collider& c = *rec.members.front();
+    const Transform& t = c.transform();
+    const Rigidbody* body = FindBody(c);
+    if (body != (rec.owner ? rec.owner->rb : nullptr)) {
+        // Moved under another Rigidbody (or out from under one).
+        ColliderSlot& slot = *c._slot;
+        Detach(slot);
+        Queue(slot);
+        return;
+    }
+    if (!SameScale(t.lossyScale(), rec.scale)) {
+        MarkDirty(rec);
+        return;
+    }
+    const btTransform pose = PoseOf(t) * rec.frame;
+    if (rec.kind == BodyRecord::Kind::Static) {
+        WakeAround(*rec.object);
+    }
+    rec.object->setWorldTransform(pose);
+    rec.object->setInterpolationWorldTransform(pose);
+    world.updateSingleAabb(rec.object);
+    if (rec.kind == BodyRecord::Kind::Static) {
+        WakeAround(*rec.object);
+    } else if (rec.owner) {
+        rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
+    }
+}
+
+// Moves a body so that its transform frame is at `transformFrame`. Kinematic bodies sweep (their
+// velocity comes from the move); dynamic ones are placed and keep their velocity.
+void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transformFrame) {
+    auto* body = AsBody(rec.object);
+    const btTransform pose = transformFrame * rec.frame;
+    MotionOf(rec).pose = pose;
+    if (rec.kinematic) {
+        body->setWorldTransform(pose);
+    } else {
+        body->setCenterOfMassTransform(pose);
+    }
+    body->activate(true);
+    world.updateSingleAabb(body);
+    for (BodyRecord* rider : rec.riders) {
+        if (rider->object) {
+            rider->object->setWorldTransform(transformFrame * rider->ownerFrame);
+            world.updateSingleAabb(rider->object);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ApplyMoves() {
+    for (const Ref<Rigidbody>& ref : moves) {
+        Rigidbody* rb = ref.Get();
+        if (!rb || !rb->_body || !rb->_body->object || (!rb->_movePosition && !rb->_moveRotation)) {
+            continue;
+        }
+        BodyRecord& rec = *rb->_body;
+        const btTransform current = rec.object->getWorldTransform() * rec.frameInverse;
+        const btVector3 position = rb->_movePosition ? Bt(*rb->_movePosition) : current.getOrigin();
+        const btQuaternion rotation = rb->_moveRotation ? Bt(*rb->_moveRotation) : current.getRotation();
+        rb->_movePosition.reset();
+        rb->_moveRotation.reset();
+        const btTransform target(rotation, position);
+        PlaceBody(rec, target);
+        if (rec.kinematic && std::find(movedKinematic.begin(), movedKinematic.end(), &rec) == movedKinematic.end()) {
+            movedKinematic.push_back(&rec);
+        }
+        rec.moveTarget = target;
+    }
+    moves.clear();
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (BodyRecord* rec : moved) {
+        if (rec->kinematic || !rec->object) {
+            continue;
+        }
+        const btTransform frame = rec->object->getWorldTransform() * rec->frameInverse;
+        rec->rb->transform().SetPositionAndRotation(Glm(frame.getOrigin()), Glm(frame.getRotation()));
+        Refresh(*rec, frame);
+    }
+    moved.clear();
+    for (BodyRecord* rec : movedKinematic) {
+        rec->rb->transform().SetPositionAndRotation(Glm(rec->moveTarget.getOrigin()), Glm(rec->moveTarget.getRotation()));
+        Refresh(*rec, rec->moveTarget);
+    }
+    movedKinematic.clear();
+}
+
+// After physics wrote a body's transform: its riders follow, and nothing counts as moved by
+// game code.
+void PhysicsWorld::Impl::Refresh(BodyRecord& rec, const btTransform& transformFrame) {
+    scan[rec.scanIndex].version = rec.source->changeVersion();
+    for (ChildWatch& w : rec.childWatches) {
+        w.version = w.transform->changeVersion();
+    }
+    for (BodyRecord* rider : rec.riders) {
+        if (rider->object) {
+            rider->object->setWorldTransform(transformFrame * rider->ownerFrame);
+            scan[rider->scanIndex].version = rider->source->changeVersion();
+        }
+    }
+}
+
+Collider* PhysicsWorld::Impl::PartOf(const BodyRecord& rec, int childIndex) {
+    if (rec.kind != BodyRecord::Kind::Body) {
+        return rec.members.front();
+    }
+    if (rec.parts.size() == 1) {
+        return rec.parts.front();
+    }
+    return childIndex >= 0 && static_cast<std::size_t>(childIndex) < rec.parts.size() ? rec.parts[static_cast<std::size_t>(childIndex)]
+                                                                                       : nullptr;
+}
+
+void PhysicsWorld::Impl::GatherTriggers() {
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    for (BodyRecord* rec : triggers) {
+        auto* ghost = static_cast<btGhostObject*>(rec->object);
+        Collider& self = *rec->members.front();
+        for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+            btCollisionObject* other = ghost->getOverlappingObject(i);
+            btBroadphasePair* pair = cache->findPair(ghost->getBroadphaseHandle(), other->getBroadphaseHandle());
+            if (!pair || !pair->m_algorithm) {
+                continue;
+            }
+            const auto* otherRec = static_cast<const BodyRecord*>(other->getUserPointer());
+            manifolds.resize(0);
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            for (int m = 0; m < manifolds.size(); ++m) {
+                const btPersistentManifold* manifold = manifolds[m];
+                const bool otherFirst = manifold->getBody0() == other;
+                for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                    const btManifoldPoint& point = manifold->getContactPoint(p);
+                    if (point.getDistance() > 0) {
+                        continue;
+                    }
+                    if (Collider* c = PartOf(*otherRec, otherFirst ? point.m_index0 : point.m_index1)) {
+                        tracker.Report(self, *c);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// ---- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Engine* engine) : _impl(std::make_unique<Impl>(*this)), _engine(engine) {
+    assert(s_current == nullptr && "one physics world at a time");
+    s_current = this;
+    if (_engine) {
+        _engine->SetPhysics(this);
+        _engine->layerChangedHook = [this](GameObject& object) { OnLayerChanged(object); };
+        _impl->dampingDt = _engine->fixedDeltaTime;
+        _engine->ForEachLoadedObject([](GameObject* go) {
+            if (go->activeInHierarchy()) {
+                for (const auto& c : go->components()) {
+                    if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
+                        rb->Join();
+                    } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
+                        col->Join();
+                    }
+                }
+            }
+            return true;
+        });
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    Impl& im = *_impl;
+    im.tracker.Clear();
+    for (ColliderSlot* slot : im.unassigned) {
+        slot->queued = false;
+        if (!slot->collider) {
+            delete slot;
+        }
+    }
+    im.unassigned.clear();
+    for (ColliderSlot* slot : im.slots) {
+        slot->collider->_slot = nullptr;
+        slot->collider->_world = nullptr;
+        delete slot;
+    }
+    im.slots.clear();
+    while (!im.records.empty()) {
+        BodyRecord* rec = im.records.back();
+        if (rec->kind == BodyRecord::Kind::Body) {
+            rec->rb->_body = nullptr;
+            rec->rb->_world = nullptr;
+        }
+        rec->riders.clear();
+        rec->owner = nullptr;
+        im.DestroyRecord(rec);
+    }
+    if (_engine && Engine::Current() == _engine) {
+        if (_engine->physics() == this) {
+            _engine->SetPhysics(nullptr);
+        }
+        _engine->layerChangedHook = nullptr;
+    }
+    s_current = nullptr;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f)) {
+        return;
+    }
+    Impl& im = *_impl;
+    if (dt != im.dampingDt) {
+        im.dampingDt = dt;
+        for (BodyRecord* rec : im.records) {
+            if (rec->kind == BodyRecord::Kind::Body) {
+                im.ApplySettings(*rec);
+            }
+        }
+    }
+    im.Flush();
+    im.FollowTransforms();
+    im.Flush();  // shapes that following the transforms rescaled
+    im.ApplyMoves();
+    ++im.stamp;
+    im.moved.clear();
+    im.world.stepSimulation(dt, 0);
+    im.WriteBack();
+    im.GatherTriggers();
+    im.tracker.Deliver();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    _impl->Flush();
+    _impl->FollowTransforms();
+    _impl->Flush();
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& value) {
+    _gravity = value;
+    _impl->world.setGravity(Bt(value));
+    for (BodyRecord* rec : _impl->records) {
+        if (rec->kind == BodyRecord::Kind::Body && rec->object) {
+            _impl->ApplySettings(*rec);  // asleep bodies too
+        }
+    }
+}
+
+void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
+    _layers = layers;
+    _impl->allFiltersDirty = true;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    _layers.IgnoreLayerCollision(layerA, layerB, ignore);
+    _impl->allFiltersDirty = true;
+}
+
+void PhysicsWorld::OnLayerChanged(GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_world == this && rb->_body) {
+            _impl->MarkFilterDirty(*rb->_body);
+        } else if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_world == this && c->_slot && c->_slot->record &&
+                                                                       c->_slot->record->kind != BodyRecord::Kind::Body) {
+            _impl->MarkFilterDirty(*c->_slot->record);
+        }
+    }
+}
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    Stats s;
+    for (const BodyRecord* rec : _impl->records) {
+        switch (rec->kind) {
+            case BodyRecord::Kind::Body:
+                ++s.bodies;
+                s.awakeBodies += rec->object && rec->object->isActive() ? 1 : 0;
+                break;
+            case BodyRecord::Kind::Static:
+                ++s.staticColliders;
+                break;
+            case BodyRecord::Kind::Trigger:
+                ++s.triggers;
+                break;
+        }
+    }
+    s.triggerOverlaps = static_cast<int>(_impl->tracker.overlapCount());
+    return s;
+}
+
+// ---- queries
+
+namespace {
+
+glm::vec3 Barycentric(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d00 = glm::dot(ab, ab), d01 = glm::dot(ab, ac), d11 = glm::dot(ac, ac);
+    const float d20 = glm::dot(ap, ab), d21 = glm::dot(ap, ac);
+    const float denom = d00 * d11 - d01 * d01;
+    if (std::abs(denom) < 1e-12f) {
+        return {1.0f, 0.0f, 0.0f};
+    }
+    const float v = (d11 * d20 - d01 * d21) / denom;
+    const float w = (d00 * d21 - d01 * d20) / denom;
+    return {1.0f - v - w, v, w};
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                           QueryTriggers triggers, RaycastHit* hit) {
+    const float length = glm::length(direction);
+    const float reach = std::min(maxDistance, Physics::kMaxRayLength);
+    if (length <= 1e-5f || !(reach > 0.0f)) {
+        return false;
+    }
+    _impl->Flush();
+    const glm::vec3 dir = direction / length;
+    const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
+    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, false);
+    _impl->world.rayTest(from, to, cb);
+    if (!cb.closest.object) {
+        return false;
+    }
+    const auto& rec = *static_cast<const BodyRecord*>(cb.closest.object->getUserPointer());
+    Collider* collider = Impl::PartOf(rec, cb.closest.shapePart == -1 ? cb.closest.triangleIndex : -1);
+    if (!collider) {
+        return false;
+    }
+    if (hit) {
+        *hit = RaycastHit{};
+        hit->collider = collider;
+        hit->distance = cb.closest.fraction * reach;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = glm::normalize(Glm(cb.closest.normal));
+        auto* mesh = dynamic_cast<MeshCollider*>(collider);
+        if (rec.isMesh && mesh && mesh->mesh() && cb.closest.triangleIndex >= 0) {
+            const MeshData& data = *mesh->mesh();
+            const auto tri = static_cast<std::size_t>(cb.closest.triangleIndex) * 3;
+            if (tri + 2 < data.indices.size()) {
+                const btVector3 local = rec.object->getWorldTransform().inverse() * Bt(hit->point);
+                const glm::vec3 p = Glm(local) / rec.meshScale;
+                const uint32_t i0 = data.indices[tri], i1 = data.indices[tri + 1], i2 = data.indices[tri + 2];
+                hit->triangleIndex = cb.closest.triangleIndex;
+                hit->barycentricCoordinate = Barycentric(p, data.vertices[i0], data.vertices[i1], data.vertices[i2]);
+                if (!data.uvs.empty()) {
+                    const glm::vec3& b = hit->barycentricCoordinate;
+                    hit->textureCoord = data.uvs[i0] * b.x + data.uvs[i1] * b.y + data.uvs[i2] * b.z;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> hits;
+    const float length = glm::length(direction);
+    const float reach = std::min(maxDistance, Physics::kMaxRayLength);
+    if (length <= 1e-5f || !(reach > 0.0f)) {
+        return hits;
+    }
+    _impl->Flush();
+    const glm::vec3 dir = direction / length;
+    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+    _impl->world.rayTest(Bt(origin), Bt(origin + dir * reach), cb);
+    for (const RayHitRecord& h : cb.hits) {
+        const auto& rec = *static_cast<const BodyRecord*>(h.object->getUserPointer());
+        Collider* collider = Impl::PartOf(rec, h.shapePart == -1 ? h.triangleIndex : -1);
+        if (!collider) {
+            continue;
+        }
+        RaycastHit hit;
+        hit.collider = collider;
+        hit.distance = h.fraction * reach;
+        hit.point = origin + dir * hit.distance;
+        hit.normal = glm::normalize(Glm(h.normal));
+        auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& x) { return x.collider == collider; });
+        if (same == hits.end()) {
+            hits.push_back(hit);
+        } else if (hit.distance < same->distance) {
+            *same = hit;
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->GetInstanceID() < b.collider->GetInstanceID();
+    });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
+                                                    QueryTriggers queryTriggers) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCallback cb({layerMask, queryTriggers == QueryTriggers::Collide}, &probe);
+    world.contactTest(&probe, cb);
+    std::vector<Collider*> found;
+    for (const auto& [object, index] : cb.found) {
+        if (Collider* c = PartOf(*static_cast<const BodyRecord*>(object->getUserPointer()), index)) {
+            found.push_back(c);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+    if (!(radius >= 0.0f)) {
+        return {};
+    }
+    _impl->Flush();
+    btSphereShape sphere(radius);
+    return _impl->Overlaps(sphere, Offset(center), layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                                                uint32_t layerMask, QueryTriggers triggers) {
+    _impl->Flush();
+    const btVector3 half = Bt(glm::abs(halfExtents));
+    btBoxShape box(half);
+    FitMargin(box, half);
+    return _impl->Overlaps(box, Pose(center, glm::normalize(orientation)), layerMask, triggers);
+}
+
+// ---- from the components
+
+void PhysicsWorld::RegisterCollider(Collider& collider) {
+    auto* slot = new ColliderSlot();
+    slot->collider = &collider;
+    Add(_impl->slots, slot, &ColliderSlot::index);
+    collider._slot = slot;
+    collider._world = this;
+    _impl->Queue(*slot);
+}
+
+void PhysicsWorld::UnregisterCollider(Collider& collider) {
+    ColliderSlot* slot = collider._slot;
+    _impl->tracker.ColliderRemoved(collider);
+    _impl->Detach(*slot);
+    SwapRemove(_impl->slots, slot, &ColliderSlot::index);
+    collider._slot = nullptr;
+    collider._world = nullptr;
+    if (slot->queued) {
+        slot->collider = nullptr;  // the flush frees it
+    } else {
+        delete slot;
+    }
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider& collider) {
+    const bool quitting = _engine && Engine::Current() == _engine && _engine->hasQuit();
+    _impl->tracker.DeliverExitsOf(collider, quitting);
+}
+
+void PhysicsWorld::ReassignCollider(Collider& collider) {
+    _impl->Detach(*collider._slot);
+    _impl->Queue(*collider._slot);
+}
+
+void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
+    if (BodyRecord* rec = collider._slot->record) {
+        _impl->MarkDirty(*rec);
+    }
+}
+
+void PhysicsWorld::RegisterRigidbody(Rigidbody& body) {
+    BodyRecord* rec = _impl->NewRecord(BodyRecord::Kind::Body);
+    rec->rb = &body;
+    rec->source = &body.transform();
+    body._body = rec;
+    body._world = this;
+    _impl->MarkDirty(*rec);
+    // Colliders below that now belong to this body.
+    std::vector<Collider*> colliders;
+    body.gameObject()->GetComponentsInChildren<Collider>(colliders);
+    for (Collider* c : colliders) {
+        if (c->_world == this && c->_slot && _impl->FindBody(*c) == &body) {
+            _impl->Detach(*c->_slot);
+            _impl->Queue(*c->_slot);
+        }
+    }
+}
+
+void PhysicsWorld::UnregisterRigidbody(Rigidbody& body) {
+    BodyRecord* rec = body._body;
+    for (Collider* c : rec->members) {
+        c->_slot->record = nullptr;
+        _impl->Queue(*c->_slot);
+    }
+    rec->members.clear();
+    for (BodyRecord* rider : std::vector<BodyRecord*>(rec->riders)) {
+        ColliderSlot& slot = *rider->members.front()->_slot;
+        _impl->Detach(slot);
+        _impl->Queue(slot);
+    }
+    _impl->DestroyRecord(rec);
+    body._body = nullptr;
+    body._world = nullptr;
+    body._velocity = body._angularVelocity = glm::vec3(0.0f);
+    body._asleep = false;
+    body._movePosition.reset();
+    body._moveRotation.reset();
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
+    BodyRecord& rec = *body._body;
+    if (!rec.object) {
+        return;  // the build reads them
+    }
+    if (body.isKinematic() != rec.kinematic) {
+        _impl->MarkDirty(rec);
+        return;
+    }
+    _impl->ApplySettings(rec);
+}
+
+glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) const {
+    if (const btRigidBody* rb = Impl::RigidOf(body)) {
+        return Glm(angular ? rb->getAngularVelocity() : rb->getLinearVelocity());
+    }
+    return angular ? body._angularVelocity : body._velocity;
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& body, const glm::vec3& value, bool angular) {
+    btRigidBody* rb = Impl::RigidOf(body);
+    if (!rb) {
+        (angular ? body._angularVelocity : body._velocity) = value;
+        return;
+    }
+    if (angular) {
+        rb->setAngularVelocity(Bt(value));
+    } else {
+        rb->setLinearVelocity(Bt(value));
+    }
+    if (value != glm::vec3(0.0f)) {
+        rb->activate();
+    }
+}
+
+void PhysicsWorld::PushBody(Rigidbody& body, const glm::vec3& amount, ForceMode mode, bool torque) {
+    if (body.isKinematic()) {
+        return;
+    }
+    btRigidBody* rb = Impl::RigidOf(body);
+    if (!rb) {
+        _impl->Flush();
+        rb = Impl::RigidOf(body);
+    }
+    if (!rb || rb->isStaticOrKinematicObject()) {
+        return;
+    }
+    const btVector3 v = Bt(amount);
+    if (torque) {
+        // Per unit of inertia for the mass-free modes, like the linear ones per unit of mass.
+        const btVector3 inertia = rb->getLocalInertia();
+        const btVector3 scaled = rb->getWorldTransform().getBasis() *
+                                 (rb->getWorldTransform().getBasis().transpose() * v * inertia);
+        switch (mode) {
+            case ForceMode::Force:
+                rb->applyTorque(v);
+                break;
+            case ForceMode::Acceleration:
+                rb->applyTorque(scaled);
+                break;
+            case ForceMode::Impulse:
+                rb->applyTorqueImpulse(v);
+                break;
+            case ForceMode::VelocityChange:
+                rb->setAngularVelocity(rb->getAngularVelocity() + v * rb->getAngularFactor());
+                break;
+        }
+    } else {
+        switch (mode) {
+            case ForceMode::Force:
+                rb->applyCentralForce(v);
+                break;
+            case ForceMode::Acceleration:
+                rb->applyCentralForce(v * body.mass());
+                break;
+            case ForceMode::Impulse:
+                rb->applyCentralImpulse(v);
+                break;
+            case ForceMode::VelocityChange:
+                rb->setLinearVelocity(rb->getLinearVelocity() + v * rb->getLinearFactor());
+                break;
+        }
+    }
+    rb->activate();
+}
+
+void PhysicsWorld::SetBodyAsleep(Rigidbody& body, bool asleep) {
+    btRigidBody* rb = Impl::RigidOf(body);
+    if (!rb) {
+        body._asleep = asleep;
+        if (asleep) {
+            body._velocity = body._angularVelocity = glm::vec3(0.0f);
+        }
+        return;
+    }
+    if (asleep) {
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->setActivationState(ISLAND_SLEEPING);
+    } else {
+        rb->activate(true);
+    }
+}
+
+bool PhysicsWorld::BodyAsleep(const Rigidbody& body) const {
+    const btRigidBody* rb = Impl::RigidOf(body);
+    return rb ? rb->getActivationState() == ISLAND_SLEEPING : body._asleep;
+}
+
+void PhysicsWorld::BodyPose(const Rigidbody& body, glm::vec3* position, glm::quat* rotation) const {
+    if (!body._body || !body._body->object) {
+        return;
+    }
+    const btTransform frame = body._body->object->getWorldTransform() * body._body->frameInverse;
+    if (position) {
+        *position = Glm(frame.getOrigin());
+    }
+    if (rotation) {
+        *rotation = Glm(frame.getRotation());
+    }
+}
+
+void PhysicsWorld::BodyMoveRequested(Rigidbody& body) { _impl->moves.emplace_back(&body); }
+
+}  // namespace eng

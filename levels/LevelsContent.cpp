@@ -1,0 +1,15 @@
+#include "levels/LevelsContent.h"
+
+#include "core/Setting.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldReader.h"
+#include "levels/LevelKeySpawnPose.h"
+#include "levels/LevelManager.h"
+
+void RegisterLevelComponents(eng::ComponentRegistry& registry) {
+    registry.RegisterComponent<LevelManager>("LevelManager", [](LevelManager& c, eng::FieldReader& r) {
+        r.AssetReference("levelList", c.levelList);
+        r.OptionalField("isTest", c.isTest);
+    });
+    registry.RegisterComponent<LevelKeySpawnPose>("LevelKeySpawnPose");
+}

@@ -1,0 +1,517 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ContentError.h"
+#include "engine/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using eng::BoxCollider;
+using eng::Collider;
+using eng::Engine;
+using eng::GameObject;
+using eng::Physics;
+using eng::PhysicsLayers;
+using eng::PhysicsWorld;
+using eng::Rigidbody;
+using glm::vec3;
+
+constexpr float kDt = 0.02f;
+constexpr float kG = 9.81f;
+
+// Records trigger callbacks as "self enter other".
+class TriggerSpy : public eng::Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::function<void(TriggerSpy&, Collider&)> onStay;
+    void OnTriggerEnter(Collider& other) override { Rec("enter", other); }
+    void OnTriggerStay(Collider& other) override {
+        Rec("stay", other);
+        if (onStay) {
+            onStay(*this, other);
+        }
+    }
+    void OnTriggerExit(Collider& other) override { Rec("exit", other); }
+
+private:
+    void Rec(const char* what, Collider& other) { log->push_back(gameObject()->name + " " + what + " " + other.gameObject()->name); }
+};
+
+PhysicsLayers TestLayers() {
+    return PhysicsLayers::LoadFromJson(nlohmann::json::parse(R"({
+        "layers": ["Default", "Ground", "HoleLayer", "Props", "Gone"],
+        "ignore": [["HoleLayer", "Ground"], ["Gone", "*"]]
+    })"),
+                                       "test_layers.json");
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Engine engine;
+    PhysicsWorld world;
+    std::vector<std::string> log;
+
+    void SetUp() override { world.SetLayers(TestLayers()); }
+
+    int Layer(const char* name) const { return world.layers().NameToLayer(name); }
+
+    GameObject* Ground() {
+        GameObject* go = engine.CreateGameObject("ground");
+        go->SetLayer(Layer("Ground"));
+        go->transform().SetPosition(vec3(0, -0.5f, 0));
+        go->AddComponent<BoxCollider>()->SetSize(vec3(40, 1, 40));
+        return go;
+    }
+
+    // A unit box; with a Rigidbody unless `body` is false.
+    GameObject* Box(const std::string& name, const vec3& position, bool body = true, bool kinematic = false) {
+        GameObject* go = engine.CreateGameObject(name);
+        go->transform().SetPosition(position);
+        if (body) {
+            go->AddComponent<Rigidbody>()->SetIsKinematic(kinematic);
+        }
+        go->AddComponent<BoxCollider>();
+        return go;
+    }
+
+    TriggerSpy* Spy(GameObject* go) {
+        auto* spy = go->AddComponent<TriggerSpy>();
+        spy->log = &log;
+        return spy;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.Frame(kDt);
+        }
+    }
+
+    static Rigidbody& Body(GameObject* go) { return *go->GetComponent<Rigidbody>(); }
+};
+
+// ---- bodies
+
+TEST_F(PhysicsTest, FallingBoxesComeToRestOnTheGroundAndFallAsleep) {
+    Ground();
+    GameObject* box = Box("box", vec3(0, 3, 0));
+    GameObject* big = Box("big", vec3(5, 3, 0));
+    big->transform().SetLocalScale(vec3(2.0f));  // the shape scales with the transform
+
+    Frames(150);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(big->transform().position().y, 1.0f, 0.02f);
+    EXPECT_LT(glm::length(Body(box).velocity()), 0.05f);
+
+    Frames(150);
+    EXPECT_TRUE(Body(box).IsSleeping());
+    EXPECT_TRUE(Body(big).IsSleeping());
+    EXPECT_EQ(world.stats().awakeBodies, 0);
+}
+
+TEST_F(PhysicsTest, SleepHoldsABodyInTheAirUntilWokenUp) {
+    GameObject* box = Box("box", vec3(0, 3, 0));
+    Body(box).Sleep();
+    Frames(10);
+    EXPECT_TRUE(Body(box).IsSleeping());
+    EXPECT_FLOAT_EQ(box->transform().position().y, 3.0f);
+
+    Body(box).WakeUp();
+    Frames(10);
+    EXPECT_FALSE(Body(box).IsSleeping());
+    EXPECT_LT(box->transform().position().y, 2.9f);
+}
+
+TEST_F(PhysicsTest, TeleportingATransformMovesTheBodyAndKeepsItsVelocity) {
+    GameObject* box = Box("box", vec3(0, 10, 0));
+    Body(box).SetUseGravity(false);
+    Body(box).SetVelocity(vec3(1, 0, 0));
+    Frames(1);
+    box->transform().SetPosition(vec3(box->transform().position().x, 20, 0));
+    Frames(1);
+    EXPECT_NEAR(box->transform().position().x, 2 * kDt, 1e-4f);
+    EXPECT_NEAR(box->transform().position().y, 20.0f, 1e-4f);
+    EXPECT_NEAR(Body(box).velocity().x, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, MaxDepenetrationVelocityLimitsHowFastOverlappingBodiesSeparate) {
+    struct Case {
+        float limit;
+        float minMove, maxMove;  // of each box in one step
+    };
+    for (const Case& c : {Case{Rigidbody::kNoLimit, 0.03f, 1.0f}, Case{1.0f, 0.0f, 1.0f * kDt + 1e-3f}}) {
+        SCOPED_TRACE(c.limit);
+        GameObject* a = Box("a", vec3(100, 0, 0));
+        GameObject* b = Box("b", vec3(100.5f, 0, 0));  // half a box deep in each other
+        for (GameObject* go : {a, b}) {
+            Body(go).SetUseGravity(false);
+            Body(go).SetMaxDepenetrationVelocity(c.limit);
+        }
+        Frames(1);
+        const float moved = 100.0f - a->transform().position().x;
+        EXPECT_GT(moved, c.minMove);
+        EXPECT_LE(moved, c.maxMove);
+        engine.Destroy(a);
+        engine.Destroy(b);
+    }
+}
+
+TEST_F(PhysicsTest, ChildCollidersMakeOneBodyThatRestsAndIsHitPartByPart) {
+    Ground();
+    GameObject* cart = Box("cart", vec3(0, 2, 0));
+    GameObject* bumper = engine.CreateGameObject("bumper", &cart->transform());
+    bumper->transform().SetLocalPosition(vec3(1, 0, 0));
+    bumper->AddComponent<BoxCollider>();
+
+    Frames(120);
+    EXPECT_NEAR(cart->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(bumper->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(world.stats().bodies, 1);
+
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(bumper->transform().position() + vec3(0, 5, 0), vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, bumper->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody(), &Body(cart));
+}
+
+// ---- layers
+
+TEST_F(PhysicsTest, LayerThatIgnoresTheGroundDropsARestingBoxAtTheNextStepKeepingItsVelocity) {
+    Ground();
+    GameObject* box = Box("box", vec3(0, 0.5f, 0));
+    Frames(150);  // rests and falls asleep
+    const float rest = box->transform().position().y;
+
+    Body(box).SetVelocity(vec3(2, 0, 0));
+    box->SetLayer(Layer("HoleLayer"));
+    Frames(1);
+    // Free fall without friction: the ground is gone in the very next step.
+    EXPECT_NEAR(Body(box).velocity().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(Body(box).velocity().y, -kG * kDt, 1e-3f);
+    Frames(10);
+    EXPECT_LT(box->transform().position().y, rest - 0.1f);
+}
+
+TEST_F(PhysicsTest, LayerSwitchesThatStillCollideWithTheGroundKeepARestingBoxOnIt) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> layers;  // set in this order within one frame
+    };
+    const Case cases[] = {{"to a layer that collides", {"Props"}},
+                          {"away and back before the step", {"HoleLayer", "Default"}},
+                          {"away and back across steps", {"Props", "", "Default"}}};
+    Ground();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* box = Box("box", vec3(0, 0.5f, 0));
+        Frames(150);
+        const float rest = box->transform().position().y;
+        for (const char* name : c.layers) {
+            if (*name) {
+                box->SetLayer(Layer(name));
+            } else {
+                Frames(1);
+            }
+        }
+        // The fresh contact costs a sag of a few millimetres in its first step; a box whose
+        // contacts were dropped would free-fall 1.2 cm in two steps and keep going.
+        float lowest = rest;
+        for (int i = 0; i < 5; ++i) {
+            Frames(1);
+            lowest = std::min(lowest, box->transform().position().y);
+        }
+        EXPECT_GT(lowest, rest - 0.005f);
+        EXPECT_NEAR(box->transform().position().y, rest, 0.002f);
+        engine.Destroy(box);
+    }
+}
+
+TEST_F(PhysicsTest, CollisionMatrixCanChangeAtRunTime) {
+    Ground();
+    GameObject* box = Box("box", vec3(0, 0.5f, 0));
+    Frames(5);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, Layer("Ground")));
+    Physics::IgnoreLayerCollision(0, Layer("Ground"));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layer("Ground"), 0));
+    Frames(10);
+    EXPECT_LT(box->transform().position().y, 0.3f);
+}
+
+// ---- triggers
+
+class TriggerTest : public PhysicsTest {
+protected:
+    GameObject* zone = nullptr;
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        zone = engine.CreateGameObject("zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->SetSize(vec3(4));
+        box->SetIsTrigger(true);
+        Spy(zone);
+    }
+    // A kinematic visitor: kinematic bodies count for triggers and stay where they are put.
+    GameObject* Visitor(const std::string& name, const vec3& position) {
+        GameObject* go = Box(name, position, true, true);
+        Spy(go);
+        return go;
+    }
+};
+
+TEST_F(TriggerTest, EnterStayExitInTheOrderTheCollidersWereMade) {
+    GameObject* v2 = Visitor("v2", vec3(1, 0, 0));
+    GameObject* v1 = Visitor("v1", vec3(-1, 0, 0));
+    Box("wall", vec3(0, 1, 0), false);  // static: no events between two static colliders
+
+    Frames(2);
+    v2->transform().SetPosition(vec3(10, 0, 0));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "zone enter v2", "v2 enter zone", "zone enter v1", "v1 enter zone",  // step 1
+                       "zone stay v2", "v2 stay zone", "zone stay v1", "v1 stay zone",      // step 2
+                       "zone exit v2", "v2 exit zone", "zone stay v1", "v1 stay zone",      // step 3
+                   }));
+    (void)v1;
+}
+
+TEST_F(TriggerTest, ALayerSwitchEndsThePairAtTheNextStepAndSwitchingBackStartsItAgain) {
+    GameObject* v = Visitor("v", vec3(0, 0, 0));
+    Frames(1);
+    log.clear();
+    v->SetLayer(Layer("Gone"));
+    EXPECT_TRUE(log.empty());
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone exit v", "v exit zone"}));
+    log.clear();
+    v->SetLayer(0);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter v", "v enter zone"}));
+}
+
+TEST_F(TriggerTest, AColliderLeavingWhileInsideGivesTheOtherSideItsExit) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine&, GameObject*)> leave;
+        bool atOnce;  // delivered by the leaving itself rather than after the next step
+    };
+    const Case cases[] = {
+        {"deactivated", [](Engine&, GameObject* go) { go->SetActive(false); }, false},
+        {"collider disabled", [](Engine&, GameObject* go) { go->GetComponent<Collider>()->SetEnabled(false); }, false},
+        {"destroyed", [](Engine& e, GameObject* go) { e.Destroy(go); }, true},
+    };
+    using Log = std::vector<std::string>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Ref<GameObject> v = Visitor("v", vec3(0, 0, 0));
+        eng::Ref<GameObject> w = Visitor("w", vec3(1, 0, 0));
+        Frames(1);
+        log.clear();
+        c.leave(engine, v.Get());
+        if (c.atOnce) {
+            EXPECT_EQ(log, Log{"zone exit v"});
+            log.clear();
+            Frames(1);
+            EXPECT_EQ(log, (Log{"zone stay w", "w stay zone"}));
+        } else {
+            EXPECT_TRUE(log.empty());
+            Frames(1);
+            EXPECT_EQ(log, (Log{"zone exit v", "zone stay w", "w stay zone"}));
+        }
+        log.clear();
+        Frames(1);
+        EXPECT_EQ(log, (Log{"zone stay w", "w stay zone"}));
+        engine.Destroy(v.Get());
+        engine.Destroy(w.Get());
+        log.clear();
+    }
+}
+
+TEST_F(TriggerTest, AVisitorDestroyedDuringDeliveryGetsNoFurtherCallbacks) {
+    GameObject* v = Visitor("v", vec3(0, 0, 0));
+    zone->GetComponent<TriggerSpy>()->onStay = [&](TriggerSpy&, Collider& other) { engine.Destroy(other.gameObject()); };
+    Frames(1);
+    log.clear();
+    Frames(1);  // the zone destroys v in its stay; v's own stay is skipped, its exit comes as it goes
+    EXPECT_EQ(log, (std::vector<std::string>{"zone stay v", "zone exit v"}));
+    log.clear();
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    (void)v;
+}
+
+// ---- queries
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
+    GameObject* ground = Ground();
+    GameObject* box = Box("box", vec3(0, 1, 0), false);
+    box->SetLayer(Layer("HoleLayer"));
+    GameObject* sensor = engine.CreateGameObject("sensor");
+    sensor->transform().SetPosition(vec3(0, 5, 0));
+    auto* sphere = sensor->AddComponent<eng::SphereCollider>();
+    sphere->SetIsTrigger(true);
+
+    struct Case {
+        uint32_t mask;
+        eng::QueryTriggers triggers;
+        GameObject* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {Physics::kAllLayers, eng::QueryTriggers::Collide, sensor, 4.5f},
+        {Physics::kAllLayers, eng::QueryTriggers::Ignore, box, 8.5f},
+        {Physics::GetMask({"Default", "Ground"}), eng::QueryTriggers::Ignore, ground, 10.0f},
+    };
+    for (const Case& c : cases) {
+        eng::RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(vec3(0, 10, 0), vec3(0, -2, 0), hit, 100.0f, c.mask, c.triggers));
+        EXPECT_EQ(hit.collider->gameObject(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.y, 10.0f - c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    }
+    EXPECT_FALSE(Physics::Raycast(vec3(0, 10, 0), vec3(0, -1, 0), 3.0f));
+
+    const auto all = Physics::RaycastAll(vec3(0, 10, 0), vec3(0, -1, 0));
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->gameObject(), sensor);
+    EXPECT_EQ(all[1].collider->gameObject(), box);
+    EXPECT_EQ(all[2].collider->gameObject(), ground);
+}
+
+TEST_F(PhysicsTest, RaycastOnATriangleMeshReportsTheTextureCoordinate) {
+    // A quad in the xz plane; u runs along x, v along z.
+    auto quad = std::make_shared<eng::MeshData>();
+    quad->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    quad->indices = {0, 2, 1, 0, 3, 2};
+    quad->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    GameObject* floor = engine.CreateGameObject("floor");
+    floor->transform().SetPosition(vec3(10, 0, 0));
+    floor->transform().SetLocalScale(vec3(2, 1, 2));
+    floor->AddComponent<eng::MeshCollider>()->SetMesh(quad);
+
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(vec3(11, 3, -1), vec3(0, -1, 0), hit));  // a quarter in along x and z
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-4f);
+    const vec3 b = hit.barycentricCoordinate;
+    EXPECT_NEAR(b.x + b.y + b.z, 1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, OverlapSphereReturnsTouchingCollidersInCreationOrder) {
+    GameObject* far = Box("far", vec3(5, 0, 0), false);
+    GameObject* b = Box("b", vec3(1.5f, 0, 0), false);
+    GameObject* a = Box("a", vec3(0, 0, 0));
+    b->SetLayer(Layer("Props"));
+    GameObject* sensor = Box("sensor", vec3(0, 1, 0), false);
+    sensor->GetComponent<Collider>()->SetIsTrigger(true);
+
+    EXPECT_EQ(Physics::OverlapSphere(vec3(0), 1.2f), (std::vector<Collider*>{b->GetComponent<Collider>(), a->GetComponent<Collider>(),
+                                                                            sensor->GetComponent<Collider>()}));
+    EXPECT_EQ(Physics::OverlapSphere(vec3(0), 1.2f, Physics::kAllLayers, eng::QueryTriggers::Ignore),
+              (std::vector<Collider*>{b->GetComponent<Collider>(), a->GetComponent<Collider>()}));
+    EXPECT_EQ(Physics::OverlapSphere(vec3(0), 1.2f, ~Physics::GetMask({"Props"}), eng::QueryTriggers::Ignore),
+              (std::vector<Collider*>{a->GetComponent<Collider>()}));
+    EXPECT_EQ(Physics::OverlapBox(vec3(5, 0, 0), vec3(0.1f)), (std::vector<Collider*>{far->GetComponent<Collider>()}));
+}
+
+// ---- kinematic bodies
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformOrMovesAndPushesDynamicBodies) {
+    struct Case {
+        const char* name;
+        bool viaMovePosition;
+    };
+    Ground();
+    for (const Case& c : {Case{"transform", false}, Case{"MovePosition", true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* pusher = Box("pusher", vec3(0, 0.5f, 0), true, true);
+        GameObject* crate = Box("crate", vec3(1.6f, 0.5f, 0));
+        Frames(10);
+        for (int i = 1; i <= 50; ++i) {
+            const vec3 target(0.04f * static_cast<float>(i), 0.5f, 0);
+            if (c.viaMovePosition) {
+                Body(pusher).MovePosition(target);
+            } else {
+                pusher->transform().SetPosition(target);
+            }
+            Frames(1);
+            ASSERT_NEAR(pusher->transform().position().x, target.x, 1e-5f);
+            ASSERT_NEAR(Body(pusher).position().x, target.x, 1e-5f);
+        }
+        EXPECT_NEAR(pusher->transform().position().y, 0.5f, 1e-5f);
+        // The pusher went 2 m; the crate in front was shoved along ahead of it.
+        EXPECT_GT(crate->transform().position().x, 2.0f + 0.9f);
+        engine.Destroy(pusher);
+        engine.Destroy(crate);
+        Frames(1);
+    }
+}
+
+// ---- layers file
+
+TEST(PhysicsLayersTest, LoadsNamesInIndexOrderAndIgnoredPairs) {
+    const PhysicsLayers layers = TestLayers();
+    EXPECT_EQ(layers.NameToLayer("Default"), 0);
+    EXPECT_EQ(layers.NameToLayer("HoleLayer"), 2);
+    EXPECT_EQ(layers.LayerToName(3), "Props");
+    EXPECT_EQ(layers.NameToLayer("Missing"), -1);
+    EXPECT_TRUE(layers.GetIgnoreLayerCollision(2, 1));
+    EXPECT_TRUE(layers.GetIgnoreLayerCollision(1, 2));
+    EXPECT_FALSE(layers.GetIgnoreLayerCollision(2, 0));
+    for (int other = 0; other < PhysicsLayers::kMaxLayers; ++other) {
+        EXPECT_TRUE(layers.GetIgnoreLayerCollision(4, other)) << other;  // "Gone" ignores "*"
+    }
+    EXPECT_EQ(layers.GetMask({"Ground", "Props"}), (1u << 1) | (1u << 3));
+    EXPECT_THROW((void)layers.GetMask({"Nope"}), std::invalid_argument);
+}
+
+TEST(PhysicsLayersTest, BadFilesNameTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"([])", ""},
+        {R"({"layers": ["Default"], "ignores": []})", "ignores"},
+        {R"({"ignore": []})", "layers"},
+        {R"({"layers": "Default"})", "layers"},
+        {R"({"layers": ["Ground"]})", "layers[0]"},
+        {R"({"layers": ["Default", 3]})", "layers[1]"},
+        {R"({"layers": ["Default", "A", "A"]})", "layers[2]"},
+        {R"({"layers": ["Default", "*"]})", "layers[1]"},
+        {R"({"layers": ["Default"], "ignore": [["Default"]]})", "ignore[0]"},
+        {R"({"layers": ["Default"], "ignore": [["Default", "Nope"]]})", "ignore[0][1]"},
+        {R"({"layers": ["Default"], "ignore": [[1, "Default"]]})", "ignore[0][0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            (void)PhysicsLayers::LoadFromJson(nlohmann::json::parse(c.json), "layers.json");
+            ADD_FAILURE() << "no error";
+        } catch (const eng::ContentError& e) {
+            EXPECT_EQ(e.file, "layers.json");
+            EXPECT_EQ(e.field, c.field);
+            EXPECT_NE(std::string(e.what()).find("layers.json"), std::string::npos);
+        }
+    }
+    nlohmann::json tooMany = {{"layers", nlohmann::json::array()}};
+    tooMany["layers"].push_back("Default");
+    for (int i = 1; i <= 32; ++i) {
+        tooMany["layers"].push_back("L" + std::to_string(i));
+    }
+    EXPECT_THROW((void)PhysicsLayers::LoadFromJson(tooMany, "layers.json"), eng::ContentError);
+}
+
+}  // namespace
