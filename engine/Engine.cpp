@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "engine/input/Input.h"
 
 namespace eng {
 
@@ -612,6 +613,7 @@ void Engine::Frame(float realDeltaSeconds) {
     ProcessDestroyQueue();
     ProcessSceneOperations();
     CompactBehaviours();
+    Input::Get().EndFrame();
     _inFrame = false;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/content/ComponentRegistry.h"
 
+#include "engine/content/FieldReader.h"
+#include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsContent.h"
 
 namespace eng {
@@ -30,6 +32,10 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     // Transform is no entry of its own: an object's "position", "rotation" and "scale" set it.
     RegisterPhysicsComponents(registry);
+    registry.RegisterComponent<Joystick>("Joystick", [](Joystick& j, FieldReader& r) {
+        r.OptionalField("radius", j.radius);
+        r.OptionalField("deadZone", j.deadZone);
+    });
 }
 
 }  // namespace eng
