@@ -1,6 +1,11 @@
 #include "engine/content/ComponentRegistry.h"
 
+#include <array>
+
 #include "engine/content/FieldReader.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsContent.h"
 
@@ -32,6 +37,34 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     // Transform is no entry of its own: an object's "position", "rotation" and "scale" set it.
     RegisterPhysicsComponents(registry);
+    static constexpr std::array<EnumName<PrimitiveMesh>, 7> kMeshes{{{"Box", PrimitiveMesh::Box},
+                                                                    {"Cylinder", PrimitiveMesh::Cylinder},
+                                                                    {"Cone", PrimitiveMesh::Cone},
+                                                                    {"Sphere", PrimitiveMesh::Sphere},
+                                                                    {"Capsule", PrimitiveMesh::Capsule},
+                                                                    {"Plane", PrimitiveMesh::Plane},
+                                                                    {"Disc", PrimitiveMesh::Disc}}};
+    registry.RegisterComponent<MeshRenderer>("MeshRenderer", [](MeshRenderer& m, FieldReader& r) {
+        r.OptionalField("mesh", m.mesh, std::span<const EnumName<PrimitiveMesh>>(kMeshes));
+        r.OptionalField("color", m.color);
+        r.OptionalField("castShadows", m.castShadows);
+        r.OptionalField("receiveShadows", m.receiveShadows);
+        r.OptionalField("holeInterior", m.holeInterior);
+        r.OptionalField("isGround", m.isGround);
+    });
+    registry.RegisterComponent<Camera>("Camera", [](Camera& c, FieldReader& r) {
+        r.OptionalField("fieldOfView", c.fieldOfView);
+        r.OptionalField("nearClip", c.nearClip);
+        r.OptionalField("farClip", c.farClip);
+        r.OptionalField("backgroundColor", c.backgroundColor);
+    });
+    static constexpr std::array<EnumName<LightShadows>, 2> kShadows{{{"None", LightShadows::None}, {"Hard", LightShadows::Hard}}};
+    registry.RegisterComponent<Light>("Light", [](Light& l, FieldReader& r) {
+        r.OptionalField("color", l.color);
+        r.OptionalField("intensity", l.intensity);
+        r.OptionalField("ambient", l.ambient);
+        r.OptionalField("shadows", l.shadows, std::span<const EnumName<LightShadows>>(kShadows));
+    });
     registry.RegisterComponent<Joystick>("Joystick", [](Joystick& j, FieldReader& r) {
         r.OptionalField("radius", j.radius);
         r.OptionalField("deadZone", j.deadZone);
