@@ -18,6 +18,7 @@
 #include "engine/content/Template.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameplay/Eatable.h"
 #include "levels/LevelManager.h"
 #include "platform/AdvertisementManager.h"
@@ -56,13 +57,18 @@ void ResetGameStatics() {
     LevelManager::InstantiateTemplate = nullptr;
 }
 
-// Where the level's objects are at the end of the run: name, position (mm precision).
+// Where the level's objects are at the end of the run: name, position (mm precision), and
+// whether physics has put them to sleep (come to rest).
 nlohmann::ordered_json SnapshotLevelObjects(eng::Engine& engine) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (Eatable* e : engine.FindObjectsOfType<Eatable>()) {
         const glm::vec3 p = e->transform().position();
         auto r = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
-        list.push_back({{"name", e->gameObject()->name}, {"position", {r(p.x), r(p.y), r(p.z)}}});
+        nlohmann::ordered_json entry{{"name", e->gameObject()->name}, {"position", {r(p.x), r(p.y), r(p.z)}}};
+        if (const auto* body = e->gameObject()->GetComponent<eng::Rigidbody>()) {
+            entry["asleep"] = body->IsSleeping();
+        }
+        list.push_back(std::move(entry));
     }
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -124,7 +125,13 @@ void Collider::ShapeChanged() {
     }
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    Rigidbody* body = nullptr;
+    if (_world && _world->AttachedBody(*this, body)) {
+        return body;
+    }
+    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 Bounds Collider::bounds() const {
     const Transform& t = transform();
@@ -148,7 +155,7 @@ Bounds Collider::bounds() const {
                 add(v * shape.meshScale);
             }
         }
-        return shape.points.empty() && !shape.mesh ? Bounds{origin, glm::vec3(0.0f)} : Bounds::FromMinMax(lo, hi);
+        return lo.x <= hi.x ? Bounds::FromMinMax(lo, hi) : Bounds{origin, glm::vec3(0.0f)};
     }
     glm::vec3 half(0.0f);
     switch (shape.kind) {
@@ -295,6 +302,8 @@ ColliderShape MeshCollider::HullShape(const glm::vec3& s) const {
         return shape;
     }
     shape.kind = ColliderShape::Kind::ConvexHull;
+    shape.mesh = _mesh;
+    shape.meshScale = s;
     shape.points.reserve(_mesh->vertices.size());
     glm::vec3 sum(0.0f);
     glm::vec3 lo(std::numeric_limits<float>::max());

@@ -41,8 +41,10 @@ struct ColliderShape {
     float halfHeight = 0.0f;      // Capsule: of the straight part; Cylinder: of the whole
     int axis = 1;                 // Capsule, Cylinder: 0 x, 1 y, 2 z
     std::vector<glm::vec3> points;            // ConvexHull: scaled, relative to centroid
-    std::shared_ptr<const MeshData> mesh;     // TriangleMesh
-    glm::vec3 meshScale{1.0f};                // TriangleMesh
+    // ConvexHull, TriangleMesh: the mesh and scale they come from; colliders with the same
+    // mesh and scale share one shape.
+    std::shared_ptr<const MeshData> mesh;
+    glm::vec3 meshScale{1.0f};
     float volume = 0.0f;                      // weights the centre of mass of compound bodies
 };
 

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
@@ -103,9 +104,10 @@ struct BodyRecord {
     glm::vec3 meshScale{1.0f};                             // triangle mesh: its scale
     bool isMesh = false;
     btCollisionObject* object = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::vector<const MeshData*> meshKeys;
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCollisionShape> ownShape;  // a compound or empty shape of this body alone
+    std::vector<std::unique_ptr<btCollisionShape>> ownParts;
+    std::vector<struct SharedShape*> shapes;     // from the shape cache, released with the object
     std::unique_ptr<btMotionState> motion;
     float maxDepenetration = Rigidbody::kNoLimit;
     bool kinematic = false;
@@ -282,7 +284,33 @@ struct MeshEntry {
     int users = 0;
 };
 
+// Identical colliders share one Bullet shape: less memory, and the narrow phase of many alike
+// objects reads one shape instead of thousands.
+struct ShapeKey {
+    ColliderShape::Kind kind;
+    int axis;
+    glm::vec3 size;  // box half extents; (radius, half height, 0); hull and mesh: scale
+    const MeshData* mesh;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.mesh) ^ (static_cast<std::size_t>(k.kind) << 3) ^ static_cast<std::size_t>(k.axis);
+        for (int i = 0; i < 3; ++i) {
+            h = h * 1000003u ^ std::hash<uint32_t>()(std::bit_cast<uint32_t>(k.size[i]));
+        }
+        return h;
+    }
+};
+
 }  // namespace
+
+struct SharedShape {
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    int users = 0;
+};
 
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& o) : owner(o) {
@@ -327,6 +355,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> changed;
     btAlignedObjectArray<btPersistentManifold*> manifolds;
     std::unordered_map<const MeshData*, MeshEntry> meshes;
+    std::unordered_map<ShapeKey, SharedShape, ShapeKeyHash> shapeCache;
     std::unordered_set<int32_t> warnedMeshes;
     uint32_t stamp = 1;
     int nextSerial = 1;
@@ -346,7 +375,9 @@ struct PhysicsWorld::Impl {
     void WakeAround(const btCollisionObject& object);
 
     // ---- building
-    std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, BodyRecord& rec);
+    btCollisionShape* AcquireShape(const ColliderShape& s, BodyRecord& rec);
+    std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s);
+    void ReleaseShapes(BodyRecord& rec);
     ColliderShape ShapeFor(const Collider& c, const glm::vec3& scale, bool allowMesh);
     void Build(BodyRecord& rec);
     void BuildBody(BodyRecord& rec);
@@ -409,15 +440,7 @@ void PhysicsWorld::Impl::RemoveObject(BodyRecord& rec) {
         --solver.limitedBodies;
         rec.maxDepenetration = Rigidbody::kNoLimit;
     }
-    rec.shape.reset();
-    rec.childShapes.clear();
-    for (const MeshData* key : rec.meshKeys) {
-        auto it = meshes.find(key);
-        if (it != meshes.end() && --it->second.users == 0) {
-            meshes.erase(it);
-        }
-    }
-    rec.meshKeys.clear();
+    ReleaseShapes(rec);
     rec.motion.reset();
     rec.isMesh = false;
     if (rec.scanIndex != kNone) {
@@ -557,7 +580,64 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
 
 // ---- building
 
-std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s, BodyRecord& rec) {
+btCollisionShape* PhysicsWorld::Impl::AcquireShape(const ColliderShape& s, BodyRecord& rec) {
+    using Kind = ColliderShape::Kind;
+    ShapeKey key{s.kind, 0, glm::vec3(0.0f), nullptr};
+    switch (s.kind) {
+        case Kind::Box:
+            key.size = s.halfExtents;
+            break;
+        case Kind::Sphere:
+        case Kind::Capsule:
+        case Kind::Cylinder:
+            key.axis = s.axis;
+            key.size = glm::vec3(s.radius, s.halfHeight, 0.0f);
+            break;
+        case Kind::ConvexHull:
+        case Kind::TriangleMesh:
+            if (!s.mesh) {
+                // Points of unknown origin: this record keeps its own shape.
+                rec.ownParts.push_back(MakeShape(s));
+                return rec.ownParts.back().get();
+            }
+            key.size = s.meshScale;
+            key.mesh = s.mesh.get();
+            break;
+        case Kind::None:
+            return nullptr;
+    }
+    auto [it, inserted] = shapeCache.try_emplace(key);
+    SharedShape& shared = it->second;
+    if (inserted) {
+        shared.key = key;
+        shared.shape = MakeShape(s);
+    }
+    ++shared.users;
+    rec.shapes.push_back(&shared);
+    return shared.shape.get();
+}
+
+void PhysicsWorld::Impl::ReleaseShapes(BodyRecord& rec) {
+    rec.shape = nullptr;
+    rec.ownShape.reset();  // a compound goes before the children it points to
+    rec.ownParts.clear();
+    for (SharedShape* shared : rec.shapes) {
+        if (--shared->users > 0) {
+            continue;
+        }
+        const ShapeKey key = shared->key;
+        shapeCache.erase(key);
+        if (key.kind == ColliderShape::Kind::TriangleMesh) {
+            auto entry = meshes.find(key.mesh);
+            if (entry != meshes.end() && --entry->second.users == 0) {
+                meshes.erase(entry);
+            }
+        }
+    }
+    rec.shapes.clear();
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s) {
     using Kind = ColliderShape::Kind;
     switch (s.kind) {
         case Kind::Box: {
@@ -618,7 +698,6 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderSh
                 entry.bvh = std::make_unique<btBvhTriangleMeshShape>(entry.array.get(), true);
             }
             ++entry.users;
-            rec.meshKeys.push_back(s.mesh.get());
             return std::make_unique<btScaledBvhTriangleMeshShape>(entry.bvh.get(), Bt(s.meshScale));
         }
         case Kind::None:
@@ -694,7 +773,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         float volume;
     };
     std::vector<Part> parts;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<btCollisionShape*> shapes;
     const bool allowMesh = rec.kinematic && rec.members.size() == 1;
     for (Collider* c : rec.members) {
         const Transform& ct = c->transform();
@@ -704,22 +783,23 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
             rec.childWatches.push_back({&ct, ct.changeVersion(), rel, scale});
         }
         const ColliderShape s = ShapeFor(*c, scale, allowMesh);
-        auto shape = MakeShape(s, rec);
+        btCollisionShape* shape = AcquireShape(s, rec);
         if (!shape) {
             continue;
         }
         rec.isMesh = s.kind == ColliderShape::Kind::TriangleMesh;
         rec.meshScale = s.meshScale;
         parts.push_back({c, rel * Offset(s.centroid), s.volume});
-        shapes.push_back(std::move(shape));
+        shapes.push_back(shape);
     }
 
     if (parts.empty()) {
         rec.frame = btTransform::getIdentity();
-        rec.shape = std::make_unique<btEmptyShape>();
+        rec.ownShape = std::make_unique<btEmptyShape>();
+        rec.shape = rec.ownShape.get();
     } else if (parts.size() == 1) {
         rec.frame = parts[0].pose;
-        rec.shape = std::move(shapes[0]);
+        rec.shape = shapes[0];
         rec.parts.push_back(parts[0].collider);
     } else {
         // The body turns about the volume-weighted middle of its parts.
@@ -741,11 +821,11 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
         const btTransform toCom = rec.frame.inverse();
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            compound->addChildShape(toCom * parts[i].pose, shapes[i].get());
+            compound->addChildShape(toCom * parts[i].pose, shapes[i]);
             rec.parts.push_back(parts[i].collider);
-            rec.childShapes.push_back(std::move(shapes[i]));
         }
-        rec.shape = std::move(compound);
+        rec.ownShape = std::move(compound);
+        rec.shape = rec.ownShape.get();
         rec.isMesh = false;
     }
     rec.frameInverse = rec.frame.inverse();
@@ -756,7 +836,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     if (!rec.kinematic && !parts.empty()) {
         rec.shape->calculateLocalInertia(rb.mass(), inertia);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), rec.motion.get(), rec.shape.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), rec.motion.get(), rec.shape, inertia);
     auto* body = new btRigidBody(info);
     rec.object = body;
     body->setUserPointer(&rec);
@@ -799,7 +879,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
     rec.scale = t.lossyScale();
     const bool trigger = rec.kind == BodyRecord::Kind::Trigger;
     const ColliderShape s = ShapeFor(c, rec.scale, !trigger);
-    rec.shape = MakeShape(s, rec);
+    rec.shape = AcquireShape(s, rec);
     if (!rec.shape) {
         return;  // no geometry yet; a shape change rebuilds it
     }
@@ -813,7 +893,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
     const int mask = static_cast<int>(owner._layers.CollisionMask(layer));
     if (trigger) {
         auto* ghost = new btGhostObject();
-        ghost->setCollisionShape(rec.shape.get());
+        ghost->setCollisionShape(rec.shape);
         ghost->setWorldTransform(pose);
         ghost->setInterpolationWorldTransform(pose);
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -829,7 +909,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
             rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
         }
     } else {
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape.get());
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape);
         info.m_startWorldTransform = pose;
         auto* body = new btRigidBody(info);
         body->setUserPointer(&rec);
@@ -1587,5 +1667,14 @@ void PhysicsWorld::BodyPose(const Rigidbody& body, glm::vec3* position, glm::qua
 }
 
 void PhysicsWorld::BodyMoveRequested(Rigidbody& body) { _impl->moves.emplace_back(&body); }
+
+bool PhysicsWorld::AttachedBody(const Collider& collider, Rigidbody*& body) const {
+    const BodyRecord* rec = collider._slot ? collider._slot->record : nullptr;
+    if (!rec) {
+        return false;
+    }
+    body = rec->rb;  // Body: its own; Trigger: the one it rides on; Static: none
+    return true;
+}
 
 }  // namespace eng

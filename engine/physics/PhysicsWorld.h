@@ -92,6 +92,8 @@ private:
     [[nodiscard]] bool BodyAsleep(const Rigidbody& body) const;
     void BodyPose(const Rigidbody& body, glm::vec3* position, glm::quat* rotation) const;
     void BodyMoveRequested(Rigidbody& body);
+    // The body a registered collider belongs to; false while the world has not placed it yet.
+    bool AttachedBody(const Collider& collider, Rigidbody*& body) const;
 
     void OnLayerChanged(GameObject& object);
 

@@ -24,9 +24,16 @@ struct Receivers {
     std::vector<Ref<Behaviour>> more;
     std::size_t count = 0;
 
-    void Collect(const GameObject& go) {
-        for (const auto& c : go.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    // Skips the Transform and the two physics components already known, which spares most
+    // objects every dynamic_cast.
+    void Collect(GameObject& go, const Component* skipA, const Component* skipB) {
+        const Component* transform = &go.transform();
+        for (const auto& component : go.components()) {
+            Component* c = component.get();
+            if (c == transform || c == skipA || c == skipB) {
+                continue;
+            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (count < kInline) {
                     inlineRefs[count] = b;
                 } else {
@@ -159,10 +166,11 @@ void TriggerTracker::Send(Call call, const Ref<Collider>& self, const Ref<Collid
         return;
     }
     GameObject* go = s->gameObject();
+    Rigidbody* rb = s->attachedRigidbody();
     Receivers receivers;
-    receivers.Collect(*go);
-    if (Rigidbody* rb = s->attachedRigidbody(); rb && rb->gameObject() != go) {
-        receivers.Collect(*rb->gameObject());
+    receivers.Collect(*go, s, rb);
+    if (rb && rb->gameObject() != go) {
+        receivers.Collect(*rb->gameObject(), rb, nullptr);
     }
     for (std::size_t k = 0; k < receivers.count; ++k) {
         Behaviour* b = receivers.At(k);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <vector>
+
+namespace eng {
+
+// One textured, tinted rectangle of the interface. The renderer draws the quads of a frame in
+// list order with alpha blending, over the 3D picture; the UI tree is the only producer.
+struct UIQuad {
+    glm::vec2 min, max;     // logical pixels of the 540x960 canvas, origin top-left, y down
+    glm::vec2 uvMin, uvMax; // texture coordinates; (0,0) is the texture's first row
+    glm::vec4 color;        // straight (not premultiplied) RGBA tint
+    int texture;            // 0 = white, 1 = the font atlas, >= 2 a render texture or image id
+};
+
+// The interface's picture of one frame. The canvas rebuilds it after the frame step of every
+// frame, before the engine's draw hook, windowed or headless (tests read it).
+struct UIDrawList {
+    std::vector<UIQuad> quads; // in drawing order
+    // Window size in physical pixels the list was laid out for, and the letterboxed viewport
+    // (in physical pixels, origin top-left) that the 540x960 canvas maps onto.
+    glm::vec2 screenSize{540.0f, 960.0f};
+    glm::vec4 viewport{0.0f, 0.0f, 540.0f, 960.0f}; // x, y, width, height
+
+    static UIDrawList& Current();
+};
+
+} // namespace eng
