@@ -304,6 +304,32 @@ struct ShapeKeyHash {
     }
 };
 
+// Rigid bodies live in chunks, so that Bullet's passes over all bodies walk memory in order
+// instead of hopping between the engine's objects.
+class BodyPool {
+public:
+    void* Allocate() {
+        if (_free.empty()) {
+            _chunks.push_back(std::make_unique<Slot[]>(kChunk));
+            for (std::size_t i = kChunk; i-- > 0;) {
+                _free.push_back(&_chunks.back()[i]);
+            }
+        }
+        void* p = _free.back();
+        _free.pop_back();
+        return p;
+    }
+    void Release(void* p) { _free.push_back(p); }
+
+private:
+    static constexpr std::size_t kChunk = 256;
+    struct alignas(btRigidBody) Slot {
+        unsigned char bytes[sizeof(btRigidBody)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> _chunks;
+    std::vector<void*> _free;
+};
+
 }  // namespace
 
 struct SharedShape {
@@ -331,6 +357,7 @@ struct PhysicsWorld::Impl {
     DepenetrationSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     TriggerTracker tracker;
+    BodyPool bodyPool;  // after the world: bodies are gone before their memory
 
     std::vector<ColliderSlot*> slots;
     std::vector<BodyRecord*> records;
@@ -433,7 +460,12 @@ void PhysicsWorld::Impl::RemoveObject(BodyRecord& rec) {
             WakeAround(*rec.object);  // what rested on it falls
         }
         world.removeCollisionObject(rec.object);
-        delete rec.object;
+        if (auto* body = btRigidBody::upcast(rec.object)) {
+            body->~btRigidBody();
+            bodyPool.Release(body);
+        } else {
+            delete rec.object;
+        }
         rec.object = nullptr;
     }
     if (rec.maxDepenetration < Rigidbody::kNoLimit && rec.kind == BodyRecord::Kind::Body) {
@@ -837,7 +869,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         rec.shape->calculateLocalInertia(rb.mass(), inertia);
     }
     btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), rec.motion.get(), rec.shape, inertia);
-    auto* body = new btRigidBody(info);
+    auto* body = new (bodyPool.Allocate()) btRigidBody(info);
     rec.object = body;
     body->setUserPointer(&rec);
     body->setUserIndex((rec.kinematic ? 0 : kDynamic) | kHasRigidbody);
@@ -911,7 +943,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
     } else {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape);
         info.m_startWorldTransform = pose;
-        auto* body = new btRigidBody(info);
+        auto* body = new (bodyPool.Allocate()) btRigidBody(info);
         body->setUserPointer(&rec);
         body->setUserIndex(0);
         body->setUserIndex2(0);
