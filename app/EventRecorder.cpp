@@ -8,6 +8,11 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "gameplay/GameplayHooks.h"
+
+namespace {
+nlohmann::json MoneyJson(const BigMoney& m) { return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}}; }
+}  // namespace
 
 EventRecorder::~EventRecorder() { Detach(); }
 
@@ -37,6 +42,11 @@ void EventRecorder::Attach() {
     AdManager::RewardedFinishedEvent.Add(t, [this](RewardImpressionType type, TavoniGames::Advertisements::NQRewardedAdResult result) {
         Record("RewardedFinishedEvent", {{"type", std::string(ToString(type))}, {"result", std::string(ToString(result))}});
     });
+    // Every payment of the grinder's money, as it is earned, and every money object it makes.
+    GameplayHooks::MoneyEarnedEvent.Add(t, [this](const BigMoney& amount, int objects) {
+        Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
+    });
+    GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
     // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
     eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
         if (line.rfind("haptic: ", 0) == 0) {
@@ -65,6 +75,8 @@ void EventRecorder::Detach() {
     AdManager::ShowInterstitialEvent.Remove(t);
     AdManager::ShowRewardedEvent.Remove(t);
     AdManager::RewardedFinishedEvent.Remove(t);
+    GameplayHooks::MoneyEarnedEvent.Remove(t);
+    GameplayHooks::MoneyCreatedEvent.Remove(t);
     eng::Log::RemoveListener(t);
 }
 

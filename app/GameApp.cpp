@@ -19,7 +19,12 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "gameplay/AutoPlayer.h"
+#include "gameplay/BoosterState.h"
 #include "gameplay/Eatable.h"
+#include "gameplay/GameplayHooks.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/MurnCamera.h"
 #include "levels/LevelManager.h"
 #include "platform/AdvertisementManager.h"
 #include "platform/Haptics.h"
@@ -28,14 +33,13 @@
 #include "services/PauseManager.h"
 #include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
+#include "engine/ui/UISystem.h"
+#include "ui/UIDevControls.h"
 
 namespace fs = std::filesystem;
 using TavoniGames::Advertisements::NQAdvertisementManager;
 
 namespace {
-
-// Headless runs step a fixed 1/60 s per frame, as fast as the machine allows.
-constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 fs::path ContentFolder(const Options& o) { return o.contentDir.empty() ? fs::path(HOLE_CONTENT_DIR) : fs::path(o.contentDir); }
 
@@ -55,6 +59,12 @@ void ResetGameStatics() {
     Haptics::Reset();
     NQAdvertisementManager::Instance()->Reset();
     LevelManager::InstantiateTemplate = nullptr;
+    GameplayHooks::Reset();
+    BoosterState::Reset();
+    MurnCamera::Current = nullptr;
+    HoleController::DevShortcuts = false;
+    UIDevControls::DevMode = false;
+    eng::UISystem::Reset();
 }
 
 // Where the level's objects are at the end of the run: name, position (mm precision), and
@@ -76,6 +86,11 @@ nlohmann::ordered_json SnapshotLevelObjects(eng::Engine& engine) {
 }  // namespace
 
 int GameApp::Run() {
+    HeadlessFrameHost host;
+    return Run(host);
+}
+
+int GameApp::Run(FrameHost& host) {
     s_stop.store(false);
     if (_options.seed) {
         eng::Random::Seed(*_options.seed);
@@ -106,6 +121,8 @@ int GameApp::Run() {
     }
 
     ResetGameStatics();
+    HoleController::DevShortcuts = _options.dev;
+    UIDevControls::DevMode = _options.dev;
     if (!_options.remoteConfig.empty()) {
         try {
             VeltromSDK::RemoteConfig::LoadFile(_options.remoteConfig);
@@ -125,6 +142,7 @@ int GameApp::Run() {
     Murn::DataManager::SetStore(&store);
 
     int64_t frames = 0;
+    bool finished = true;
     nlohmann::ordered_json stats;
     {
         eng::Engine engine;
@@ -137,9 +155,20 @@ int GameApp::Run() {
             return eng::Instantiate(library.GetTemplate(name), nullptr, position, glm::quat(1, 0, 0, 0));
         };
         library.RegisterScenes(engine);
+        if (!host.Attach(engine)) {
+            recorder.Detach();
+            LevelManager::InstantiateTemplate = nullptr;
+            eng::ContentLibrary::SetCurrent(nullptr);
+            Murn::DataManager::SetStore(nullptr);
+            return kExitFailure;
+        }
 
         // The game scene (build index 0) holds the managers; it loads the level scenes.
         engine.LoadSceneAsync(0);
+        if (_options.autoplay) {
+            eng::GameObject* bot = engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene());
+            bot->AddComponent<AutoPlayer>();
+        }
         const Murn::DataLoadReport& load = Murn::DataManager::LastLoadReport();
         eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() + "), level " +
                        std::to_string(GameManager::CurrentLevel));
@@ -151,9 +180,19 @@ int GameApp::Run() {
             if (_options.seconds && engine.time() + 1e-9 >= *_options.seconds) {
                 break;
             }
-            engine.Frame(kHeadlessFrameTime);
+            float dt = 0.0f;
+            const FrameHost::Next next = host.BeginFrame(dt);
+            if (next == FrameHost::Next::Quit) {
+                break;
+            }
+            if (next == FrameHost::Next::Idle) {
+                continue;
+            }
+            engine.Frame(dt);
             ++frames;
+            host.EndFrame();
         }
+        finished = host.Finish();
 
         // Every way out goes through the background path, so nothing earned is lost.
         engine.SendApplicationPause(true);
@@ -179,6 +218,7 @@ int GameApp::Run() {
         stats["objects"] = SnapshotLevelObjects(engine);
         recorder.Detach();
         engine.Quit();
+        host.Detach();
         stats["events"] = counts;
         LevelManager::InstantiateTemplate = nullptr;
         eng::ContentLibrary::SetCurrent(nullptr);
@@ -188,5 +228,5 @@ int GameApp::Run() {
         std::fprintf(_out, "%s\n", stats.dump().c_str());
         std::fflush(_out);
     }
-    return kExitOk;
+    return finished ? kExitOk : kExitFailure;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // One run of the game: reads the content, opens the saved game, builds the engine and the
 // game scene, runs the frame loop until a frame or time limit or a quit request, then goes
-// through the background path (save) and quits. The headless and the windowed executable
-// both run the game through this class.
+// through the background path (save) and quits. Headless and windowed runs are the same loop
+// inside a different FrameHost.
 #include <atomic>
 #include <cstdio>
 
+#include "app/FrameHost.h"
 #include "app/Options.h"
 
 // Exit codes of holegame.
@@ -14,8 +15,10 @@ enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitConten
 class GameApp {
 public:
     explicit GameApp(Options options, std::FILE* out = stdout) : _options(std::move(options)), _out(out) {}
-    // Returns the process exit code.
+    // Runs headless; returns the process exit code.
     int Run();
+    // Runs inside `host` (headless or a window); returns the process exit code.
+    int Run(FrameHost& host);
     // Asks the running loop to save and quit (signals, window close).
     static void RequestStop() { s_stop.store(true); }
 

@@ -9,6 +9,7 @@
 #include "levels/LevelsContent.h"
 #include "services/ServiceSettings.h"
 #include "services/ServicesContent.h"
+#include "ui/UIContent.h"
 
 void RegisterGameComponents() {
     static bool done = false;
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     RegisterServiceComponents(registry);
     RegisterLevelComponents(registry);
     RegisterGameplayComponents(registry);
+    RegisterUIComponents(registry);
 }
 
 void RegisterGameAssets(eng::ContentLibrary& library) {

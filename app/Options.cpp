@@ -3,10 +3,43 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+namespace {
+
+// "WxH" with each side between 100 and 16384 screen units.
+std::string ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    auto number = [](const std::string& part, int& value) {
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        value = std::stoi(part);
+        return true;
+    };
+    int w = 0, h = 0;
+    if (x == std::string::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) {
+        return "expected WIDTHxHEIGHT, for example 540x960, found '" + text + "'";
+    }
+    if (w < 100 || h < 100 || w > 16384 || h > 16384) {
+        return "each side must be between 100 and 16384, found '" + text + "'";
+    }
+    width = w;
+    height = h;
+    return {};
+}
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App app{"holegame: steer a hole through a small town and swallow it whole.", "holegame"};
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.add_flag("--headless", out.headless, "Run without a window (tests, bot, benchmarks)");
+    std::string windowSize;
+    auto* windowOpt = app.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in screen units (default 540x960)")
+                          ->check([&out](const std::string& text) { return ParseWindowSize(text, out.windowWidth, out.windowHeight); });
+    app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
+    auto* shotOpt = app.add_option("--screenshot", out.screenshot,
+                                   "Write a PNG of the last frame (540x960) at the end of the run; without a display the "
+                                   "picture is drawn offscreen");
     int64_t frames = 0;
     double seconds = 0.0;
     uint64_t seed = 0;
@@ -24,6 +57,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         ->check(CLI::ExistingFile);
     app.add_option("--ads", out.ads, "Advert provider: none (never ready), test (full-screen test adverts), instant (complete at once)")
         ->check(CLI::IsMember({"none", "test", "instant"}));
+    app.add_flag("--autoplay", out.autoplay, "Let the autoplay bot play (through the joystick, like a player)");
+    app.add_flag("--dev", out.dev, "Developer shortcuts: Ctrl+M earns money, Ctrl+S wins the level; the HUD's win, money and key "
+                  "controls and the frame-rate label (F3 toggles it in any run)");
+    windowOpt->excludes("--headless");
+    shotOpt->excludes("--headless");
+    app.get_option("--fullscreen")->excludes("--headless");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

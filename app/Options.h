@@ -5,7 +5,11 @@
 #include <string>
 
 struct Options {
-    bool headless = true;
+    bool headless = false;  // true: no window, fixed 1/60 s frames as fast as possible
+    int windowWidth = 540;   // window size in screen units (--window WxH)
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::string screenshot;  // PNG written at the end of a windowed run; empty: none
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::string saveDir;  // empty: the player's data folder
@@ -16,6 +20,8 @@ struct Options {
     bool checkContent = false;
     std::string remoteConfig;  // a JSON file of remote values; empty: the defaults
     std::string ads = "test";  // none | test | instant
+    bool autoplay = false;     // the bot plays through the joystick
+    bool dev = false;          // developer shortcuts (Ctrl+M earn, Ctrl+S win the level)
 };
 
 // Parses argv. Returns the exit code to leave with (0 after --help, 2 for a bad flag or value)

@@ -2,6 +2,10 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "engine/Log.h"
+#ifdef HOLE_HAS_WINDOW
+#include "app/WindowHost.h"
+#endif
 
 namespace {
 extern "C" void OnStopSignal(int) { GameApp::RequestStop(); }
@@ -16,5 +20,14 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     GameApp app(options);
-    return app.Run();
+    if (options.headless || options.checkContent) {
+        return app.Run();
+    }
+#ifdef HOLE_HAS_WINDOW
+    WindowHost window(options);
+    return app.Run(window);
+#else
+    eng::Log::Error("holegame: this build has no window (configured with HOLE_BUILD_WINDOW=OFF); run it with --headless");
+    return kExitUsage;
+#endif
 }

@@ -20,6 +20,9 @@ namespace {
 constexpr float kDt = 0.02f;
 constexpr float kSpacing = 1.5f;
 constexpr float kSweeperRadius = 3.0f;
+// Steps run before timing: the broadphase moves resting proxies into its static tree over the
+// first steps, which would otherwise show up in short runs.
+constexpr int kWarmUpSteps = 20;
 
 enum class Mode { Asleep, Awake, Trigger };
 const char* ModeName(Mode mode) { return mode == Mode::Asleep ? "asleep" : mode == Mode::Awake ? "awake" : "trigger"; }
@@ -80,7 +83,9 @@ struct Ours {
             sphere->SetIsTrigger(true);
             go->AddComponent<StayCounter>();
         }
-        Step();  // builds the Bullet objects
+        for (int i = 0; i < kWarmUpSteps; ++i) {
+            Step();  // the first one builds the Bullet objects
+        }
     }
 
     void Step() {
@@ -134,7 +139,9 @@ struct Bare {
             Place();
             world.addCollisionObject(sweeper.get());
         }
-        Step();
+        for (int i = 0; i < kWarmUpSteps; ++i) {
+            Step();
+        }
     }
     ~Bare() {
         if (sweeper) {

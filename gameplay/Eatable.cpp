@@ -2,6 +2,139 @@
 
 #include <algorithm>
 
+#include "core/Data.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/RemoteManager.h"
+#include "core/Setting.h"
 #include "engine/GameObject.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Template.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/BoosterState.h"
+#include "gameplay/GameplayHooks.h"
+#include "gameplay/HoleController.h"
+#include "levels/LevelKeySpawnPose.h"
+#include "levels/LevelManager.h"
+#include "services/AdManager.h"
+#include "services/VibrationManager.h"
 
 float Eatable::OrderSize() const { return std::max(bound.x, bound.z) * transform().localScale().x; }
+
+void Eatable::CalculateBound() {
+    const eng::Collider* collider = gameObject()->GetComponent<eng::Collider>();
+    if (!collider) {
+        return;
+    }
+    const glm::vec3 scale = glm::max(glm::abs(transform().lossyScale()), glm::vec3(1e-6f));
+    bound = collider->bounds().size() / scale;
+}
+
+void Eatable::SetChangeDistance() {
+    if (Murn::DataManager::GameData) {
+        _layerChangeDistance = Murn::DataManager::GameData->currentStats.radius;
+    }
+}
+
+void Eatable::OnLevelStart() {
+    LevelManager* levels = LevelManager::Instance();
+    _hole = levels ? levels->holeController : eng::Ref<HoleController>();
+    _isActive = true;
+}
+
+void Eatable::ApplyForce(const glm::vec3& force) {
+    if (eng::Rigidbody* body = _rigidbody.Get()) {
+        body->AddForce(force);
+    }
+}
+
+void Eatable::WakeUp() {
+    if (eng::Rigidbody* body = _rigidbody.Get()) {
+        body->SetIsKinematic(false);
+        body->WakeUp();
+    }
+}
+
+void Eatable::OnEnable() {
+    LevelManager* levels = LevelManager::Instance();
+    activeMoney = levels ? money * levels->levelMinMoney : money;
+    _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
+    _isEated = false;
+    if (eng::Rigidbody* body = _rigidbody.Get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        if (sleepAtStart) {
+            body->SetIsKinematic(true);
+            body->Sleep();
+        } else {
+            body->SetIsKinematic(false);
+        }
+        body->SetMaxDepenetrationVelocity(5.0f);
+    }
+    EventManager::HoleRadiusUpgradeEvent.Add(this, &Eatable::SetChangeDistance);
+    GameManager::LevelStartEvent.Add(this, &Eatable::OnLevelStart);
+}
+
+void Eatable::OnDisable() {
+    EventManager::HoleRadiusUpgradeEvent.Remove(this, &Eatable::SetChangeDistance);
+    GameManager::LevelStartEvent.Remove(this, &Eatable::OnLevelStart);
+}
+
+void Eatable::OnFrame() {
+    if (!_isActive) {
+        return;
+    }
+    const float height = transform().position().y;
+    if (height < kEatDepth && !_isEated) {
+        _isEated = true;
+        if (HoleController* hole = _hole.Get()) {
+            hole->currentCapacity += HoleController::SizeOf(transform());
+        }
+        EventManager::OnHoleEatObject(gameObject());
+        VibrationManager::Haptic(Setting::Instance->eatableHaptic, 0.1f);
+    }
+    if (height < kCollectDepth && _isEated) {
+        Collect();
+    }
+}
+
+void Eatable::Collect() {
+    _isActive = false;
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    auto& remaining = levels->levelEatables;
+    const bool listed = std::any_of(remaining.begin(), remaining.end(), [this](const auto& r) { return r.Get() == gameObject(); });
+    if (listed) {
+        levels->RemoveEatable(gameObject());
+        if (HoleController* hole = _hole.Get()) {
+            hole->collectedObjects.emplace_back(gameObject());
+        }
+    }
+    const float progress = remaining.empty() || levels->levelEatableCount <= 0
+                               ? 1.0f
+                               : 1.0f - static_cast<float>(remaining.size()) / static_cast<float>(levels->levelEatableCount);
+    GameplayHooks::ProgressBar(progress);
+    if (progress > kKeyProgress && !levels->levelKeySpawned) {
+        eng::Engine* engine = eng::Engine::Current();
+        LevelKeySpawnPose* pose = engine->FindObjectOfType<LevelKeySpawnPose>();
+        const eng::ContentLibrary* content = eng::ContentLibrary::Current();
+        if (pose && content) {
+            // Under the level's own root, so the key goes with the level scene.
+            eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab), pose->transform().root(),
+                             pose->transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        levels->levelKeySpawned = true;
+    }
+    if (RemoteManager::InterShowType == 1) {
+        if (AdManager* ads = AdManager::Instance()) {
+            ads->ShowInterstitial();
+        }
+    }
+    if (popUpType == PopUpType::Capacity || popUpType == PopUpType::Radius) {
+        BoosterState::Spawn(transform().position(), popUpType);
+    }
+    gameObject()->SetActive(false);
+}

@@ -1,17 +1,31 @@
 #pragma once
-// A level object the hole can swallow: its worth, the smallest hole that may eat it, and the
-// booster pick-up it leaves behind. (The height watch and the bookkeeping of eating come with
-// the hole.)
+// A level object the hole can swallow: a prop, a car, a person. It carries its worth, the
+// smallest hole that may eat it and the booster pick-up it leaves behind, and it watches its
+// own height: below the eat depth it fills the hole's capacity, below the bottom depth it
+// leaves the level's list, joins the hole's collected objects, moves the progress bar, may
+// place the level key, and hides until the hole releases it into the grinder.
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "core/BigMoney.h"
+#include "engine/Object.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "gameplay/PopUpType.h"
+
+namespace eng {
+class Rigidbody;
+}
+class HoleController;
 
 class Eatable : public Murn::MurnMonoBehaviour {
 public:
     [[nodiscard]] const char* TypeName() const override { return "Eatable"; }
+
+    // Heights of the bookkeeping: eaten (capacity) and collected (level list, grinder).
+    static constexpr float kEatDepth = -3.0f;
+    static constexpr float kCollectDepth = -10.0f;
+    // Share of the level above which the level key is placed.
+    static constexpr float kKeyProgress = 0.96f;
 
     BigMoney money;        // base worth; times the level's minimum money when paid
     BigMoney activeMoney;  // the worth in this level
@@ -21,6 +35,36 @@ public:
     bool sleepAtStart = false;
     glm::vec3 bound{1.0f};  // size of the object's collider box, unscaled
 
+    // The saved hole radius (without the size booster) that the hole compares with minRadius.
+    [[nodiscard]] float layerChangeDistance() const { return _layerChangeDistance; }
+    void SetLayerChangeDistance(float value) { _layerChangeDistance = value; }
+    [[nodiscard]] bool isActive() const { return _isActive; }
+    [[nodiscard]] bool isEated() const { return _isEated; }
+
     // Size used to order the level's objects: max(bound.x, bound.z) times the local x scale.
     [[nodiscard]] float OrderSize() const;
+    // bound = size of the object's collider box in its own (unscaled) frame. Edit-time.
+    void CalculateBound();
+    // Radius event handler: takes the saved radius.
+    void SetChangeDistance();
+    // Level start handler (also called by spawners for their objects): takes the hole and
+    // starts the height watch.
+    void OnLevelStart();
+    // A continuous force on the body; a kinematic body does not move.
+    void ApplyForce(const glm::vec3& force);
+    // Clears the kinematic flag and wakes the body (the hole accepted the object).
+    void WakeUp();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+private:
+    void Collect();
+
+    eng::Ref<HoleController> _hole;
+    eng::Ref<eng::Rigidbody> _rigidbody;
+    float _layerChangeDistance = 0.0f;
+    bool _isActive = false;
+    bool _isEated = false;
 };

@@ -12,6 +12,7 @@
 #include "framework/Singleton.h"
 
 struct LevelList;
+class HoleController;
 
 class LevelManager : public Murn::Singleton<LevelManager> {
 public:
@@ -19,7 +20,7 @@ public:
 
     LevelList* levelList = nullptr;
     bool isTest = false;
-    eng::Ref<eng::Behaviour> holeController;  // the current level's hole, set by the hole
+    eng::Ref<HoleController> holeController;  // the current level's hole, set by the hole
     std::vector<eng::Ref<eng::GameObject>> levelEatables;  // remaining objects, smallest first
     int32_t levelEatableCount = 0;
     bool levelKeySpawned = false;

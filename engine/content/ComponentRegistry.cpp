@@ -8,6 +8,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsContent.h"
+#include "engine/ui/UIComponents.h"
 
 namespace eng {
 
@@ -37,6 +38,7 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     // Transform is no entry of its own: an object's "position", "rotation" and "scale" set it.
     RegisterPhysicsComponents(registry);
+    RegisterUIEngineComponents(registry);
     static constexpr std::array<EnumName<PrimitiveMesh>, 7> kMeshes{{{"Box", PrimitiveMesh::Box},
                                                                     {"Cylinder", PrimitiveMesh::Cylinder},
                                                                     {"Cone", PrimitiveMesh::Cone},

@@ -19,7 +19,7 @@ struct PointerEvent {
 };
 
 // Keys the game reads, independent of the window system's codes.
-enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Enter, Escape, F3, F11, K, L, R };
+enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Enter, Escape, F3, F11, K, L, R, M, Ctrl };
 
 class Input {
 public:

@@ -58,7 +58,7 @@ btScalar BulletDamping(float drag, float dt) {
 
 // Bullet shrinks boxes and cylinders by their margin; small ones need a smaller margin.
 void FitMargin(btCollisionShape& shape, const btVector3& halfExtents) {
-    const btScalar smallest = halfExtents.minAxis() == 0 ? halfExtents.x() : halfExtents.minAxis() == 1 ? halfExtents.y() : halfExtents.z();
+    const btScalar smallest = std::min({halfExtents.x(), halfExtents.y(), halfExtents.z()});
     shape.setMargin(std::min(btScalar(0.04f), btScalar(0.2f) * smallest));
 }
 
@@ -99,6 +99,7 @@ struct BodyRecord {
     glm::vec3 scale{1.0f};        // lossy scale of source at the last build
     btTransform frame = btTransform::getIdentity();  // object pose in source's frame
     btTransform frameInverse = btTransform::getIdentity();
+    bool plainFrame = true;  // frame is the identity: the object sits right on its transform
     btTransform ownerFrame = btTransform::getIdentity();  // rider: pose in the owner's transform frame
     btTransform moveTarget = btTransform::getIdentity();  // kinematic: transform frame after a move
     glm::vec3 meshScale{1.0f};                             // triangle mesh: its scale
@@ -108,13 +109,12 @@ struct BodyRecord {
     std::unique_ptr<btCollisionShape> ownShape;  // a compound or empty shape of this body alone
     std::vector<std::unique_ptr<btCollisionShape>> ownParts;
     std::vector<struct SharedShape*> shapes;     // from the shape cache, released with the object
-    std::unique_ptr<btMotionState> motion;
     float maxDepenetration = Rigidbody::kNoLimit;
     bool kinematic = false;
     bool dirty = false;
     bool filterDirty = false;
     uint32_t stamp = 0;  // de-duplicates per-step lists
-    std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone;
+    std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone, dynamicIndex = kNone;
 };
 
 namespace {
@@ -256,26 +256,6 @@ struct WakeCallback final : btBroadphaseAabbCallback {
     }
 };
 
-// Reports the bodies Bullet moved (Bullet calls it only for awake dynamic bodies) and hands
-// kinematic bodies their target pose.
-struct BodyMotion final : btMotionState {
-    std::vector<BodyRecord*>* moved;
-    const uint32_t* stamp;
-    BodyRecord* rec;
-    btTransform pose;
-    BodyMotion(std::vector<BodyRecord*>* m, const uint32_t* s, BodyRecord* r, const btTransform& p)
-        : moved(m), stamp(s), rec(r), pose(p) {}
-    void getWorldTransform(btTransform& out) const override { out = pose; }
-    void setWorldTransform(const btTransform& in) override {
-        pose = in;
-        if (rec->stamp != *stamp) {
-            rec->stamp = *stamp;
-            moved->push_back(rec);
-        }
-    }
-};
-
-BodyMotion& MotionOf(BodyRecord& rec) { return static_cast<BodyMotion&>(*rec.motion); }
 
 struct MeshEntry {
     std::shared_ptr<const MeshData> data;
@@ -348,7 +328,8 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsWorld& owner;
-    // Callbacks first: they outlive the broadphase that calls them.
+    // Callbacks and the body pool first: they outlive the world that uses them.
+    BodyPool bodyPool;
     PairFilter filter;
     btGhostPairCallback ghostCallback;
     btDefaultCollisionConfiguration config;
@@ -357,7 +338,6 @@ struct PhysicsWorld::Impl {
     DepenetrationSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     TriggerTracker tracker;
-    BodyPool bodyPool;  // after the world: bodies are gone before their memory
 
     std::vector<ColliderSlot*> slots;
     std::vector<BodyRecord*> records;
@@ -376,7 +356,10 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> dirty;
     std::vector<BodyRecord*> filterDirty;
     bool allFiltersDirty = false;
-    std::vector<BodyRecord*> moved;  // dynamic bodies Bullet moved in this step
+    // Dynamic bodies, for the write-back: Bullet walks all of them every step anyway, so asking
+    // each whether it is awake costs less than a motion state's per-body interpolation.
+    std::vector<BodyRecord*> dynamicBodies;
+    std::vector<const btCollisionObject*> dynamicObjects;  // dynamicBodies[i]->object, packed
     std::vector<BodyRecord*> movedKinematic;
     std::vector<Ref<Rigidbody>> moves;
     std::vector<BodyRecord*> changed;
@@ -473,7 +456,6 @@ void PhysicsWorld::Impl::RemoveObject(BodyRecord& rec) {
         rec.maxDepenetration = Rigidbody::kNoLimit;
     }
     ReleaseShapes(rec);
-    rec.motion.reset();
     rec.isMesh = false;
     if (rec.scanIndex != kNone) {
         const std::size_t i = rec.scanIndex;
@@ -484,6 +466,11 @@ void PhysicsWorld::Impl::RemoveObject(BodyRecord& rec) {
     }
     SwapRemove(triggers, &rec, &BodyRecord::triggerIndex);
     SwapRemove(watchedBodies, &rec, &BodyRecord::watchIndex);
+    if (const std::size_t i = rec.dynamicIndex; i != kNone) {
+        dynamicObjects[i] = dynamicObjects.back();
+        dynamicObjects.pop_back();
+        SwapRemove(dynamicBodies, &rec, &BodyRecord::dynamicIndex);
+    }
 }
 
 void PhysicsWorld::Impl::MarkDirty(BodyRecord& rec) {
@@ -584,8 +571,9 @@ void PhysicsWorld::Impl::Flush() {
     }
     std::vector<BodyRecord*> work;
     work.swap(dirty);
-    // Bodies first: riders take their owner's built state.
-    std::stable_partition(work.begin(), work.end(), [](const BodyRecord* r) { return r->kind == BodyRecord::Kind::Body; });
+    // Triggers last: riders read their owner's built state. The rest keep the order in which
+    // they came, which is the order Bullet then walks them in.
+    std::stable_partition(work.begin(), work.end(), [](const BodyRecord* r) { return r->kind != BodyRecord::Kind::Trigger; });
     for (BodyRecord* rec : work) {
         rec->dirty = false;
         Build(*rec);
@@ -861,14 +849,15 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         rec.isMesh = false;
     }
     rec.frameInverse = rec.frame.inverse();
+    rec.plainFrame = SamePose(rec.frame, btTransform::getIdentity());
 
     const btTransform pose = frame * rec.frame;
-    rec.motion = std::make_unique<BodyMotion>(&moved, &stamp, &rec, pose);
     btVector3 inertia(0, 0, 0);
     if (!rec.kinematic && !parts.empty()) {
         rec.shape->calculateLocalInertia(rb.mass(), inertia);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), rec.motion.get(), rec.shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), nullptr, rec.shape, inertia);
+    info.m_startWorldTransform = pose;
     auto* body = new (bodyPool.Allocate()) btRigidBody(info);
     rec.object = body;
     body->setUserPointer(&rec);
@@ -898,6 +887,10 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     Track(rec);
     if (!rec.childWatches.empty()) {
         Add(watchedBodies, &rec, &BodyRecord::watchIndex);
+    }
+    if (!rec.kinematic) {
+        Add(dynamicBodies, &rec, &BodyRecord::dynamicIndex);
+        dynamicObjects.push_back(body);
     }
     for (BodyRecord* rider : rec.riders) {
         rider->ownerFrame = frameInverse * PoseOf(*rider->source) * rider->frame;
@@ -1052,8 +1045,9 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         for (const ChildWatch& w : rec.childWatches) {
             if (!w.transform->IsChildOf(&t)) {
                 // A collider moved out from under the body: it finds its new owner.
+                const Transform* gone = w.transform;  // Detach edits childWatches
                 for (Collider* c : std::vector<Collider*>(rec.members)) {
-                    if (&c->transform() == w.transform) {
+                    if (&c->transform() == gone) {
                         Detach(*c->_slot);
                         Queue(*c->_slot);
                     }
@@ -1105,7 +1099,6 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
 void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transformFrame) {
     auto* body = AsBody(rec.object);
     const btTransform pose = transformFrame * rec.frame;
-    MotionOf(rec).pose = pose;
     if (rec.kinematic) {
         body->setWorldTransform(pose);
     } else {
@@ -1144,15 +1137,16 @@ void PhysicsWorld::Impl::ApplyMoves() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (BodyRecord* rec : moved) {
-        if (rec->kinematic || !rec->object) {
+    for (std::size_t i = 0; i < dynamicObjects.size(); ++i) {
+        if (!dynamicObjects[i]->isActive()) {
             continue;
         }
-        const btTransform frame = rec->object->getWorldTransform() * rec->frameInverse;
-        rec->rb->transform().SetPositionAndRotation(Glm(frame.getOrigin()), Glm(frame.getRotation()));
+        BodyRecord* rec = dynamicBodies[i];
+        const btTransform& pose = rec->object->getWorldTransform();
+        const btTransform frame = rec->plainFrame ? pose : pose * rec->frameInverse;
+        rec->source->SetPositionAndRotation(Glm(frame.getOrigin()), Glm(frame.getRotation()));
         Refresh(*rec, frame);
     }
-    moved.clear();
     for (BodyRecord* rec : movedKinematic) {
         rec->rb->transform().SetPositionAndRotation(Glm(rec->moveTarget.getOrigin()), Glm(rec->moveTarget.getRotation()));
         Refresh(*rec, rec->moveTarget);
@@ -1294,8 +1288,6 @@ void PhysicsWorld::Step(float dt) {
     im.FollowTransforms();
     im.Flush();  // shapes that following the transforms rescaled
     im.ApplyMoves();
-    ++im.stamp;
-    im.moved.clear();
     im.world.stepSimulation(dt, 0);
     im.WriteBack();
     im.GatherTriggers();

@@ -12,7 +12,7 @@
 //   3. Bullet steps;
 //   4. bodies that moved write their pose into their transforms;
 //   5. trigger overlaps are gathered from the step's contacts and delivered (TriggerTracker).
-// Asleep bodies cost a version compare in step 2 and nothing else of ours.
+// An asleep body costs us a version compare in step 2 and an awake check in step 4, no more.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -146,15 +146,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
-    _movePosition = position;
     if (_world) {
+        _movePosition = position;
         _world->BodyMoveRequested(*this);
     }
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
-    _moveRotation = glm::normalize(rotation);
     if (_world) {
+        _moveRotation = glm::normalize(rotation);
         _world->BodyMoveRequested(*this);
     }
 }

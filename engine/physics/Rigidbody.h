@@ -92,7 +92,8 @@ public:
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // Moves the body within the next step: a kinematic body sweeps there (pushing what is in
-    // the way), a dynamic one is placed there. The transform follows after the step.
+    // the way), a dynamic one is placed there. The transform follows after the step. Ignored
+    // while the object is inactive.
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
 

@@ -22,6 +22,7 @@ public:
         glm::vec2 offset{0.0f}; // top-left of the bitmap from the pen on the baseline, at bakeSize
         glm::vec2 size{0.0f};   // bitmap size in pixels at bakeSize
         float advance = 0.0f;   // pen advance at bakeSize
+        glm::vec2 pixelMin{0.0f}; // where the bitmap sits in the atlas
     };
 
     enum class Face { Regular = 0, Bold = 1 };
@@ -32,6 +33,9 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     uint64_t version() const { return _version; }
+    // Changes when earlier glyphs move in texture space (the atlas grew or started afresh):
+    // quads made before such a change have stale uvs.
+    uint64_t uvGeneration() const { return _uvGeneration; }
 
     // Pixel height glyphs are rasterised at; layout scales by fontSize / bakeSize.
     static constexpr float bakeSize = 48.0f;
@@ -59,12 +63,14 @@ private:
     FontAtlas();
     struct FaceData;
     void Grow();
+    void SetUv(Glyph& glyph) const;
     uint64_t Key(char32_t cp, Face face) const { return (uint64_t(face) << 32) | cp; }
 
     std::vector<uint8_t> _pixels;
     int _width = 512;
     int _height = 512;
     uint64_t _version = 1;
+    uint64_t _uvGeneration = 1;
     bool _loaded = false;
     std::unique_ptr<FaceData> _faces[2];
     std::unordered_map<uint64_t, Glyph> _glyphs;

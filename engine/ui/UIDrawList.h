@@ -16,8 +16,11 @@ struct UIQuad {
     int texture;            // 0 = white, 1 = the font atlas, >= 2 a render texture or image id
 };
 
-// The interface's picture of one frame. The canvas rebuilds it after the frame step of every
-// frame, before the engine's draw hook, windowed or headless (tests read it).
+// The interface's picture of one frame. Current() lays out every canvas and rebuilds the list
+// from the live interface tree each time it is called, so a call from the engine's draw hook
+// (after every frame and after-frame step) sees the frame's final state; headless tests call it
+// whenever they want to look. Texture ids >= 2 resolve through UITextures (UITextures.h), which
+// also queues the render-texture captures the renderer makes before drawing the list.
 struct UIDrawList {
     std::vector<UIQuad> quads; // in drawing order
     // Window size in physical pixels the list was laid out for, and the letterboxed viewport

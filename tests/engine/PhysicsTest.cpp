@@ -349,6 +349,34 @@ TEST_F(TriggerTest, AVisitorDestroyedDuringDeliveryGetsNoFurtherCallbacks) {
     (void)v;
 }
 
+TEST_F(PhysicsTest, ChildTriggerOfAMovingBodyReportsToBothObjectsAndSurvivesRescaling) {
+    GameObject* crate = Box("crate", vec3(103, 0, 0), false);  // static: the body is the hole
+    Spy(crate);
+    GameObject* hole = engine.CreateGameObject("hole");
+    hole->transform().SetPosition(vec3(100, 0, 0));
+    hole->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Spy(hole);
+    GameObject* mouth = engine.CreateGameObject("mouth", &hole->transform());
+    auto* sphere = mouth->AddComponent<eng::SphereCollider>();
+    sphere->SetIsTrigger(true);
+    Spy(mouth);
+
+    for (int i = 1; i <= 20 && log.empty(); ++i) {
+        Body(hole).MovePosition(vec3(100.0f + 0.1f * static_cast<float>(i), 0, 0));
+        Frames(1);
+    }
+    // The crate's collider is older, so its side comes first; the mouth's side reaches the
+    // mouth's object and then the object of the body it rides on.
+    EXPECT_EQ(log, (std::vector<std::string>{"crate enter mouth", "mouth enter crate", "hole enter crate"}));
+    EXPECT_NEAR(hole->transform().position().x, 102.0f, 0.05f);
+
+    log.clear();
+    mouth->transform().SetLocalScale(vec3(1.5f));  // the trigger is rebuilt; the pair goes on
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"crate stay mouth", "mouth stay crate", "hole stay crate",  //
+                                             "crate stay mouth", "mouth stay crate", "hole stay crate"}));
+}
+
 // ---- queries
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
@@ -386,6 +414,15 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     EXPECT_EQ(all[0].collider->gameObject(), sensor);
     EXPECT_EQ(all[1].collider->gameObject(), box);
     EXPECT_EQ(all[2].collider->gameObject(), ground);
+
+    // A static collider moved by game code is found where it went after SyncTransforms.
+    box->transform().SetPosition(vec3(5, 1, 0));
+    Physics::SyncTransforms();
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(vec3(0, 10, 0), vec3(0, -1, 0), hit, 100.0f, Physics::kAllLayers, eng::QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider->gameObject(), ground);
+    ASSERT_TRUE(Physics::Raycast(vec3(5, 10, 0), vec3(0, -1, 0), hit, 100.0f, Physics::kAllLayers, eng::QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider->gameObject(), box);
 }
 
 TEST_F(PhysicsTest, RaycastOnATriangleMeshReportsTheTextureCoordinate) {

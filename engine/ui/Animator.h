@@ -1,0 +1,78 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace eng {
+
+class FieldReader;
+class GameObject;
+
+// One animated value of an object below the animator: its Transform scale, its rectangle's
+// anchored position, its alpha (the CanvasGroup's, else its graphics' colour alpha) or its
+// active flag (on from 0.5). Keys are (time, value) pairs; values between keys are linear,
+// the active flag steps.
+struct AnimationTrack {
+    enum class Property { Scale, Position, Alpha, Active };
+    std::string target;  // path below the animator's object; "" for the object itself
+    Property property = Property::Scale;
+    std::vector<float> times;
+    std::vector<glm::vec3> values;
+    [[nodiscard]] glm::vec3 Sample(float time) const;
+};
+
+struct AnimatorState {
+    std::string name;
+    bool loop = false;
+    float duration = 0.0f;  // the last key's time
+    std::vector<AnimationTrack> tracks;
+};
+
+// Plays named states made of keyframe tracks. Play starts a state from its beginning and
+// shows its first frame at once; a state that does not loop holds its last frame until the
+// next Play. Time is the game's scaled time unless unscaledTime is set. Enabling the animator
+// starts its default state again (a panel's entrance plays each time it shows), unless it keeps
+// its state on disable.
+class Animator : public Behaviour {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "Animator"; }
+
+    std::vector<AnimatorState> states;
+    std::string defaultState;  // played from the start at every enable; "" for none
+    bool unscaledTime = false;
+    // Keeps the current state and its values across a disable: only the first enable plays the
+    // default state.
+    bool keepStateOnDisable = false;
+
+    // Unknown names are reported in the log and change nothing.
+    void Play(const std::string& stateName);
+    [[nodiscard]] bool HasState(const std::string& stateName) const;
+    [[nodiscard]] const std::string& CurrentState() const { return _current; }
+    // Seconds into the current state (wrapped for looping states).
+    [[nodiscard]] float StateTime() const { return _time; }
+    // True while a state that does not loop has not reached its end, or a looping one runs.
+    [[nodiscard]] bool IsPlaying() const;
+
+    void OnEnable() override;
+    void OnFrame() override;
+
+    // Reads the "states" field: [{"name": ..., "loop": false, "tracks": [{"target": "Panel",
+    // "property": "scale", "keys": [[0, 0, 0], [0.25, 1, 1]]}, ...]}, ...].
+    static void ReadStates(FieldReader& reader, std::vector<AnimatorState>& out);
+
+private:
+    const AnimatorState* FindState(const std::string& name) const;
+    void Apply();
+
+    std::string _current;
+    float _time = 0.0f;
+    bool _startedOnce = false;
+    // Targets of the current state's tracks, resolved when it starts.
+    std::vector<Ref<GameObject>> _targets;
+};
+
+}  // namespace eng

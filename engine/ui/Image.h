@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+// A coloured rectangle, plain or with a built-in image. A sliced image keeps a border of the
+// texture (a quarter of it on each side) at `sliceBorder` canvas pixels and stretches only the
+// middle, so rounded corners stay round at any size.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced };
+
+    [[nodiscard]] const char* TypeName() const override { return "Image"; }
+
+    Type type = Type::Simple;
+    float sliceBorder = 16.0f;
+
+    // "" for plain colour, else a built-in image name (UITextures::BuiltInNames()).
+    [[nodiscard]] const std::string& sprite() const { return _sprite; }
+    // Returns false, leaving the image as it was, for an unknown name.
+    bool SetSprite(const std::string& name);
+    [[nodiscard]] int texture() const { return _texture; }
+
+    void Populate(UIQuadSink& sink) override;
+
+private:
+    std::string _sprite;
+    int _texture = 0;
+};
+
+// Shows a texture as it is, for example a render texture with a picture of the scene.
+class RawImage : public Graphic {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "RawImage"; }
+
+    int texture = 0;  // a UITextures id; 0 shows plain colour
+    glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height of the texture shown
+
+    void Populate(UIQuadSink& sink) override;
+};
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace eng {
+
+class Canvas;
+class GameObject;
+class Graphic;
+class Transform;
+
+// One interface element under a canvas point.
+struct UIHit {
+    Graphic* graphic = nullptr;
+    GameObject* gameObject = nullptr;
+};
+
+// The outcome of UISystem::Click: whether the button's click ran, and if not, why.
+struct UIClickResult {
+    bool clicked = false;
+    std::string reason;
+    explicit operator bool() const { return clicked; }
+};
+
+// The interface's engine side: the enabled canvases, layout, the draw list, hit tests, the
+// touches handed to controls, and lookups and clicks by path for tests and tools.
+//
+// Touches: a touch that goes down on a control (the nearest selectable at or above the topmost
+// raycast target under it) presses it; the control follows the touch until it ends, and a
+// button clicks when the touch ends over it. Touches are handed out once per frame, by the
+// first canvas's frame step, from the frame's Input events in the order they came.
+class UISystem {
+public:
+    UISystem() = delete;
+
+    static void Register(Canvas* canvas);
+    static void Unregister(const Canvas* canvas);
+    // Enabled canvases, lowest sortOrder first (equal ones in the order they were enabled).
+    [[nodiscard]] static std::vector<Canvas*> Canvases();
+
+    // Lays everything out and rebuilds `list` (UIDrawList::Current() calls this).
+    static void BuildDrawList(UIDrawList& list);
+
+    // Raycast targets under a canvas point, topmost first.
+    [[nodiscard]] static std::vector<UIHit> RaycastAll(glm::vec2 canvasPoint);
+    // Whether any of those hits is on the layer named "UI"; false when no layer has that name.
+    [[nodiscard]] static bool IsPointOverUI(glm::vec2 canvasPoint);
+    [[nodiscard]] static bool IsPointOverUI(const std::vector<UIHit>& hits);
+
+    // Hands this frame's touches to the controls; later calls in the same frame do nothing.
+    static void ProcessInput();
+    // Forgets every held touch (a new run).
+    static void Reset();
+
+    // An object by its path from a root object of a loaded scene: "Canvas/HUD/Settings".
+    // Inactive objects are found too. Null when nothing is there.
+    [[nodiscard]] static GameObject* Find(const std::string& path);
+    // Clicks the button at the path as a player's click would, without a touch: the object must
+    // be active and its button interactable. Runs the click at once.
+    static UIClickResult Click(const std::string& path);
+    // Queues a touch that goes down and up at the centre of the element at the path, to be
+    // handled in the next frame like the player's. False when there is no such element.
+    static bool Tap(const std::string& path);
+
+    // Screen projections through the current camera; screen points are canvas pixels. Without
+    // a camera: (0, 0, -1) and a zero ray.
+    [[nodiscard]] static glm::vec3 WorldToScreenPoint(const glm::vec3& world);
+    static void ScreenPointToRay(glm::vec2 canvasPoint, glm::vec3& origin, glm::vec3& direction);
+
+private:
+    struct Item;
+    static void Collect(std::vector<Item>& out);
+    static void CollectBelow(const Transform& t, const UILayout& parentLayout, float alpha, bool blocks, bool isRoot,
+                             std::vector<Item>& out);
+};
+
+}  // namespace eng

@@ -1,0 +1,335 @@
+#include "gameplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <limits>
+
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "gameplay/Eatable.h"
+#include "gameplay/Grinder.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/Money.h"
+#include "gameplay/PhysicsLayerNames.h"
+
+namespace {
+
+constexpr float kTapInterval = 0.5f;
+constexpr float kLookAhead = 4.0f;
+constexpr float kHeadwayPeriod = 1.0f;
+constexpr float kDetourTime = 0.8f;
+constexpr float kHoverGiveUp = 1.5f;
+constexpr double kIgnoreTime = 8.0;
+constexpr float kInFlightHeight = 1.5f;
+constexpr float kGrinderQuiet = 1.2f;
+constexpr float kMoneySweepTime = 8.0f;
+constexpr float kMoneyRange = 14.0f;
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(Flat(a) - Flat(b)); }
+
+// How big an object looks: its widest footprint, or half its height for tall thin things.
+float ApparentSize(const eng::GameObject& go) {
+    const auto* collider = go.GetComponent<eng::Collider>();
+    if (!collider) {
+        return 0.0f;
+    }
+    const glm::vec3 size = collider->bounds().size();
+    return std::max({size.x, size.z, size.y * 0.5f});
+}
+
+glm::vec2 Rotate(glm::vec2 v, float degrees) {
+    const float a = glm::radians(degrees);
+    return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+}
+
+}  // namespace
+
+void AutoPlayer::OnEnable() {
+    GameManager::LevelLoadEvent.Add(this, &AutoPlayer::LevelLoaded);
+    GameManager::LevelStartEvent.Add(this, &AutoPlayer::LevelStarted);
+}
+
+void AutoPlayer::OnDisable() {
+    GameManager::LevelLoadEvent.Remove(this, &AutoPlayer::LevelLoaded);
+    GameManager::LevelStartEvent.Remove(this, &AutoPlayer::LevelStarted);
+}
+
+void AutoPlayer::LevelLoaded() {
+    _started = false;
+    _mode = Mode::Eat;
+    _target = nullptr;
+    _eatenSinceUnload = 0;
+    _ignoreUntil.clear();
+    _tooBigAt.clear();
+    _tapCooldown = kTapInterval;  // let the level come to life first
+}
+
+eng::Joystick* AutoPlayer::Stick() {
+    eng::Joystick* stick = eng::Joystick::Current();
+    if (!stick) {
+        // Headless games without a HUD still need a stick in the player's hand.
+        stick = gameObject()->AddComponent<eng::Joystick>();
+    }
+    return stick;
+}
+
+void AutoPlayer::Tap() {
+    const glm::vec2 middle = eng::Input::kLogicalSize * 0.5f;
+    eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, middle});
+    _pointerHeld = true;
+    ++_taps;
+}
+
+void AutoPlayer::OnFrame() {
+    const float dt = eng::Time::deltaTime();
+    if (_pointerHeld) {
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, eng::Input::kLogicalSize * 0.5f});
+        _pointerHeld = false;
+    }
+    eng::Joystick* stick = Stick();
+    _stick = glm::vec2(0.0f);
+    eng::Engine* engine = eng::Engine::Current();
+    HoleController* hole = engine->FindObjectOfType<HoleController>();
+    if (!hole) {
+        stick->SetOverride(_stick);
+        return;
+    }
+    if (_seenHole.Get() != hole) {
+        _seenHole = hole;
+        _lastCheckPosition = hole->transform().position();
+    }
+    if (!_started) {
+        _tapCooldown -= dt;
+        if (_tapCooldown <= 0.0f) {
+            Tap();
+            _tapCooldown = kTapInterval;
+        }
+        stick->SetOverride(_stick);
+        return;
+    }
+
+    const glm::vec3 at = hole->transform().position();
+    _modeTime += dt;
+    switch (_mode) {
+        case Mode::Eat:
+            Eat(*hole, at);
+            break;
+        case Mode::Unload:
+            Unload(*hole, at);
+            break;
+        case Mode::CollectMoney:
+            CollectMoney(*hole, at);
+            break;
+    }
+    CheckHeadway(at);
+    if (_detourTime > 0.0f) {
+        _detourTime -= dt;
+        _stick = _detour;
+    }
+    stick->SetOverride(_stick);
+}
+
+void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
+    const float dt = eng::Time::deltaTime();
+    const eng::GameObject* full = hole.fullParent.Get();
+    if (full && full->activeSelf()) {
+        _mode = Mode::Unload;
+        _modeTime = 0.0f;
+        _target = nullptr;
+        return;
+    }
+    const float radius = hole.holeRadius;
+    const double now = eng::Time::time();
+
+    eng::GameObject* current = _target.Get();
+    if (_target.IsSet() && (!current || !current->activeInHierarchy())) {
+        ++_eatenSinceUnload;  // it vanished into the hole
+        _target = nullptr;
+        current = nullptr;
+    }
+    if (current) {
+        _targetAge += dt;
+        if (FlatDistance(current->transform().position(), at) < radius * 0.6f) {
+            _hoverTime += dt;
+            if (_hoverTime > kHoverGiveUp) {
+                _tooBigAt[current->GetInstanceID()] = radius;
+                _target = nullptr;
+                current = nullptr;
+            }
+        }
+    }
+
+    _retarget -= dt;
+    if (!current || _retarget <= 0.0f) {
+        _retarget = 0.5f;
+        eng::GameObject* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (Eatable* e : eng::Engine::Current()->FindObjectsOfType<Eatable>()) {
+            eng::GameObject* go = e->gameObject();
+            const glm::vec3 p = go->transform().position();
+            if (p.y < -0.5f || p.y > kInFlightHeight) {
+                continue;  // falling, or in the air
+            }
+            const int32_t id = go->GetInstanceID();
+            if (auto it = _ignoreUntil.find(id); it != _ignoreUntil.end() && it->second > now) {
+                continue;
+            }
+            if (auto it = _tooBigAt.find(id); it != _tooBigAt.end() && it->second >= radius) {
+                continue;
+            }
+            if (ApparentSize(*go) > fitShare * 2.0f * radius) {
+                continue;
+            }
+            const float d = FlatDistance(p, at);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = go;
+            }
+        }
+        const float currentDistance = current ? FlatDistance(current->transform().position(), at) : std::numeric_limits<float>::max();
+        if (best && best != current && bestDistance < currentDistance * 0.6f) {
+            _target = best;
+            _targetAge = 0.0f;
+            _hoverTime = 0.0f;
+            current = best;
+        }
+    }
+
+    if (!current) {
+        if (_eatenSinceUnload > 0) {
+            _mode = Mode::Unload;
+            _modeTime = 0.0f;
+        }
+        return;
+    }
+    Steer(at, current->transform().position(), radius);
+}
+
+void AutoPlayer::Unload(const HoleController& hole, const glm::vec3& at) {
+    const Grinder* grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+    if (!grinder) {
+        _mode = Mode::Eat;
+        return;
+    }
+    const auto* area = grinder->gameObject()->GetComponent<eng::Collider>();
+    const glm::vec3 spot = area ? area->bounds().center : grinder->transform().position();
+    if (FlatDistance(spot, at) > std::max(0.6f, hole.holeRadius * 0.5f)) {
+        Steer(at, spot, hole.holeRadius);
+        _quietTime = 0.0f;
+        return;
+    }
+    // Parked in the grinder: wait while objects are still flying out.
+    bool flying = false;
+    for (const Eatable* e : eng::Engine::Current()->FindObjectsOfType<Eatable>()) {
+        if (e->transform().position().y > kInFlightHeight) {
+            flying = true;
+            break;
+        }
+    }
+    const eng::GameObject* full = hole.fullParent.Get();
+    const bool signOn = full && full->activeSelf();
+    _quietTime = flying ? 0.0f : _quietTime + eng::Time::deltaTime();
+    if (!signOn && _quietTime > kGrinderQuiet && _modeTime > 1.5f) {
+        _mode = Mode::CollectMoney;
+        _modeTime = 0.0f;
+        _eatenSinceUnload = 0;
+    }
+}
+
+void AutoPlayer::CollectMoney(const HoleController& hole, const glm::vec3& at) {
+    const Grinder* grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+    const eng::GameObject* full = hole.fullParent.Get();
+    const bool signOn = full && full->activeSelf();
+    const Money* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const Money* m : eng::Engine::Current()->FindObjectsOfType<Money>()) {
+        const glm::vec3 p = m->transform().position();
+        if (p.y < -0.5f || (grinder && FlatDistance(p, grinder->transform().position()) > kMoneyRange)) {
+            continue;
+        }
+        const float d = FlatDistance(p, at);
+        if (d < best) {
+            best = d;
+            nearest = m;
+        }
+    }
+    if (!nearest || signOn || _modeTime > kMoneySweepTime) {
+        _mode = Mode::Eat;
+        _modeTime = 0.0f;
+        return;
+    }
+    Steer(at, nearest->transform().position(), hole.holeRadius);
+}
+
+void AutoPlayer::Steer(const glm::vec3& from, const glm::vec3& to, float holeRadius) {
+    const glm::vec2 delta = Flat(to) - Flat(from);
+    const float distance = glm::length(delta);
+    if (distance < 0.05f) {
+        return;
+    }
+    _stick = AvoidWalls(from, delta / distance, distance, holeRadius);
+}
+
+glm::vec2 AutoPlayer::AvoidWalls(const glm::vec3& from, glm::vec2 direction, float distance, float holeRadius) {
+    const int wall = PhysicsLayerNames::Wall();
+    if (wall < 0) {
+        return direction;
+    }
+    const uint32_t mask = 1u << static_cast<uint32_t>(wall);
+    const float reach = std::min(distance, kLookAhead) + holeRadius;
+    auto clear = [&](glm::vec2 dir) {
+        const glm::vec3 d(dir.x, 0.0f, dir.y);
+        const glm::vec3 side(-dir.y, 0.0f, dir.x);
+        for (float offset : {0.0f, 0.9f * holeRadius, -0.9f * holeRadius}) {
+            const glm::vec3 origin = from + glm::vec3(0.0f, 0.5f, 0.0f) + side * offset;
+            if (eng::Physics::Raycast(origin, d, reach, mask, eng::QueryTriggers::Ignore)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (clear(direction)) {
+        return direction;
+    }
+    for (float angle : {25.0f, 50.0f, 75.0f, 100.0f, 130.0f}) {
+        for (int side : {_avoidSide, -_avoidSide}) {
+            const glm::vec2 dir = Rotate(direction, angle * static_cast<float>(side));
+            if (clear(dir)) {
+                _avoidSide = side;
+                return dir;
+            }
+        }
+    }
+    return -direction;
+}
+
+void AutoPlayer::CheckHeadway(const glm::vec3& at) {
+    _headwayClock += eng::Time::deltaTime();
+    if (_headwayClock < kHeadwayPeriod) {
+        return;
+    }
+    const float moved = FlatDistance(at, _lastCheckPosition);
+    const bool steering = glm::length(_stick) > 0.1f;
+    _headwayClock = 0.0f;
+    _lastCheckPosition = at;
+    if (!steering || moved > 0.5f || _detourTime > 0.0f) {
+        return;
+    }
+    // No headway: back off sideways and leave this target alone for a while.
+    const float side = eng::Random::Value() < 0.5f ? -1.0f : 1.0f;
+    _detour = Rotate(glm::length(_stick) > 0.0f ? glm::normalize(_stick) : glm::vec2(1, 0), 110.0f * side);
+    _detourTime = kDetourTime;
+    if (eng::GameObject* target = _target.Get()) {
+        _ignoreUntil[target->GetInstanceID()] = eng::Time::time() + kIgnoreTime;
+        _target = nullptr;
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The autoplay bot: plays the game the way a player does, through the joystick only. It looks
+// at what is on screen (where objects are and how big they are, the hole and its disk, the
+// "full" sign, the grinder, the money pile) and never at the game's internal lists. It taps to
+// start each level, steers to the nearest object that looks small enough for the hole, takes a
+// full hole to the grinder, waits for the unloading to end, sweeps up the money and goes back
+// to eating. Houses are felt with rays and driven around; when the hole makes no headway it
+// backs off sideways and gives up on that target for a while; an object it hovered over that
+// never fell is remembered as too big. Every choice is deterministic for a given seed.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+
+#include "engine/GameObject.h"
+#include "framework/MurnMonoBehaviour.h"
+
+namespace eng {
+class Joystick;
+}
+class HoleController;
+
+class AutoPlayer : public Murn::MurnMonoBehaviour {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "AutoPlayer"; }
+
+    enum class Mode { Eat, Unload, CollectMoney };
+
+    // Objects whose footprint (and half height) stays below this share of the hole's diameter
+    // look edible.
+    float fitShare = 0.95f;
+
+    [[nodiscard]] Mode mode() const { return _mode; }
+    [[nodiscard]] int tapCount() const { return _taps; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+private:
+    struct Sight;  // what the bot sees this frame
+
+    void LevelLoaded();
+    void LevelStarted() { _started = true; }
+    void Tap();
+    [[nodiscard]] eng::Joystick* Stick();
+    void Steer(const glm::vec3& from, const glm::vec3& to, float holeRadius);
+    [[nodiscard]] glm::vec2 AvoidWalls(const glm::vec3& from, glm::vec2 direction, float distance, float holeRadius);
+    void Eat(const HoleController& hole, const glm::vec3& at);
+    void Unload(const HoleController& hole, const glm::vec3& at);
+    void CollectMoney(const HoleController& hole, const glm::vec3& at);
+    void CheckHeadway(const glm::vec3& at);
+
+    Mode _mode = Mode::Eat;
+    bool _started = false;
+    bool _pointerHeld = false;
+    int _taps = 0;
+    float _tapCooldown = 0.0f;
+    eng::Ref<HoleController> _seenHole;
+
+    eng::Ref<eng::GameObject> _target;
+    float _targetAge = 0.0f;
+    float _hoverTime = 0.0f;   // time spent right over the target
+    float _retarget = 0.0f;    // time until the next look for a closer target
+    int _eatenSinceUnload = 0;
+    std::map<int32_t, double> _ignoreUntil;  // instance id -> game time
+    std::map<int32_t, float> _tooBigAt;      // instance id -> hole radius it did not fit
+
+    float _modeTime = 0.0f;
+    float _quietTime = 0.0f;  // in the grinder: time without objects in the air
+
+    glm::vec3 _lastCheckPosition{0.0f};
+    float _headwayClock = 0.0f;
+    float _detourTime = 0.0f;
+    glm::vec2 _detour{0.0f};
+    int _avoidSide = 1;
+    glm::vec2 _stick{0.0f};
+};

@@ -1,0 +1,46 @@
+#include "gameplay/ForceArea.h"
+
+#include "core/Setting.h"
+#include "gameplay/ColliderLookup.h"
+#include "gameplay/Eatable.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/Money.h"
+#include "levels/LevelManager.h"
+
+namespace {
+constexpr float kGroundLevel = -0.1f;
+}
+
+void ForceArea::OnEnable() {
+    _holeController = gameObject()->GetComponentInParent<HoleController>();
+    if (!_holeController) {
+        if (LevelManager* levels = LevelManager::Instance()) {
+            _holeController = levels->holeController;
+        }
+    }
+}
+
+void ForceArea::OnTriggerStay(eng::Collider& other) {
+    const HoleController* hole = _holeController.Get();
+    if (!hole || hole->IsCapacityFull()) {
+        return;
+    }
+    const float power = Setting::Instance->holeAreaSuckPower;
+    if (Eatable* eatable = FindOnCollider<Eatable>(other)) {
+        const glm::vec3 p = eatable->transform().position();
+        if (p.y < kGroundLevel) {
+            return;
+        }
+        const glm::vec3 force = SafeNormalize(transform().position() - p) * power;
+        LogVariable(force.x);
+        eatable->ApplyForce(force);
+        return;
+    }
+    if (Money* money = FindOnCollider<Money>(other)) {
+        const glm::vec3 p = money->transform().position();
+        if (p.y < kGroundLevel) {
+            return;
+        }
+        money->ApplyForce(SafeNormalize(transform().position() - p) * power * power);
+    }
+}

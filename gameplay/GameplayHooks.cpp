@@ -1,0 +1,104 @@
+#include "gameplay/GameplayHooks.h"
+
+#include <map>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace {
+// Targets of the default arrows, by arrow.
+std::map<int32_t, eng::Ref<eng::Transform>>& ArrowTargets() {
+    static std::map<int32_t, eng::Ref<eng::Transform>> targets;
+    return targets;
+}
+}  // namespace
+
+void GameplayHooks::ProgressBar(float progress) {
+    if (UpdateProgressBar) {
+        UpdateProgressBar(progress);
+    }
+}
+
+void GameplayHooks::TurnOffFakeMenu() {
+    if (FakeMenuTurnOff) {
+        FakeMenuTurnOff();
+    }
+}
+
+eng::Transform* GameplayHooks::UpgradeAreaTransform() {
+    if (FindUpgradeArea) {
+        return FindUpgradeArea();
+    }
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine) {
+        return nullptr;
+    }
+    eng::Transform* found = nullptr;
+    for (eng::Scene* scene : engine->loadedScenes()) {
+        for (eng::GameObject* root : scene->GetRootGameObjects()) {
+            if (!found && root->name == "UpgradeArea" && root->activeInHierarchy() && !root->IsDestroyRequested()) {
+                found = &root->transform();
+            }
+        }
+    }
+    return found;
+}
+
+void GameplayHooks::Activate(eng::GameObject* arrow, eng::Transform* target) {
+    if (!arrow) {
+        return;
+    }
+    if (ActivateIndicator) {
+        ActivateIndicator(arrow, target);
+        return;
+    }
+    ArrowTargets()[arrow->GetInstanceID()] = target;
+    for (eng::Transform* child : arrow->transform().children()) {
+        child->gameObject()->SetActive(true);
+    }
+}
+
+void GameplayHooks::Deactivate(eng::GameObject* arrow) {
+    if (!arrow) {
+        return;
+    }
+    if (DeactivateIndicator) {
+        DeactivateIndicator(arrow);
+        return;
+    }
+    for (eng::Transform* child : arrow->transform().children()) {
+        child->gameObject()->SetActive(false);
+    }
+}
+
+bool GameplayHooks::IsActive(eng::GameObject* arrow) {
+    if (!arrow) {
+        return false;
+    }
+    if (IsIndicatorActive) {
+        return IsIndicatorActive(arrow);
+    }
+    const auto& children = arrow->transform().children();
+    return !children.empty() && children.front()->gameObject()->activeSelf();
+}
+
+eng::Transform* GameplayHooks::IndicatorTarget(eng::GameObject* arrow) {
+    if (!arrow) {
+        return nullptr;
+    }
+    auto it = ArrowTargets().find(arrow->GetInstanceID());
+    return it == ArrowTargets().end() ? nullptr : it->second.Get();
+}
+
+void GameplayHooks::Reset() {
+    UpdateProgressBar = nullptr;
+    FakeMenuTurnOff = nullptr;
+    FindUpgradeArea = nullptr;
+    ActivateIndicator = nullptr;
+    DeactivateIndicator = nullptr;
+    IsIndicatorActive = nullptr;
+    MoneyEarnedEvent.Clear();
+    MoneyCreatedEvent.Clear();
+    ArrowTargets().clear();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The player's hole. It owns the hole's size (the radius that scales its visual parts), the
+// capacity bookkeeping and the ordered list of collected objects, the doors and the sign of a
+// full hole, and the trigger logic: objects the hole may take are moved to "HoleLayer" (which
+// the ground lets through) and pulled towards the centre. Inside the grinder's trigger it
+// releases the collected objects, newest first, each on a curved flight that ends in a money
+// object; the money it swallows is earned after the frame, with a floating "+" text.
+//
+// One hole lives in every level scene and dies with it; every tween and routine it starts is
+// bound to the object it moves, so an unloaded level takes them along quietly.
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "core/BigMoney.h"
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+#include "framework/MurnMonoBehaviour.h"
+#include "framework/Timer.h"
+
+namespace eng {
+class Collider;
+}
+class Grinder;
+class HoleMovement;
+
+class HoleController : public Murn::MurnMonoBehaviour {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "HoleController"; }
+
+    // Ctrl+M (earn) and Ctrl+S (win the level) work only when the app turns them on (--dev).
+    static inline bool DevShortcuts = false;
+
+    eng::Ref<eng::Transform> disk;    // scaled (r, r, r)
+    eng::Ref<eng::Transform> water;   // scaled (r, 1, r)
+    eng::Ref<eng::Transform> parent;  // the body: colliders and visuals, scaled (r, r, r)
+    eng::Ref<eng::GameObject> leftDoor;
+    eng::Ref<eng::GameObject> rightDoor;
+    eng::Ref<eng::GameObject> fullParent;  // the sign of a full hole
+    std::vector<eng::Ref<eng::GameObject>> collectedObjects;  // oldest first
+    int capacity = 0;
+    float holeRadius = 0.0f;  // saved radius times the size booster's ratio
+    eng::Ref<HoleMovement> holeMovement;
+    eng::Ref<eng::GameObject> upgradeIndicator;
+    eng::Ref<eng::GameObject> moneyIndicator;
+    eng::Ref<eng::GameObject> keyIndicator;
+    int currentCapacity = 0;
+    bool moneyUpdated = false;
+    BigMoney showMoney;  // gathered since the last money text
+    Murn::Timer moneyShowTimer;
+    int collectedCount = 0;  // collected objects when the hole last entered the grinder
+
+    // No capacity booster runs and currentCapacity >= capacity.
+    [[nodiscard]] bool IsCapacityFull() const;
+    // An object's share of the capacity: local scale x rounded, halves to the even neighbour.
+    [[nodiscard]] static int SizeOf(const eng::Transform& transform);
+    [[nodiscard]] static int RoundHalfEven(float value);
+
+    void SetCapacity();
+    void SetRadius();
+    void TurnOnFullText();
+    void TurnOffFullText();
+    void OpenDoors();
+    void CloseDoors();
+    // Sends the newest collected object on its flight into `grinder`.
+    void Release(Grinder& grinder);
+    void StopMovement();
+    // A money object fell in: its worth, times the sell booster's ratio, waits for the next text.
+    void MoneyAdded(BigMoney addAmount);
+    // Earns the gathered money and shows it as a floating "+" text.
+    void MoneyShow();
+
+    [[nodiscard]] bool isClosed() const { return _isClosed; }
+    [[nodiscard]] bool inReleaseArea() const { return _inReleaseArea; }
+    [[nodiscard]] bool scaleAnimPlaying() const { return _scaleAnimPLaying; }
+    [[nodiscard]] const Murn::Timer& releaseTimer() const { return _releaseTimer; }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerStay(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+
+private:
+    [[nodiscard]] glm::vec3 SuctionForce(const glm::vec3& objectPosition) const;
+    void StartFullPulse();
+    void DevShortcutKeys();
+    void PointUpgradeArrowIfAffordable();
+
+    Murn::Timer _releaseTimer;
+    bool _isClosed = false;
+    bool _scaleAnimPLaying = false;
+    eng::TweenHandle _scaleTween;
+    bool _inReleaseArea = false;
+    int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
+};

@@ -1,0 +1,89 @@
+#include "gameplay/HoleMovement.h"
+
+#include <algorithm>
+
+#include "core/Data.h"
+#include "core/EventManager.h"
+#include "core/Setting.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/ColliderLookup.h"
+#include "gameplay/FollowObject.h"
+#include "gameplay/GameplayHooks.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/MurnCamera.h"
+#include "gameplay/PhysicsLayerNames.h"
+
+void HoleMovement::SetSpeed() {
+    const auto& ladder = Setting::Instance->speedUpgrades;
+    const int index = std::clamp(Murn::DataManager::GameData->currentStats.speedIndex, 0, static_cast<int>(ladder.size()) - 1);
+    speed = ladder[static_cast<std::size_t>(index)].upgradedValue;
+}
+
+void HoleMovement::OnEnable() {
+    _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
+    EventManager::HoleSpeedUpgradeEvent.Add(this, &HoleMovement::SetSpeed);
+    EventManager::OnHoleSpeedUpgrade();
+    isActive = true;
+    _joystick = eng::Joystick::Current();
+    if (const eng::Camera* camera = MurnCamera::CurrentCamera()) {
+        if (auto* follow = camera->gameObject()->GetComponent<FollowObject>()) {
+            follow->SetTarget(&transform());
+        }
+    }
+}
+
+void HoleMovement::OnDisable() { EventManager::HoleSpeedUpgradeEvent.Remove(this, &HoleMovement::SetSpeed); }
+
+void HoleMovement::OnStart() { GameplayHooks::TurnOffFakeMenu(); }
+
+void HoleMovement::OnPhysicsStep() {
+    if (!isActive) {
+        return;
+    }
+    if (!_joystick) {
+        _joystick = eng::Joystick::Current();  // the HUD's stick may come to life after the hole
+    }
+    const eng::Joystick* stick = _joystick.Get();
+    eng::Rigidbody* body = _rigidbody.Get();
+    if (!stick || !body) {
+        return;
+    }
+    const float h = stick->Horizontal();
+    const float v = stick->Vertical();
+    const HoleController* hole = holeController.Get();
+    _speedMultiplier = hole && hole->IsCapacityFull() ? 1.5f : 1.0f;
+    if (h != 0.0f || v != 0.0f) {
+        body->SetVelocity(glm::vec3(0.0f));
+    }
+    const glm::vec3 direction = SafeNormalize(glm::vec3(h, 0.0f, v));
+    const glm::vec3 from = body->position();
+    const glm::vec3 to = from + direction * speed * _speedMultiplier * eng::Time::fixedDeltaTime();
+    body->MovePosition(Unblocked(from, to));
+}
+
+glm::vec3 HoleMovement::Unblocked(const glm::vec3& from, const glm::vec3& to) const {
+    const int wall = PhysicsLayerNames::Wall();
+    if (wall < 0 || to == from) {
+        return to;
+    }
+    const uint32_t mask = 1u << static_cast<uint32_t>(wall);
+    const HoleController* hole = holeController.Get();
+    const float radius = hole ? std::max(hole->holeRadius, 0.1f) : 1.0f;
+    auto blocked = [&](const glm::vec3& p) { return !eng::Physics::OverlapSphere(p, radius, mask, eng::QueryTriggers::Ignore).empty(); };
+    if (!blocked(to) || blocked(from)) {
+        return to;  // free, or already inside a wall: let it get out
+    }
+    const glm::vec3 alongX(to.x, from.y, from.z);
+    if (to.x != from.x && !blocked(alongX)) {
+        return alongX;
+    }
+    const glm::vec3 alongZ(from.x, from.y, to.z);
+    if (to.z != from.z && !blocked(alongZ)) {
+        return alongZ;
+    }
+    return from;
+}

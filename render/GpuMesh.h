@@ -1,0 +1,30 @@
+#pragma once
+// A primitive mesh on the GPU: its triangle positions and a vertex array whose per-instance
+// attributes (model matrix, colour, flags) read from the frame's shared instance buffer, so
+// every copy of the mesh in a pass is one instanced draw call.
+#include <epoxy/gl.h>
+#include <cstddef>
+
+#include "render/PrimitiveGeometry.h"
+
+namespace eng::render {
+
+class GpuMesh {
+public:
+    explicit GpuMesh(const Geometry& geometry);
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    // Draws `count` instances whose Instance records start at `firstInstance` in the bound
+    // GL_ARRAY_BUFFER-independent `instanceBuffer`.
+    void DrawInstanced(GLuint instanceBuffer, std::size_t firstInstance, int count) const;
+    [[nodiscard]] int vertexCount() const { return _vertexCount; }
+
+private:
+    GLuint _vao = 0;
+    GLuint _vbo = 0;
+    int _vertexCount = 0;
+};
+
+}  // namespace eng::render

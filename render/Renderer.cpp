@@ -1,0 +1,349 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/ui/UITextures.h"
+#include "render/MotionInterpolator.h"
+#include "render/RenderError.h"
+#include "render/ShadowFit.h"
+
+namespace eng::render {
+
+namespace {
+constexpr float kUndergroundFade = 0.35f;  // per metre: a third of the light left 3 m down
+
+float LogicalAspect() { return Input::kLogicalSize.x / Input::kLogicalSize.y; }
+}  // namespace
+
+Renderer::Renderer(GlslDialect dialect)
+    : _dialect(dialect), _meshProgram("mesh.vert.glsl", "mesh.frag.glsl", dialect), _shadowProgram("shadow.vert.glsl", "shadow.frag.glsl", dialect) {
+    for (int m = 0; m < kPrimitiveMeshCount; ++m) {
+        _meshes.push_back(std::make_unique<GpuMesh>(BuildPrimitive(static_cast<PrimitiveMesh>(m))));
+    }
+    _well = std::make_unique<GpuMesh>(BuildWell());
+    _shadowMap = std::make_unique<RenderTarget>(RenderTarget::Kind::ShadowDepth, kShadowMapSize, kShadowMapSize);
+    _ui = std::make_unique<UIRenderer>(dialect);
+    _ui->renderTextureLookup = [this](int id) -> GLuint {
+        const auto it = _renderTextures.find(id);
+        return it == _renderTextures.end() ? 0 : it->second->texture();
+    };
+    glGenBuffers(1, &_instanceBuffer);
+}
+
+Renderer::~Renderer() { glDeleteBuffers(1, &_instanceBuffer); }
+
+// ---- staging: every instance of the frame in one buffer, each pass a range of it
+
+void Renderer::StageInstances() {
+    _staging.clear();
+    _staged.interiors.clear();
+    _staged.transparent.clear();
+    auto stage = [this](const std::vector<Instance>& list) {
+        Range r{_staging.size(), static_cast<int>(list.size())};
+        _staging.insert(_staging.end(), list.begin(), list.end());
+        return r;
+    };
+    for (int m = 0; m < kPrimitiveMeshCount; ++m) {
+        _staged.ground[m] = stage(_scene.ground[m]);
+        _staged.above[m] = stage(_scene.above[m]);
+        _staged.crossing[m] = stage(_scene.crossing[m]);
+        _staged.casters[m] = _shadowsThisFrame ? stage(_scene.casters[m]) : Range{};
+    }
+    // Each interior twice: its footprint for the stencil, then what is seen inside.
+    for (const InteriorItem& item : _scene.interiors) {
+        glm::mat4 footprint = item.model;
+        glm::mat4 inside = item.model;
+        if (item.mesh == PrimitiveMesh::Disc) {
+            // A well of fixed depth under the disc, whatever the disc's own y scale.
+            const float yScale = std::max(glm::length(glm::vec3(item.model[1])), 1e-4f);
+            inside = item.model * glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, kWellDepth / yScale, 1.0f));
+        } else if (item.mesh == PrimitiveMesh::Cylinder) {
+            footprint = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0));  // its top cap
+        }
+        _staged.interiors.push_back({_staging.size(), 1});
+        _staging.push_back({footprint, item.color, glm::vec4(0.0f)});
+        _staging.push_back({inside, item.color, glm::vec4(0.0f)});
+    }
+    for (const TransparentItem& item : _scene.transparent) {
+        _staged.transparent.push_back({_staging.size(), 1});
+        _staging.push_back(item.instance);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t bytes = std::max<std::size_t>(_staging.size(), 1) * sizeof(Instance);
+    if (_staging.size() > _instanceCapacity) {
+        _instanceCapacity = std::max(_staging.size(), _instanceCapacity * 2);
+    }
+    // Orphaning the old storage lets the driver keep drawing from it while we fill the new.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, _staging.size() * sizeof(Instance))), _staging.data());
+}
+
+void Renderer::DrawRange(PrimitiveMesh mesh, const Range& range) {
+    if (range.count == 0) {
+        return;
+    }
+    _meshes[MeshIndex(mesh)]->DrawInstanced(_instanceBuffer, range.first, range.count);
+    ++_stats.drawCalls;
+}
+
+void Renderer::DrawMeshes(const std::array<Range, kPrimitiveMeshCount>& ranges) {
+    for (int m = 0; m < kPrimitiveMeshCount; ++m) {
+        if (ranges[m].count > 0) {
+            _stats.instances += ranges[m].count;
+            DrawRange(static_cast<PrimitiveMesh>(m), ranges[m]);
+        }
+    }
+}
+
+void Renderer::SetStencil(GLenum func) {
+    if (func == GL_ALWAYS) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(func, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// ---- passes
+
+void Renderer::ShadowPass() {
+    _shadowMap->Bind();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    // Planes and discs cast from either side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    _shadowProgram.Use();
+    _shadowProgram.Set("uLightViewProjection", _lightViewProjection);
+    const int before = _stats.drawCalls;
+    for (int m = 0; m < kPrimitiveMeshCount; ++m) {
+        DrawRange(static_cast<PrimitiveMesh>(m), _staged.casters[m]);
+    }
+    _stats.shadowDrawCalls += _stats.drawCalls - before;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::ScenePass(const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.fullWidth, target.fullHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    // The bars around the picture are black.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const PixelRect& p = target.picture;
+    const int glY = target.flipY ? p.y : target.fullHeight - p.y - p.height;
+    glViewport(p.x, glY, p.width, p.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(p.x, glY, p.width, p.height);
+    const glm::vec4 bg = _scene.camera.present ? _scene.camera.background : glm::vec4(0, 0, 0, 1);
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!_scene.camera.present) {
+        return;
+    }
+
+    const CameraView& cam = _scene.camera;
+    glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), LogicalAspect(), cam.nearClip, cam.farClip);
+    if (target.flipY) {
+        proj = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * proj;
+    }
+    // Meshes are wound so that faces turned to the viewer run clockwise on screen (the world
+    // is left-handed); drawing upside down mirrors that.
+    glFrontFace(target.flipY ? GL_CCW : GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+
+    const LightView& light = _scene.light;
+    _meshProgram.Use();
+    _meshProgram.Set("uViewProjection", proj * cam.view);
+    _meshProgram.Set("uLightViewProjection", _lightViewProjection);
+    _meshProgram.Set("uToLight", -light.direction);
+    _meshProgram.Set("uLightColor", light.present ? light.color : glm::vec3(1.0f));
+    _meshProgram.Set("uIntensity", light.present ? light.intensity : 0.0f);
+    _meshProgram.Set("uAmbient", light.present ? light.ambient : 1.0f);
+    _meshProgram.Set("uShadowsOn", _shadowsThisFrame ? 1 : 0);
+    _meshProgram.Set("uShadowTexel", 1.0f / static_cast<float>(kShadowMapSize));
+    _meshProgram.Set("uNormalSign", target.flipY ? 1.0f : -1.0f);
+    _meshProgram.Set("uUndergroundFade", kUndergroundFade);
+    _meshProgram.Set("uClipBelowGround", 0);
+    _meshProgram.Set("uShadowMap", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap->texture());
+
+    // 1. The hole's footprint into the stencil: no colour, no depth.
+    if (!_staged.interiors.empty()) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        for (std::size_t i = 0; i < _staged.interiors.size(); ++i) {
+            const PrimitiveMesh footprint = _scene.interiors[i].mesh == PrimitiveMesh::Cylinder ? PrimitiveMesh::Disc : _scene.interiors[i].mesh;
+            DrawRange(footprint, _staged.interiors[i]);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    }
+
+    // 2. The ground, cut where the hole is.
+    SetStencil(GL_NOTEQUAL);
+    DrawMeshes(_staged.ground);
+
+    // 3. The inside of the hole, seen only through its opening.
+    if (!_staged.interiors.empty()) {
+        SetStencil(GL_EQUAL);
+        for (std::size_t i = 0; i < _staged.interiors.size(); ++i) {
+            const Range inside{_staged.interiors[i].first + 1, 1};
+            if (_scene.interiors[i].mesh == PrimitiveMesh::Disc) {
+                _well->DrawInstanced(_instanceBuffer, inside.first, 1);
+                ++_stats.drawCalls;
+            } else {
+                glCullFace(GL_FRONT);  // the far, inner side of the mesh
+                DrawRange(_scene.interiors[i].mesh, inside);
+                glCullFace(GL_BACK);
+            }
+        }
+    }
+
+    // 4. Everything standing on the ground, then what reaches below it: whole inside the
+    // hole, cut at ground level elsewhere.
+    SetStencil(GL_ALWAYS);
+    DrawMeshes(_staged.above);
+    SetStencil(GL_EQUAL);
+    DrawMeshes(_staged.crossing);
+    SetStencil(GL_NOTEQUAL);
+    _meshProgram.Set("uClipBelowGround", 1);
+    for (int m = 0; m < kPrimitiveMeshCount; ++m) {
+        DrawRange(static_cast<PrimitiveMesh>(m), _staged.crossing[m]);
+    }
+    _meshProgram.Set("uClipBelowGround", 0);
+
+    // 5. See-through meshes, far to near, over everything opaque.
+    if (!_staged.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (std::size_t i = 0; i < _staged.transparent.size(); ++i) {
+            const TransparentItem& item = _scene.transparent[i];
+            ++_stats.instances;
+            if (!item.crossing) {
+                SetStencil(GL_ALWAYS);
+                DrawRange(item.mesh, _staged.transparent[i]);
+                continue;
+            }
+            SetStencil(GL_EQUAL);
+            DrawRange(item.mesh, _staged.transparent[i]);
+            SetStencil(GL_NOTEQUAL);
+            _meshProgram.Set("uClipBelowGround", 1);
+            DrawRange(item.mesh, _staged.transparent[i]);
+            _meshProgram.Set("uClipBelowGround", 0);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    SetStencil(GL_ALWAYS);
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& target) {
+    _stats = {};
+    CollectScene(engine, _motion, _scene);
+    _stats.renderers = _scene.rendererCount;
+    _shadowsThisFrame = _shadowsAllowed && _scene.camera.present && _scene.light.present && _scene.light.shadows;
+    if (_shadowsThisFrame) {
+        _lightViewProjection = FitShadowMatrix(_scene.camera, LogicalAspect(), _scene.light.direction, {.mapSize = kShadowMapSize});
+    }
+    StageInstances();
+    if (_shadowsThisFrame) {
+        ShadowPass();
+    }
+    ScenePass(target);
+    if (ui) {
+        _stats.uiDrawCalls = _ui->Draw(ui->quads, target.flipY);
+        _stats.drawCalls += _stats.uiDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// ---- public
+
+void Renderer::DrawFrame(const Engine& engine, const UIDrawList* ui, int drawableWidth, int drawableHeight) {
+    Target t;
+    t.framebuffer = 0;
+    t.fullWidth = drawableWidth;
+    t.fullHeight = drawableHeight;
+    t.picture = LetterboxRect(drawableWidth, drawableHeight);
+    if (t.picture.width == 0) {
+        return;  // minimised
+    }
+    ServeCaptures(engine);
+    Render(engine, ui, t);
+}
+
+std::vector<uint8_t> Renderer::ReadFrame(const Engine& engine, const UIDrawList* ui, int width, int height) {
+    RenderTarget target(RenderTarget::Kind::ColorDepthStencil, width, height);
+    Target t{target.framebuffer(), width, height, LetterboxRect(width, height), false};
+    ServeCaptures(engine);
+    Render(engine, ui, t);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL reads from the bottom row up.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    }
+    return flipped;
+}
+
+void Renderer::ServeCaptures(const Engine& engine) {
+    const UITextures& table = UITextures::Get();
+    for (auto it = _renderTextures.begin(); it != _renderTextures.end();) {
+        it = table.Texture(it->first) ? std::next(it) : _renderTextures.erase(it);
+    }
+    _ui->DropReleasedImages();
+    for (int id : UITextures::Get().TakeCaptureRequests()) {
+        const UITexture* entry = table.Texture(id);
+        if (!entry || !entry->renderTarget) {
+            continue;
+        }
+        auto& target = _renderTextures[id];
+        if (!target || target->width() != entry->width || target->height() != entry->height) {
+            target = std::make_unique<RenderTarget>(RenderTarget::Kind::ColorDepthStencil, entry->width, entry->height);
+        }
+        RenderCameraInto(engine, *target);
+    }
+}
+
+void Renderer::RenderCameraInto(const Engine& engine, const RenderTarget& rt) {
+    // Stored top row first, like images, so the interface shows it with uv (0,0) at the top.
+    // The whole texture is the picture, whatever its shape: shown over the 9:16 canvas it is
+    // stretched back to the proportions it was drawn with.
+    Target t{rt.framebuffer(), rt.width(), rt.height(), PixelRect{0, 0, rt.width(), rt.height()}, true};
+    Render(engine, nullptr, t);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace eng::render

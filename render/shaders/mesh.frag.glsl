@@ -1,0 +1,54 @@
+// One directional light with an optional shadow map, an ambient share, and darkness that
+// deepens below the ground (the inside of the hole and what falls into it).
+in vec3 vWorld;
+in vec4 vColor;
+in vec4 vLightClip;
+flat in float vReceiveShadows;
+
+uniform vec3 uToLight;          // unit vector towards the light
+uniform vec3 uLightColor;
+uniform float uIntensity;
+uniform float uAmbient;
+uniform int uShadowsOn;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;     // 1 / shadow map size
+uniform float uNormalSign;      // -1 normally, +1 when the picture is drawn upside down
+uniform int uClipBelowGround;   // 1: nothing under y = 0 is drawn
+uniform float uUndergroundFade; // darkening per metre below the ground
+
+out vec4 fragColor;
+
+float Lit(vec3 normal) {
+    if (uShadowsOn == 0 || vReceiveShadows < 0.5) {
+        return 1.0;
+    }
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) {
+        return 1.0;
+    }
+    // Faces turned away from the light need more bias against acne.
+    float slope = 1.0 - clamp(dot(normal, uToLight), 0.0, 1.0);
+    float depth = p.z - uShadowTexel * (1.5 + 3.0 * slope);
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, depth));
+    return lit * 0.25;
+}
+
+void main() {
+    // Face normal from the screen-space slope of the surface: flat shading with no normals.
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld))) * uNormalSign;
+    if (uClipBelowGround == 1 && vWorld.y < 0.0) {
+        discard;
+    }
+    float diffuse = max(dot(normal, uToLight), 0.0);
+    float lit = diffuse > 0.0 ? Lit(normal) : 1.0;
+    vec3 light = uLightColor * (uAmbient + (1.0 - uAmbient) * uIntensity * diffuse * lit);
+    vec3 color = vColor.rgb * light;
+    if (vWorld.y < 0.0) {
+        color *= exp(vWorld.y * uUndergroundFade);
+    }
+    fragColor = vec4(color, vColor.a);
+}

@@ -1,0 +1,146 @@
+#include "tests/gameplay/GameWorld.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/GameContent.h"
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "core/RemoteManager.h"
+#include "engine/content/Template.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/BoosterState.h"
+#include "gameplay/Eatable.h"
+#include "gameplay/GameplayHooks.h"
+#include "gameplay/Grinder.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/MurnCamera.h"
+#include "levels/LevelManager.h"
+#include "platform/AdvertisementManager.h"
+#include "platform/Haptics.h"
+#include "platform/RemoteConfig.h"
+#include "services/AdManager.h"
+#include "services/PauseManager.h"
+#include "services/VibrationManager.h"
+
+namespace gameplaytest {
+
+namespace fs = std::filesystem;
+
+namespace {
+int g_worlds = 0;
+}
+
+namespace {
+std::unique_ptr<eng::Engine> CheckedContentThenEngine(eng::ContentLibrary& library) {
+    RegisterGameComponents();
+    RegisterGameAssets(library);
+    std::vector<std::string> errors, checked;
+    LoadAndCheckContent(library, fs::path(HOLE_SOURCE_DIR) / "content", errors, checked);
+    for (const auto& e : errors) {
+        ADD_FAILURE() << e;
+    }
+    return std::make_unique<eng::Engine>();
+}
+}  // namespace
+
+GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)), engine(*enginePtr) {
+    saveDir = fs::temp_directory_path() / ("holegame-gameplay-" + std::to_string(getpid()) + "-" + std::to_string(++g_worlds));
+    fs::remove_all(saveDir);
+    fs::create_directories(saveDir);
+
+    physicsPtr = std::make_unique<eng::PhysicsWorld>(&engine);
+    GameManager::ResetStatics();
+    RemoteManager::ResetDefaults();
+    AdManager::ResetStatics();
+    PauseManager::ResetStatics();
+    VibrationManager::ResetStatics();
+    Haptics::Reset();
+    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
+    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->SetProvider(TavoniGames::Advertisements::AdProvider::None);
+    VeltromSDK::RemoteConfig::Reset();
+    GameplayHooks::Reset();
+    BoosterState::Reset();
+    MurnCamera::Current = nullptr;
+    eng::Input::Get().Reset();
+
+    store = std::make_unique<eng::KeyValueStore>(saveDir / eng::KeyValueStore::DefaultFileName);
+    store->Load();
+    Murn::DataManager::Reset();
+    Murn::DataManager::SetStore(store.get());
+
+    physicsPtr->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
+    eng::ContentLibrary::SetCurrent(&library);
+    LevelManager::InstantiateTemplate = [this](const std::string& name, glm::vec3 position) {
+        return eng::Instantiate(library.GetTemplate(name), nullptr, position, glm::quat(1, 0, 0, 0));
+    };
+    library.RegisterScenes(engine);
+    engine.LoadSceneAsync(0);
+    RunUntil([] { return eng::Engine::Current()->FindObjectOfType<HoleController>() != nullptr; }, 1.0f);
+    Frames(2);
+    if (start) {
+        GameManager::OnLevelStart();
+        Frames(1);
+    }
+}
+
+GameWorld::~GameWorld() {
+    engine.Quit();
+    physicsPtr.reset();
+    enginePtr.reset();
+    LevelManager::InstantiateTemplate = nullptr;
+    eng::ContentLibrary::SetCurrent(nullptr);
+    Murn::DataManager::SetStore(nullptr);
+    Murn::DataManager::Reset();
+    GameplayHooks::Reset();
+    BoosterState::Reset();
+    std::error_code ignored;
+    fs::remove_all(saveDir, ignored);
+}
+
+void GameWorld::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        engine.Frame(kFrame);
+    }
+}
+
+void GameWorld::Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+HoleController& GameWorld::Hole() const {
+    HoleController* hole = engine.FindObjectOfType<HoleController>();
+    if (!hole) {
+        throw std::runtime_error("the level has no hole");
+    }
+    return *hole;
+}
+
+Grinder& GameWorld::LevelGrinder() const {
+    Grinder* grinder = engine.FindObjectOfType<Grinder>();
+    if (!grinder) {
+        throw std::runtime_error("the level has no grinder");
+    }
+    return *grinder;
+}
+
+void GameWorld::PlaceHole(const glm::vec3& position) { Hole().transform().SetPosition(position); }
+
+eng::GameObject* GameWorld::Spawn(const std::string& templateName, const glm::vec3& position) {
+    return eng::Instantiate(library.GetTemplate(templateName), nullptr, position, glm::quat(1, 0, 0, 0));
+}
+
+void GameWorld::Enlist(eng::GameObject* object) {
+    LevelManager* levels = LevelManager::Instance();
+    levels->levelEatables.emplace_back(object);
+    levels->levelEatableCount = static_cast<int32_t>(levels->levelEatables.size());
+}
+
+void GameWorld::ClearLevel() {
+    for (Eatable* e : engine.FindObjectsOfType<Eatable>()) {
+        e->gameObject()->SetActive(false);
+    }
+    LevelManager::Instance()->levelEatables.clear();
+}
+
+}  // namespace gameplaytest

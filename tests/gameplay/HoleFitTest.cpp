@@ -1,0 +1,107 @@
+// Which objects the hole takes: every eatable kind of the content falls in within a second
+// once the saved radius reaches its minRadius, and never falls in just below it, however hard
+// it is pushed over the hole.
+#include <gtest/gtest.h>
+
+#include "core/Data.h"
+#include "core/EventManager.h"
+#include "engine/content/Template.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/Eatable.h"
+#include "gameplay/HoleController.h"
+#include "tests/gameplay/GameWorld.h"
+
+namespace {
+
+using gameplaytest::GameWorld;
+
+// The content's eatable kinds: every template whose root is an Eatable.
+std::vector<std::string> EatableKinds(const eng::ContentLibrary& library) {
+    std::vector<std::string> kinds;
+    for (const eng::Template* t : library.templates()) {
+        for (const auto& c : t->root().value("components", nlohmann::json::array())) {
+            if (c.value("type", "") == "Eatable") {
+                kinds.push_back(t->name());
+            }
+        }
+    }
+    return kinds;
+}
+
+float MinRadiusOf(const eng::ContentLibrary& library, const std::string& kind) {
+    for (const auto& c : library.GetTemplate(kind).root()["components"]) {
+        if (c.value("type", "") == "Eatable") {
+            return c.at("minRadius").get<float>();
+        }
+    }
+    return 0.0f;
+}
+
+void SetSavedRadius(float radius) {
+    Murn::DataManager::GameData->currentStats.radius = radius;
+    EventManager::OnHoleRadiusUpgrade();
+}
+
+class HoleFitTest : public ::testing::Test {
+protected:
+    GameWorld world;
+    const glm::vec3 spot{0.0f, 0.0f, -12.0f};  // on the road, clear of the level's objects
+
+    void SetUp() override {
+        world.ClearLevel();
+        world.PlaceHole(spot);
+        world.Frames(2);
+    }
+
+    // Spawns `kind` over the hole (offset from its centre), started and with room in the hole.
+    Eatable& Place(const std::string& kind, const glm::vec3& offset) {
+        HoleController& hole = world.Hole();
+        hole.currentCapacity = 0;
+        eng::GameObject* go = world.Spawn(kind, spot + offset);
+        auto* e = go->GetComponent<Eatable>();
+        e->OnLevelStart();
+        return *e;
+    }
+};
+
+TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecond) {
+    const auto kinds = EatableKinds(world.library);
+    ASSERT_GE(kinds.size(), 15u);
+    for (const std::string& kind : kinds) {
+        const float minRadius = MinRadiusOf(world.library, kind);
+        SetSavedRadius(minRadius);
+        for (const float offset : {0.0f, 0.5f}) {
+            Eatable& e = Place(kind, glm::vec3(offset * minRadius, 0.0f, 0.0f));
+            eng::GameObject* go = e.gameObject();
+            const bool fell = world.RunUntil([&] { return go->transform().position().y < Eatable::kEatDepth; }, 1.0f);
+            EXPECT_TRUE(fell) << kind << " at radius " << minRadius << ", offset " << offset << ": still at y "
+                              << go->transform().position().y;
+            eng::Engine::Current()->Destroy(go);
+            world.Frames(1);
+        }
+    }
+}
+
+TEST_F(HoleFitTest, NoKindFallsInJustBelowItsMinRadiusHoweverItIsPushed) {
+    for (const std::string& kind : EatableKinds(world.library)) {
+        const float minRadius = MinRadiusOf(world.library, kind);
+        SetSavedRadius(minRadius - 0.01f);
+        Eatable& e = Place(kind, glm::vec3(0.0f));
+        eng::GameObject* go = e.gameObject();
+        auto* body = go->GetComponent<eng::Rigidbody>();
+        body->SetIsKinematic(false);
+        float lowest = 0.0f;
+        // Shoved down and across the hole, both ways, for two seconds.
+        for (int frame = 0; frame < 120; ++frame) {
+            body->AddForce(glm::vec3(frame % 40 < 20 ? 40.0f : -40.0f, -80.0f, 0.0f) * body->mass());
+            world.Frames(1);
+            lowest = std::min(lowest, go->transform().position().y);
+        }
+        EXPECT_GT(lowest, -0.5f) << kind << " sank to " << lowest << " below its minRadius " << minRadius;
+        EXPECT_FALSE(e.isEated()) << kind;
+        eng::Engine::Current()->Destroy(go);
+        world.Frames(1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "tests/render/RenderTestScene.h"
+
+#include <cstdlib>
+
+#include "render/RenderError.h"
+
+namespace rendertest {
+
+eng::render::GlContext* SharedContext(std::string& why) {
+    static std::string s_why;
+    static eng::render::GlContext* s_context = [] {
+        try {
+            eng::render::GlContext::Settings s;
+            s.hidden = true;
+            s.resizable = false;
+            s.title = "holegame render tests";
+            return new eng::render::GlContext(s);  // kept until exit on purpose
+        } catch (const eng::render::RenderError& e) {
+            s_why = e.what();
+            return static_cast<eng::render::GlContext*>(nullptr);
+        }
+    }();
+    why = s_why;
+    if (s_context) {
+        s_context->MakeCurrent();
+    }
+    return s_context;
+}
+
+eng::MeshRenderer* AddMesh(eng::Engine& engine, const std::string& name, const MeshSpec& spec) {
+    eng::GameObject* go = engine.CreateGameObject(name);
+    go->transform().SetPosition(spec.position);
+    go->transform().SetLocalScale(spec.scale);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->mesh = spec.mesh;
+    r->color = spec.color;
+    r->isGround = spec.isGround;
+    r->holeInterior = spec.holeInterior;
+    r->castShadows = spec.castShadows;
+    return r;
+}
+
+eng::Camera* AddCamera(eng::Engine& engine, glm::vec3 position, float pitchDegrees, glm::vec4 background) {
+    eng::GameObject* go = engine.CreateGameObject("Camera");
+    go->transform().SetPosition(position);
+    go->transform().SetEulerAngles({pitchDegrees, 0, 0});
+    auto* cam = go->AddComponent<eng::Camera>();
+    cam->backgroundColor = background;
+    return cam;
+}
+
+eng::Light* AddLight(eng::Engine& engine, glm::vec3 eulerDegrees, eng::LightShadows shadows) {
+    eng::GameObject* go = engine.CreateGameObject("Light");
+    go->transform().SetEulerAngles(eulerDegrees);
+    auto* light = go->AddComponent<eng::Light>();
+    light->shadows = shadows;
+    return light;
+}
+
+glm::ivec4 PixelAt(const eng::render::Picture& p, glm::vec2 point) {
+    const int x = std::clamp(static_cast<int>(point.x), 0, p.width - 1);
+    const int y = std::clamp(static_cast<int>(point.y), 0, p.height - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]};
+}
+
+glm::vec2 ScreenOf(const eng::Camera& camera, glm::vec3 world) {
+    const glm::vec3 s = camera.WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+eng::render::Picture Draw(eng::render::Renderer& renderer, const eng::Engine& engine, const eng::UIDrawList* ui) {
+    return {540, 960, renderer.ReadFrame(engine, ui, 540, 960)};
+}
+
+void Keep(const eng::render::Picture& picture, const std::string& name) {
+    const auto folder = std::filesystem::current_path() / "render-test-pictures";
+    eng::render::WritePng(folder / (name + ".png"), picture);
+}
+
+}  // namespace rendertest

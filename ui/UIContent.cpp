@@ -1,0 +1,96 @@
+#include "ui/UIContent.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldReader.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIActions.h"
+#include "engine/ui/UISystem.h"
+#include "framework/Extension.h"
+#include "ui/FPSDisplay.h"
+#include "ui/Transition.h"
+#include "ui/UIDevControls.h"
+#include "ui/UIFailureMenuManager.h"
+#include "ui/UIFakeMenu.h"
+#include "ui/UIIngameMenuManager.h"
+#include "ui/UILoadingManager.h"
+#include "ui/UIMainMenuManager.h"
+#include "ui/UIMoneyMenuManager.h"
+#include "ui/UIParticle.h"
+#include "ui/UISuccessMenuManager.h"
+
+namespace {
+
+void RegisterActions(eng::UIActions& actions) {
+    using M = UIIngameMenuManager;
+    actions.Register<M>("UIIngameMenuManager.OpenRestartSure", &M::OpenRestartSure);
+    actions.Register<M>("UIIngameMenuManager.CloseRestartSure", &M::CloseRestartSure);
+    actions.Register<M>("UIIngameMenuManager.Restart", &M::Restart);
+    actions.Register<M>("UIIngameMenuManager.SettingButton", &M::SettingButton);
+    actions.Register<M>("UIIngameMenuManager.VibrationButton", &M::VibrationButton);
+    actions.Register<M>("UIIngameMenuManager.SuccessButton", &M::SuccessButton);
+    actions.Register<M>("UIIngameMenuManager.FailureButton", &M::FailureButton);
+    actions.Register<M>("UIIngameMenuManager.AddMoney", &M::AddMoney);
+    actions.Register<M>("UIIngameMenuManager.SpawnKey", &M::SpawnKey);
+    actions.Register<UISuccessMenuManager>("UISuccessMenuManager.ContinueButton", &UISuccessMenuManager::ContinueButton);
+    actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton", &UIFailureMenuManager::TryAgainButton);
+    actions.Register<UIParticle>("UIParticle.CreateParticle", static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
+}
+
+}  // namespace
+
+void RegisterUIComponents(eng::ComponentRegistry& registry) {
+    // The calls are checked while content is read, so they are registered with the components.
+    RegisterActions(eng::UIActions::Default());
+    // The framework's pointer-over-interface test is the interface's hit test at the pointer.
+    Murn::Extension::PointerOverUIHook = [] { return eng::UISystem::IsPointOverUI(eng::Input::Get().pointerPosition()); };
+
+    registry.RegisterComponent<UIIngameMenuManager>("UIIngameMenuManager", [](UIIngameMenuManager& m, eng::FieldReader& r) {
+        r.ObjectReference("parent", m.parent);
+        r.ObjectReference("upgradeMenuParent", m.upgradeMenuParent);
+        r.ComponentReference("levelText", m.levelText);
+        r.ObjectReference("sureParent", m.sureParent);
+        r.ComponentReference("resetText", m.resetText);
+        r.ComponentReference("joystick", m.joystick);
+        r.ComponentReference("progressBar", m.progressBar);
+        r.ObjectReference("settingButton", m.settingButton);
+        r.ObjectReference("hapticLine", m.hapticLine);
+    });
+    registry.RegisterComponent<UIMainMenuManager>("UIMainMenuManager",
+                                                  [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
+    registry.RegisterComponent<UISuccessMenuManager>(
+        "UISuccessMenuManager", [](UISuccessMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
+    registry.RegisterComponent<UIFailureMenuManager>(
+        "UIFailureMenuManager", [](UIFailureMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
+    registry.RegisterComponent<UILoadingManager>("UILoadingManager", [](UILoadingManager& m, eng::FieldReader& r) {
+        r.ObjectReference("parent", m.parent);
+        r.OptionalField("ignoredSceneList", m.ignoredSceneList);
+    });
+    registry.RegisterComponent<UIFakeMenu>("UIFakeMenu", [](UIFakeMenu& m, eng::FieldReader& r) {
+        r.ObjectReference("parent", m.parent);
+        r.ComponentReference("rawImage", m.rawImage);
+    });
+    registry.RegisterComponent<Transition>("Transition");
+    registry.RegisterComponent<UIMoneyMenuManager>("UIMoneyMenuManager", [](UIMoneyMenuManager& m, eng::FieldReader& r) {
+        r.ObjectReference("parent", m.parent);
+        r.ComponentReference("moneyText", m.moneyText);
+    });
+    registry.RegisterComponent<UIParticle>("UIParticle", [](UIParticle& p, eng::FieldReader& r) {
+        r.TemplateReference("particlePrefab", p.particlePrefab);
+        r.ComponentReference("parent", p.parent);
+        r.ComponentReference("originGameObject", p.originGameObject);
+        r.ComponentReference("targetGameObject", p.targetGameObject);
+        r.OptionalField("spread", p.spread);
+        r.OptionalField("maxCount", p.maxCount);
+        r.OptionalField("spreadTime", p.spreadTime);
+        r.OptionalField("moveTime", p.moveTime);
+    });
+    registry.RegisterComponent<FPSDisplay>("FPSDisplay", [](FPSDisplay& f, eng::FieldReader& r) {
+        r.OptionalField("_fontSize", f._fontSize);
+        r.OptionalField("_textColor", f._textColor);
+        r.OptionalField("_textRect", f._textRect);
+    });
+    registry.RegisterComponent<UIDevControls>("UIDevControls", [](UIDevControls& d, eng::FieldReader& r) {
+        r.ObjectReference("devObjects", d.devObjects);
+        r.ObjectReference("fpsDisplay", d.fpsDisplay);
+    });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Developer controls of the interface: the objects listed in devObjects (the HUD's success,
+// add-money and spawn-key controls) exist only in a run started with --dev; the frame-rate
+// label shows with --dev and F3 toggles it in any run.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+class UIDevControls : public eng::Behaviour {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "UIDevControls"; }
+
+    // Set by the app from --dev before the game scene loads.
+    static inline bool DevMode = false;
+
+    std::vector<eng::Ref<eng::GameObject>> devObjects;
+    eng::Ref<eng::GameObject> fpsDisplay;
+
+    void OnCreate() override;
+    void OnFrame() override;
+};

@@ -1,0 +1,52 @@
+#include "ui/UIFakeMenu.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/UITextures.h"
+#include "gameplay/GameplayHooks.h"
+#include "ui/UIPanel.h"
+
+void UIFakeMenu::OnCreate() {
+    eng::Ref<UIFakeMenu> self(this);
+    GameManager::FakeMenuTurnOn = [self] {
+        if (UIFakeMenu* menu = self.Get()) {
+            menu->TurnOn();
+        }
+    };
+    GameplayHooks::FakeMenuTurnOff = [self] {
+        if (UIFakeMenu* menu = self.Get()) {
+            menu->TurnOff();
+        }
+    };
+}
+
+void UIFakeMenu::OnDestroy() {
+    GameManager::FakeMenuTurnOn = nullptr;
+    GameplayHooks::FakeMenuTurnOff = nullptr;
+    if (renderTexture != 0) {
+        eng::UITextures::Get().Release(renderTexture);
+        renderTexture = 0;
+    }
+}
+
+void UIFakeMenu::TurnOn() {
+    SetPanelActive(parent, true);
+    eng::UITextures& textures = eng::UITextures::Get();
+    if (renderTexture != 0) {
+        textures.Release(renderTexture);
+    }
+    // The game's picture is the letterboxed viewport, not the whole window.
+    const glm::vec4 viewport = eng::UIScreen::Viewport();
+    renderTexture =
+        textures.CreateRenderTexture(static_cast<int>(std::lround(viewport.z)), static_cast<int>(std::lround(viewport.w)), 1);
+    if (eng::RawImage* image = rawImage.Get()) {
+        image->texture = renderTexture;
+    }
+    // The renderer draws the camera into it once, at this frame's draw, before the old level
+    // is unloaded at the end of the frame.
+    textures.RequestCapture(renderTexture);
+}
+
+void UIFakeMenu::TurnOff() { SetPanelActive(parent, false); }

@@ -1,0 +1,57 @@
+#pragma once
+// The heads-up display while a level is played: level number, progress bar, the joystick, the
+// restart with its confirmation, the settings panel with the haptics switch, and the controls
+// that raise level events (the player's "give up", and with --dev success, money and key).
+// It shows when a level starts and hides when it succeeds or fails; the component itself stays
+// enabled while its panel is hidden, so its operations keep working.
+#include <cstdint>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/Singleton.h"
+
+class UIIngameMenuManager : public Murn::Singleton<UIIngameMenuManager>, public Murn::IUIManager {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "UIIngameMenuManager"; }
+
+    eng::Ref<eng::GameObject> parent;
+    eng::Ref<eng::GameObject> upgradeMenuParent;
+    eng::Ref<eng::Text> levelText;
+    eng::Ref<eng::GameObject> sureParent;
+    eng::Ref<eng::Text> resetText;
+    eng::Ref<eng::Joystick> joystick;  // read by the hole's movement
+    eng::Ref<eng::Slider> progressBar;
+    eng::Ref<eng::GameObject> settingButton;  // carries the Animator that opens the settings panel
+    eng::Ref<eng::GameObject> hapticLine;
+    bool isSettingOpened = false;
+    int32_t currentPopUpCount = 0;
+
+    void TurnOn() override;
+    void TurnOff() override;
+    void UpdateLevelText();
+    void ResetBar();
+    void UpdateProgressBar(float normalizedValue);
+    // Shows the confirmation panel with `text`, growing it in; nothing when it is already open.
+    void OpenRestartSure(const std::string& text);
+    void CloseRestartSure();
+    // Reloads the level (no LevelEndEvent: the HUD stays) and closes the confirmation.
+    void Restart();
+    void SettingButton();
+    void VibrationButton();
+    void SuccessButton();
+    void FailureButton();
+    // Money becomes 3 x money + 1.
+    void AddMoney();
+    void SpawnKey();
+
+    // Installs the progress bar's seam for the eatables (GameplayHooks::UpdateProgressBar).
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Escape (Android's back) opens and closes the settings panel while the HUD shows.
+    void OnFrame() override;
+};

@@ -1,0 +1,39 @@
+#include "ui/UIMainMenuManager.h"
+
+#include "core/GameManager.h"
+#include "engine/input/Input.h"
+#include "ui/UIPanel.h"
+
+void UIMainMenuManager::OnEnable() {
+    GameManager::LevelLoadEvent.Add(this, &UIMainMenuManager::LevelLoad);
+    GameManager::LevelEndEvent.Add(this, &UIMainMenuManager::TurnOn);
+}
+
+void UIMainMenuManager::OnDisable() {
+    GameManager::LevelLoadEvent.Remove(this, &UIMainMenuManager::LevelLoad);
+    GameManager::LevelEndEvent.Remove(this, &UIMainMenuManager::TurnOn);
+}
+
+void UIMainMenuManager::OnFrame() {
+    if (_levelStarted) {
+        return;
+    }
+    for (const eng::PointerEvent& e : eng::Input::Get().pointerEvents()) {
+        if (e.phase == eng::PointerPhase::Began) {
+            TapToPlay();
+            return;
+        }
+    }
+}
+
+void UIMainMenuManager::TapToPlay() {
+    GameManager::OnLevelStart();
+    TurnOff();
+    _levelStarted = true;
+}
+
+void UIMainMenuManager::LevelLoad() { _levelStarted = false; }
+
+void UIMainMenuManager::TurnOn() { SetPanelActive(parent, true); }
+
+void UIMainMenuManager::TurnOff() { SetPanelActive(parent, false); }

@@ -1,0 +1,28 @@
+#pragma once
+// The start panel of a level: it waits for the first touch anywhere on the screen, which
+// starts the level. The panel is a child of the manager's object, so hiding it leaves the
+// manager enabled and listening.
+#include "engine/GameObject.h"
+#include "framework/Singleton.h"
+
+class UIMainMenuManager : public Murn::Singleton<UIMainMenuManager>, public Murn::IUIManager {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "UIMainMenuManager"; }
+
+    eng::Ref<eng::GameObject> parent;
+
+    void TurnOn() override;
+    void TurnOff() override;
+    // Starts the level: LevelStartEvent, panel off, later touches ignored until the next load.
+    void TapToPlay();
+    void LevelLoad();
+    [[nodiscard]] bool levelStarted() const { return _levelStarted; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // A touch (or mouse press) anywhere, the first of a level, starts it.
+    void OnFrame() override;
+
+private:
+    bool _levelStarted = false;
+};
