@@ -117,7 +117,14 @@ void WindowHost::EndFrame() {
 }
 
 bool WindowHost::Finish() {
-    if (_screenshot.empty() || !_renderer) {
+    if (!_renderer) {
+        return true;
+    }
+    const auto& s = _renderer->lastStats();
+    eng::Log::Info("renderer: last frame " + std::to_string(s.drawCalls) + " draw calls (" + std::to_string(s.shadowDrawCalls) +
+                   " for shadows, " + std::to_string(s.uiDrawCalls) + " for the interface), " + std::to_string(s.instances) +
+                   " meshes of " + std::to_string(s.renderers) + " renderers");
+    if (_screenshot.empty()) {
         return true;
     }
     try {

@@ -2,18 +2,17 @@
 // Bullet world built the same way: same shapes, masses, solver and world settings. Rows: 300,
 // 1,000 and 3,000 unit boxes on a ground, asleep, awake (sleeping disabled), or asleep with one
 // kinematic trigger sphere sweeping through them. Setup is outside the timed loop.
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,18 +24,25 @@ constexpr float kSweeperRadius = 3.0f;
 constexpr int kWarmUpSteps = 20;
 
 enum class Mode { Asleep, Awake, Trigger };
-const char* ModeName(Mode mode) { return mode == Mode::Asleep ? "asleep" : mode == Mode::Awake ? "awake" : "trigger"; }
+const char* ModeName(Mode mode) {
+    return mode == Mode::Asleep ? "asleep" : mode == Mode::Awake ? "awake" : "trigger";
+}
 
-int Side(int n) { return static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))); }
+int Side(int n) {
+    return static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+}
 
 // Boxes on a square grid, resting on the ground's top face (y = 0).
 glm::vec3 GridPosition(int i, int n) {
     const int side = Side(n);
     const float half = 0.5f * kSpacing * static_cast<float>(side - 1);
-    return {kSpacing * static_cast<float>(i % side) - half, 0.5f, kSpacing * static_cast<float>(i / side) - half};
+    return {kSpacing * static_cast<float>(i % side) - half, 0.5f,
+            kSpacing * static_cast<float>(i / side) - half};
 }
 
-float GroundSize(int n) { return kSpacing * static_cast<float>(Side(n)) + 10.0f; }
+float GroundSize(int n) {
+    return kSpacing * static_cast<float>(Side(n)) + 10.0f;
+}
 
 // The sweeper goes back and forth along the grid's middle row.
 glm::vec3 SweeperPosition(int step, int n) {
@@ -65,7 +71,7 @@ struct Ours {
             eng::GameObject* go = engine.CreateGameObject("box");
             go->transform().SetPosition(GridPosition(i, n));
             auto* rb = go->AddComponent<eng::Rigidbody>();
-            rb->SetAngularDrag(0.0f);  // the bare bodies have no damping either
+            rb->SetAngularDrag(0.0f); // the bare bodies have no damping either
             if (mode == Mode::Awake) {
                 rb->SetSleepThreshold(0.0f);
             } else {
@@ -84,7 +90,7 @@ struct Ours {
             go->AddComponent<StayCounter>();
         }
         for (int i = 0; i < kWarmUpSteps; ++i) {
-            Step();  // the first one builds the Bullet objects
+            Step(); // the first one builds the Bullet objects
         }
     }
 
@@ -110,7 +116,8 @@ struct Bare {
     int step = 0;
     int n;
 
-    Bare(int count, Mode mode) : groundShape(btVector3(0.5f * GroundSize(count), 0.5f, 0.5f * GroundSize(count))), n(count) {
+    Bare(int count, Mode mode)
+        : groundShape(btVector3(0.5f * GroundSize(count), 0.5f, 0.5f * GroundSize(count))), n(count) {
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
         btRigidBody::btRigidBodyConstructionInfo groundInfo(0, nullptr, &groundShape);
@@ -135,7 +142,8 @@ struct Bare {
         if (mode == Mode::Trigger) {
             sweeper = std::make_unique<btCollisionObject>();
             sweeper->setCollisionShape(&sweeperShape);
-            sweeper->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            sweeper->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
             Place();
             world.addCollisionObject(sweeper.get());
         }
@@ -188,11 +196,13 @@ void BM_Bare(benchmark::State& state, int n, Mode mode) {
     for (int n : {300, 1000, 3000}) {
         for (Mode mode : {Mode::Asleep, Mode::Awake, Mode::Trigger}) {
             const std::string row = "/" + std::to_string(n) + "/" + ModeName(mode);
-            benchmark::RegisterBenchmark(("BM_PhysicsOurs" + row).c_str(), BM_Ours, n, mode)->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("BM_PhysicsBare" + row).c_str(), BM_Bare, n, mode)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("BM_PhysicsOurs" + row).c_str(), BM_Ours, n, mode)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("BM_PhysicsBare" + row).c_str(), BM_Bare, n, mode)
+                ->Unit(benchmark::kMicrosecond);
         }
     }
     return true;
 }();
 
-}  // namespace
+} // namespace

@@ -31,6 +31,7 @@ constexpr float kInFlightHeight = 1.5f;
 constexpr float kGrinderQuiet = 1.2f;
 constexpr float kMoneySweepTime = 8.0f;
 constexpr float kMoneyRange = 14.0f;
+constexpr float kLookInterval = 0.5f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -65,6 +66,11 @@ void AutoPlayer::OnDisable() {
 
 void AutoPlayer::LevelLoaded() {
     _started = false;
+    _seenHole = nullptr;
+    _grinder = nullptr;
+    _eatables.clear();
+    _money.clear();
+    _lookClock = 0.0f;
     _mode = Mode::Eat;
     _target = nullptr;
     _eatenSinceUnload = 0;
@@ -97,15 +103,14 @@ void AutoPlayer::OnFrame() {
     }
     eng::Joystick* stick = Stick();
     _stick = glm::vec2(0.0f);
-    eng::Engine* engine = eng::Engine::Current();
-    HoleController* hole = engine->FindObjectOfType<HoleController>();
+    _lookClock -= dt;
+    if (_lookClock <= 0.0f || !_seenHole) {
+        LookAround();
+    }
+    HoleController* hole = _seenHole.Get();
     if (!hole) {
         stick->SetOverride(_stick);
         return;
-    }
-    if (_seenHole.Get() != hole) {
-        _seenHole = hole;
-        _lastCheckPosition = hole->transform().position();
     }
     if (!_started) {
         _tapCooldown -= dt;
@@ -136,6 +141,30 @@ void AutoPlayer::OnFrame() {
         _stick = _detour;
     }
     stick->SetOverride(_stick);
+}
+
+void AutoPlayer::LookAround() {
+    _lookClock = kLookInterval;
+    eng::Engine* engine = eng::Engine::Current();
+    if (!_seenHole) {
+        _seenHole = engine->FindObjectOfType<HoleController>();
+        if (HoleController* hole = _seenHole.Get()) {
+            _lastCheckPosition = hole->transform().position();
+        }
+    }
+    if (!_grinder) {
+        _grinder = engine->FindObjectOfType<Grinder>();
+    }
+    _eatables.clear();
+    for (Eatable* e : engine->FindObjectsOfType<Eatable>()) {
+        _eatables.emplace_back(e);
+    }
+    _money.clear();
+    if (_mode != Mode::Eat) {
+        for (Money* m : engine->FindObjectsOfType<Money>()) {
+            _money.emplace_back(m);
+        }
+    }
 }
 
 void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
@@ -173,7 +202,11 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         _retarget = 0.5f;
         eng::GameObject* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
-        for (Eatable* e : eng::Engine::Current()->FindObjectsOfType<Eatable>()) {
+        for (const eng::Ref<Eatable>& ref : _eatables) {
+            const Eatable* e = ref.Get();
+            if (!e || !e->gameObject()->activeInHierarchy()) {
+                continue;
+            }
             eng::GameObject* go = e->gameObject();
             const glm::vec3 p = go->transform().position();
             if (p.y < -0.5f || p.y > kInFlightHeight) {
@@ -215,7 +248,7 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
 }
 
 void AutoPlayer::Unload(const HoleController& hole, const glm::vec3& at) {
-    const Grinder* grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+    const Grinder* grinder = _grinder.Get();
     if (!grinder) {
         _mode = Mode::Eat;
         return;
@@ -229,8 +262,9 @@ void AutoPlayer::Unload(const HoleController& hole, const glm::vec3& at) {
     }
     // Parked in the grinder: wait while objects are still flying out.
     bool flying = false;
-    for (const Eatable* e : eng::Engine::Current()->FindObjectsOfType<Eatable>()) {
-        if (e->transform().position().y > kInFlightHeight) {
+    for (const eng::Ref<Eatable>& ref : _eatables) {
+        const Eatable* e = ref.Get();
+        if (e && e->gameObject()->activeInHierarchy() && e->transform().position().y > kInFlightHeight) {
             flying = true;
             break;
         }
@@ -242,16 +276,21 @@ void AutoPlayer::Unload(const HoleController& hole, const glm::vec3& at) {
         _mode = Mode::CollectMoney;
         _modeTime = 0.0f;
         _eatenSinceUnload = 0;
+        LookAround();  // the pile as it lies now
     }
 }
 
 void AutoPlayer::CollectMoney(const HoleController& hole, const glm::vec3& at) {
-    const Grinder* grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+    const Grinder* grinder = _grinder.Get();
     const eng::GameObject* full = hole.fullParent.Get();
     const bool signOn = full && full->activeSelf();
     const Money* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const Money* m : eng::Engine::Current()->FindObjectsOfType<Money>()) {
+    for (const eng::Ref<Money>& ref : _money) {
+        const Money* m = ref.Get();
+        if (!m || !m->gameObject()->activeInHierarchy()) {
+            continue;
+        }
         const glm::vec3 p = m->transform().position();
         if (p.y < -0.5f || (grinder && FlatDistance(p, grinder->transform().position()) > kMoneyRange)) {
             continue;

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
@@ -17,7 +18,10 @@
 namespace eng {
 class Joystick;
 }
+class Eatable;
+class Grinder;
 class HoleController;
+class Money;
 
 class AutoPlayer : public Murn::MurnMonoBehaviour {
 public:
@@ -37,8 +41,6 @@ public:
     void OnFrame() override;
 
 private:
-    struct Sight;  // what the bot sees this frame
-
     void LevelLoaded();
     void LevelStarted() { _started = true; }
     void Tap();
@@ -49,6 +51,13 @@ private:
     void Unload(const HoleController& hole, const glm::vec3& at);
     void CollectMoney(const HoleController& hole, const glm::vec3& at);
     void CheckHeadway(const glm::vec3& at);
+    // What is in view, looked up again now and then rather than every frame.
+    void LookAround();
+
+    std::vector<eng::Ref<Eatable>> _eatables;
+    std::vector<eng::Ref<Money>> _money;
+    eng::Ref<Grinder> _grinder;
+    float _lookClock = 0.0f;
 
     Mode _mode = Mode::Eat;
     bool _started = false;

@@ -1,6 +1,10 @@
 #pragma once
 // The behaviour a collider stands for: on the collider's own object, else on the object of the
-// body it belongs to (a collider on a child of a composite object).
+// body it belongs to (a collider on a child of a composite object). Triggers ask this for every
+// overlap in every physics step, so ColliderKinds remembers the answer per collider.
+#include <tuple>
+#include <unordered_map>
+
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,3 +30,29 @@ template <class T>
     const float length = glm::length(v);
     return length <= 0.00001f ? glm::vec3(0.0f) : v / length;
 }
+
+// What the hole's triggers care about in a collider, looked up once per collider. Entries hold
+// references, so a destroyed object reads as absent; Forget drops an entry when its overlap ends.
+template <class... Kinds>
+class ColliderKinds {
+public:
+    struct Entry {
+        std::tuple<eng::Ref<Kinds>...> refs;
+        template <class T>
+        [[nodiscard]] T* Get() const {
+            return std::get<eng::Ref<T>>(refs).Get();
+        }
+    };
+
+    const Entry& Of(const eng::Collider& collider) {
+        auto [it, inserted] = _entries.try_emplace(collider.GetInstanceID());
+        if (inserted) {
+            it->second.refs = std::tuple<eng::Ref<Kinds>...>(eng::Ref<Kinds>(FindOnCollider<Kinds>(collider))...);
+        }
+        return it->second;
+    }
+    void Forget(const eng::Collider& collider) { _entries.erase(collider.GetInstanceID()); }
+
+private:
+    std::unordered_map<int32_t, Entry> _entries;
+};

@@ -26,7 +26,8 @@ void ForceArea::OnTriggerStay(eng::Collider& other) {
         return;
     }
     const float power = Setting::Instance->holeAreaSuckPower;
-    if (Eatable* eatable = FindOnCollider<Eatable>(other)) {
+    const auto& kind = _kinds.Of(other);
+    if (Eatable* eatable = kind.Get<Eatable>()) {
         const glm::vec3 p = eatable->transform().position();
         if (p.y < kGroundLevel) {
             return;
@@ -36,7 +37,7 @@ void ForceArea::OnTriggerStay(eng::Collider& other) {
         eatable->ApplyForce(force);
         return;
     }
-    if (Money* money = FindOnCollider<Money>(other)) {
+    if (Money* money = kind.Get<Money>()) {
         const glm::vec3 p = money->transform().position();
         if (p.y < kGroundLevel) {
             return;

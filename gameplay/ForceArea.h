@@ -6,8 +6,11 @@
 // so that its overlaps stay its own and never reach the hole's trigger handling.
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
+#include "gameplay/ColliderLookup.h"
 
+class Eatable;
 class HoleController;
+class Money;
 
 class ForceArea : public Murn::MurnMonoBehaviour {
 public:
@@ -15,7 +18,9 @@ public:
 
     void OnEnable() override;
     void OnTriggerStay(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override { _kinds.Forget(other); }
 
 private:
     eng::Ref<HoleController> _holeController;
+    ColliderKinds<Eatable, Money> _kinds;
 };

@@ -378,20 +378,21 @@ glm::vec3 HoleController::SuctionForce(const glm::vec3& objectPosition) const {
 }
 
 void HoleController::OnTriggerEnter(eng::Collider& other) {
-    if (Eatable* eatable = FindOnCollider<Eatable>(other)) {
+    const auto& kind = _kinds.Of(other);
+    if (Eatable* eatable = kind.Get<Eatable>()) {
         if (!IsCapacityFull() && eatable->layerChangeDistance() >= eatable->minRadius) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
             eatable->WakeUp();
         }
         return;
     }
-    if (Money* money = FindOnCollider<Money>(other)) {
+    if (Money* money = kind.Get<Money>()) {
         if (!IsCapacityFull()) {
             money->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
         }
         return;
     }
-    if (FindOnCollider<Grinder>(other)) {
+    if (kind.Get<Grinder>()) {
         _inReleaseArea = true;
         collectedCount = static_cast<int>(collectedObjects.size());
         StartRoutine(Murn::MurnCoroutine::Wait(1.0f, [] {
@@ -403,7 +404,8 @@ void HoleController::OnTriggerEnter(eng::Collider& other) {
 }
 
 void HoleController::OnTriggerStay(eng::Collider& other) {
-    if (Eatable* eatable = FindOnCollider<Eatable>(other)) {
+    const auto& kind = _kinds.Of(other);
+    if (Eatable* eatable = kind.Get<Eatable>()) {
         if (eatable->minRadius > eatable->layerChangeDistance() || IsCapacityFull()) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
         } else {
@@ -411,11 +413,11 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
         }
         return;
     }
-    if (Money* money = FindOnCollider<Money>(other)) {
+    if (Money* money = kind.Get<Money>()) {
         money->ApplyForce(SuctionForce(money->transform().position()));
         return;
     }
-    if (Grinder* grinder = FindOnCollider<Grinder>(other)) {
+    if (Grinder* grinder = kind.Get<Grinder>()) {
         if (_releaseTimer.Done() && !collectedObjects.empty()) {
             const float interval = collectedCount > 0
                                        ? std::min(Setting::Instance->moneyMaxReleaseTime / static_cast<float>(collectedCount), kMaxReleaseInterval)
@@ -427,15 +429,17 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
 }
 
 void HoleController::OnTriggerExit(eng::Collider& other) {
-    if (Eatable* eatable = FindOnCollider<Eatable>(other)) {
+    const auto kind = _kinds.Of(other);
+    _kinds.Forget(other);
+    if (Eatable* eatable = kind.Get<Eatable>()) {
         eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
         return;
     }
-    if (Money* money = FindOnCollider<Money>(other)) {
+    if (Money* money = kind.Get<Money>()) {
         money->gameObject()->SetLayer(PhysicsLayerNames::Default());
         return;
     }
-    if (FindOnCollider<Grinder>(other)) {
+    if (kind.Get<Grinder>()) {
         _inReleaseArea = false;
     }
 }

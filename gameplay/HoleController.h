@@ -16,12 +16,15 @@
 #include "engine/Tween.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "framework/Timer.h"
+#include "gameplay/ColliderLookup.h"
 
 namespace eng {
 class Collider;
 }
+class Eatable;
 class Grinder;
 class HoleMovement;
+class Money;
 
 class HoleController : public Murn::MurnMonoBehaviour {
 public:
@@ -95,4 +98,5 @@ private:
     eng::TweenHandle _scaleTween;
     bool _inReleaseArea = false;
     int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
+    ColliderKinds<Eatable, Money, Grinder> _kinds;
 };

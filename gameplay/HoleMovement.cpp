@@ -60,7 +60,11 @@ void HoleMovement::OnPhysicsStep() {
         body->SetVelocity(glm::vec3(0.0f));
     }
     const glm::vec3 direction = SafeNormalize(glm::vec3(h, 0.0f, v));
-    const glm::vec3 from = body->position();
+    if (direction == glm::vec3(0.0f)) {
+        return;  // a move to where it stands would undo a placement made since the last step
+    }
+    // The transform, not the body: it already holds a placement made since the last step.
+    const glm::vec3 from = transform().position();
     const glm::vec3 to = from + direction * speed * _speedMultiplier * eng::Time::fixedDeltaTime();
     body->MovePosition(Unblocked(from, to));
 }

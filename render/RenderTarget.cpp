@@ -6,7 +6,7 @@
 
 namespace eng::render {
 
-RenderTarget::RenderTarget(Kind kind, int width, int height) : _kind(kind), _width(width), _height(height) {
+RenderTarget::RenderTarget(Kind kind, int width, int height) : _width(width), _height(height) {
     if (width <= 0 || height <= 0) {
         throw RenderError("render target of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has no area");
     }

@@ -22,7 +22,6 @@ public:
     [[nodiscard]] GLuint framebuffer() const { return _fbo; }
 
 private:
-    Kind _kind;
     int _width, _height;
     GLuint _fbo = 0;
     GLuint _texture = 0;

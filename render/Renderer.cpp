@@ -51,8 +51,14 @@ void Renderer::StageInstances() {
         _staged.crossing[m] = stage(_scene.crossing[m]);
         _staged.casters[m] = _shadowsThisFrame ? stage(_scene.casters[m]) : Range{};
     }
-    // Each interior twice: its footprint for the stencil, then what is seen inside.
+    // An opening twice: its footprint for the stencil, then what is seen inside it; any other
+    // interior once, as it is.
     for (const InteriorItem& item : _scene.interiors) {
+        _staged.interiors.push_back({_staging.size(), 1});
+        if (!item.opening) {
+            _staging.push_back({item.model, item.color, glm::vec4(0.0f)});
+            continue;
+        }
         glm::mat4 footprint = item.model;
         glm::mat4 inside = item.model;
         if (item.mesh == PrimitiveMesh::Disc) {
@@ -62,7 +68,6 @@ void Renderer::StageInstances() {
         } else if (item.mesh == PrimitiveMesh::Cylinder) {
             footprint = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0));  // its top cap
         }
-        _staged.interiors.push_back({_staging.size(), 1});
         _staging.push_back({footprint, item.color, glm::vec4(0.0f)});
         _staging.push_back({inside, item.color, glm::vec4(0.0f)});
     }
@@ -194,8 +199,10 @@ void Renderer::ScenePass(const Target& target) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         for (std::size_t i = 0; i < _staged.interiors.size(); ++i) {
-            const PrimitiveMesh footprint = _scene.interiors[i].mesh == PrimitiveMesh::Cylinder ? PrimitiveMesh::Disc : _scene.interiors[i].mesh;
-            DrawRange(footprint, _staged.interiors[i]);
+            if (_scene.interiors[i].opening) {
+                const PrimitiveMesh m = _scene.interiors[i].mesh;
+                DrawRange(m == PrimitiveMesh::Cylinder ? PrimitiveMesh::Disc : m, _staged.interiors[i]);
+            }
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
@@ -211,13 +218,18 @@ void Renderer::ScenePass(const Target& target) {
     if (!_staged.interiors.empty()) {
         SetStencil(GL_EQUAL);
         for (std::size_t i = 0; i < _staged.interiors.size(); ++i) {
+            const InteriorItem& item = _scene.interiors[i];
+            if (!item.opening) {
+                DrawRange(item.mesh, _staged.interiors[i]);  // water, a floor: seen from above
+                continue;
+            }
             const Range inside{_staged.interiors[i].first + 1, 1};
-            if (_scene.interiors[i].mesh == PrimitiveMesh::Disc) {
+            if (item.mesh == PrimitiveMesh::Disc) {
                 _well->DrawInstanced(_instanceBuffer, inside.first, 1);
                 ++_stats.drawCalls;
             } else {
                 glCullFace(GL_FRONT);  // the far, inner side of the mesh
-                DrawRange(_scene.interiors[i].mesh, inside);
+                DrawRange(item.mesh, inside);
                 glCullFace(GL_BACK);
             }
         }

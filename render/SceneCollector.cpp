@@ -91,7 +91,9 @@ void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& 
         Instance inst{model, r->color, glm::vec4(r->receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f)};
 
         if (r->holeInterior) {
-            out.interiors.push_back({r->mesh, model, r->color});
+            // A cylinder opens at its top cap; other meshes where their origin is.
+            const float rim = r->mesh == PrimitiveMesh::Cylinder ? (model * glm::vec4(0, 1, 0, 1)).y : model[3].y;
+            out.interiors.push_back({r->mesh, model, r->color, rim >= -kGroundTolerance});
             continue;
         }
         if (r->isGround) {

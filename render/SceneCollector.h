@@ -5,8 +5,10 @@
 // motion interpolator says they are drawn.
 //
 // Passes (the renderer draws them in this order):
-//   interiors  holeInterior meshes: their footprint is marked in the stencil buffer, and the
-//              inside of the hole (a dark well) is drawn within it;
+//   interiors  holeInterior meshes. Those at ground level or above are openings: their
+//              footprint is marked in the stencil buffer and the inside of the hole (a dark
+//              well under a disc, the inner side of a cylinder) is drawn within it. Those
+//              below the ground (water, a floor) are drawn only where an opening shows them;
 //   ground     isGround meshes, drawn where the stencil is not marked: the hole cuts them;
 //   above      opaque meshes that lie wholly above the ground: drawn once;
 //   crossing   opaque meshes that reach below the ground: drawn whole inside the hole's
@@ -48,6 +50,7 @@ struct InteriorItem {
     PrimitiveMesh mesh = PrimitiveMesh::Disc;
     glm::mat4 model{1.0f};
     glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
+    bool opening = true;
 };
 
 struct CameraView {

@@ -14,7 +14,7 @@ void UIMainMenuManager::OnDisable() {
     GameManager::LevelEndEvent.Remove(this, &UIMainMenuManager::TurnOn);
 }
 
-void UIMainMenuManager::OnFrame() {
+void UIMainMenuManager::OnAfterFrame() {
     if (_levelStarted) {
         return;
     }

@@ -20,8 +20,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // A touch (or mouse press) anywhere, the first of a level, starts it.
-    void OnFrame() override;
+    // A touch (or mouse press) anywhere, the first of a level, starts it. Looked for after the
+    // frame step, so a press fed at any point of the frame is seen.
+    void OnAfterFrame() override;
 
 private:
     bool _levelStarted = false;

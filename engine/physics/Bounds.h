@@ -22,4 +22,4 @@ struct Bounds {
     }
 };
 
-}  // namespace eng
+} // namespace eng

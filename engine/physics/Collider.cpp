@@ -1,43 +1,48 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
 #include <algorithm>
 #include <glm/gtc/constants.hpp>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-
 namespace eng {
 
 namespace {
 
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
 
 // The two axes other than `axis`.
-std::pair<int, int> OtherAxes(int axis) { return {(axis + 1) % 3, (axis + 2) % 3}; }
+std::pair<int, int> OtherAxes(int axis) {
+    return {(axis + 1) % 3, (axis + 2) % 3};
+}
 
 void RequireNonNegative(float value, const char* what, const Component& owner) {
     if (!(value >= 0.0f)) {
         const std::string name = owner.gameObject() ? owner.gameObject()->name : std::string("?");
-        throw std::invalid_argument(std::string(owner.TypeName()) + " on '" + name + "': " + what + " must be >= 0, not " +
-                                    std::to_string(value));
+        throw std::invalid_argument(std::string(owner.TypeName()) + " on '" + name + "': " + what +
+                                    " must be >= 0, not " + std::to_string(value));
     }
 }
 
 void RequireAxis(int axis, const Component& owner) {
     if (axis < 0 || axis > 2) {
         const std::string name = owner.gameObject() ? owner.gameObject()->name : std::string("?");
-        throw std::invalid_argument(std::string(owner.TypeName()) + " on '" + name + "': direction must be 0 (x), 1 (y) or 2 (z), not " +
+        throw std::invalid_argument(std::string(owner.TypeName()) + " on '" + name +
+                                    "': direction must be 0 (x), 1 (y) or 2 (z), not " +
                                     std::to_string(axis));
     }
 }
 
 // Capsule and cylinder: radius scales with the larger cross-section axis, length with its own.
-ColliderShape AxialShape(ColliderShape::Kind kind, float radius, float height, int axis, const glm::vec3& center,
-                         const glm::vec3& s) {
+ColliderShape AxialShape(ColliderShape::Kind kind, float radius, float height, int axis,
+                         const glm::vec3& center, const glm::vec3& s) {
     ColliderShape shape;
     shape.kind = kind;
     shape.axis = axis;
@@ -60,11 +65,13 @@ ColliderShape AxialShape(ColliderShape::Kind kind, float radius, float height, i
     return shape;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Collider
 
-Collider::~Collider() { Leave(); }
+Collider::~Collider() {
+    Leave();
+}
 
 void Collider::Join() {
     if (_world || !_enabled || !gameObject() || !gameObject()->activeInHierarchy()) {
@@ -81,8 +88,12 @@ void Collider::Leave() {
     }
 }
 
-void Collider::OnComponentActivated() { Join(); }
-void Collider::OnComponentDeactivated() { Leave(); }
+void Collider::OnComponentActivated() {
+    Join();
+}
+void Collider::OnComponentDeactivated() {
+    Leave();
+}
 
 void Collider::OnComponentDestroyed() {
     PhysicsWorld* world = _world ? _world : PhysicsWorld::Current();
@@ -159,19 +170,20 @@ Bounds Collider::bounds() const {
     }
     glm::vec3 half(0.0f);
     switch (shape.kind) {
-        case ColliderShape::Kind::Box:
-            half = shape.halfExtents;
-            break;
-        case ColliderShape::Kind::Sphere:
-            half = glm::vec3(shape.radius);
-            break;
-        case ColliderShape::Kind::Capsule:
-        case ColliderShape::Kind::Cylinder:
-            half = glm::vec3(shape.radius);
-            half[shape.axis] = shape.halfHeight + (shape.kind == ColliderShape::Kind::Capsule ? shape.radius : 0.0f);
-            break;
-        default:
-            break;
+    case ColliderShape::Kind::Box:
+        half = shape.halfExtents;
+        break;
+    case ColliderShape::Kind::Sphere:
+        half = glm::vec3(shape.radius);
+        break;
+    case ColliderShape::Kind::Capsule:
+    case ColliderShape::Kind::Cylinder:
+        half = glm::vec3(shape.radius);
+        half[shape.axis] =
+            shape.halfHeight + (shape.kind == ColliderShape::Kind::Capsule ? shape.radius : 0.0f);
+        break;
+    default:
+        break;
     }
     // Extents of a rotated box: each world axis gathers |R| times the local half sizes.
     const glm::mat3 r = glm::mat3_cast(rotation);
@@ -256,20 +268,23 @@ ColliderShape CylinderCollider::Shape(const glm::vec3& s) const {
 
 void MeshCollider::SetMesh(std::shared_ptr<const MeshData> mesh) {
     if (mesh) {
-        const std::string where = "MeshCollider on '" + (gameObject() ? gameObject()->name : std::string("?")) + "': ";
+        const std::string where =
+            "MeshCollider on '" + (gameObject() ? gameObject()->name : std::string("?")) + "': ";
         const std::size_t n = mesh->vertices.size();
         if (mesh->indices.size() % 3 != 0) {
-            throw std::invalid_argument(where + std::to_string(mesh->indices.size()) + " indices is not a whole number of triangles");
+            throw std::invalid_argument(where + std::to_string(mesh->indices.size()) +
+                                        " indices is not a whole number of triangles");
         }
         for (std::size_t i = 0; i < mesh->indices.size(); ++i) {
             if (mesh->indices[i] >= n) {
-                throw std::invalid_argument(where + "index " + std::to_string(i) + " is " + std::to_string(mesh->indices[i]) +
-                                            ", beyond the " + std::to_string(n) + " vertices");
+                throw std::invalid_argument(where + "index " + std::to_string(i) + " is " +
+                                            std::to_string(mesh->indices[i]) + ", beyond the " +
+                                            std::to_string(n) + " vertices");
             }
         }
         if (!mesh->uvs.empty() && mesh->uvs.size() != n) {
-            throw std::invalid_argument(where + std::to_string(mesh->uvs.size()) + " uvs for " + std::to_string(n) +
-                                        " vertices; give one per vertex or none");
+            throw std::invalid_argument(where + std::to_string(mesh->uvs.size()) + " uvs for " +
+                                        std::to_string(n) + " vertices; give one per vertex or none");
         }
     }
     _mesh = std::move(mesh);
@@ -326,4 +341,4 @@ ColliderShape MeshCollider::HullShape(const glm::vec3& s) const {
     return shape;
 }
 
-}  // namespace eng
+} // namespace eng

@@ -9,13 +9,13 @@
 // A collider takes part while its object is active and the collider is enabled. Shapes scale
 // with the transform's lossy scale, like the object's mesh does. Parameters may change at any
 // time; the world rebuilds the shape before the next step or query.
+#include "engine/Component.h"
+#include "engine/physics/Bounds.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/physics/Bounds.h"
 
 namespace eng {
 
@@ -26,8 +26,8 @@ struct ColliderSlot;
 // Triangles or a point cloud with optional texture coordinates; shared between colliders.
 struct MeshData {
     std::vector<glm::vec3> vertices;
-    std::vector<uint32_t> indices;  // three per triangle; may be empty for a convex point list
-    std::vector<glm::vec2> uvs;     // empty, or one per vertex
+    std::vector<uint32_t> indices; // three per triangle; may be empty for a convex point list
+    std::vector<glm::vec2> uvs;    // empty, or one per vertex
 };
 
 // A collider's shape at one scale, in the collider's frame (its transform's position and
@@ -35,17 +35,17 @@ struct MeshData {
 struct ColliderShape {
     enum class Kind { None, Box, Sphere, Capsule, Cylinder, ConvexHull, TriangleMesh };
     Kind kind = Kind::None;
-    glm::vec3 centroid{0.0f};     // the shape's origin in the collider frame (scaled centre)
-    glm::vec3 halfExtents{0.0f};  // Box
-    float radius = 0.0f;          // Sphere, Capsule, Cylinder
-    float halfHeight = 0.0f;      // Capsule: of the straight part; Cylinder: of the whole
-    int axis = 1;                 // Capsule, Cylinder: 0 x, 1 y, 2 z
-    std::vector<glm::vec3> points;            // ConvexHull: scaled, relative to centroid
+    glm::vec3 centroid{0.0f};      // the shape's origin in the collider frame (scaled centre)
+    glm::vec3 halfExtents{0.0f};   // Box
+    float radius = 0.0f;           // Sphere, Capsule, Cylinder
+    float halfHeight = 0.0f;       // Capsule: of the straight part; Cylinder: of the whole
+    int axis = 1;                  // Capsule, Cylinder: 0 x, 1 y, 2 z
+    std::vector<glm::vec3> points; // ConvexHull: scaled, relative to centroid
     // ConvexHull, TriangleMesh: the mesh and scale they come from; colliders with the same
     // mesh and scale share one shape.
     std::shared_ptr<const MeshData> mesh;
     glm::vec3 meshScale{1.0f};
-    float volume = 0.0f;                      // weights the centre of mass of compound bodies
+    float volume = 0.0f; // weights the centre of mass of compound bodies
 };
 
 class Collider : public Component {
@@ -150,9 +150,10 @@ private:
     int _direction = 1;
 };
 
-// A convex hull of the mesh's vertices, or (convex off) its triangles as a static mesh. A
-// triangle mesh works for static colliders and for a kinematic body's only collider; anywhere
-// else the hull is used and a warning is logged once.
+// A convex hull of the mesh's vertices, or (convex off) its triangles as a static mesh; a mesh
+// without indices is always a hull. A triangle mesh works for static colliders and for a
+// kinematic body's only collider; anywhere else (triggers too) the hull is used and a warning
+// is logged once.
 class MeshCollider final : public Collider {
 public:
     [[nodiscard]] const char* TypeName() const override { return "MeshCollider"; }
@@ -171,4 +172,4 @@ private:
     bool _convex = false;
 };
 
-}  // namespace eng
+} // namespace eng

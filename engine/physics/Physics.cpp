@@ -6,8 +6,12 @@
 
 namespace eng {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggers triggers) {
@@ -15,16 +19,17 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return world && world->Raycast(origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                      QueryTriggers triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      uint32_t layerMask, QueryTriggers triggers) {
     PhysicsWorld* world = PhysicsWorld::Current();
     return world && world->Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
     PhysicsWorld* world = PhysicsWorld::Current();
-    return world ? world->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+    return world ? world->RaycastAll(origin, direction, maxDistance, layerMask, triggers)
+                 : std::vector<RaycastHit>{};
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
@@ -34,9 +39,11 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 }
 
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                           const glm::quat& orientation, uint32_t layerMask, QueryTriggers triggers) {
+                                           const glm::quat& orientation, uint32_t layerMask,
+                                           QueryTriggers triggers) {
     PhysicsWorld* world = PhysicsWorld::Current();
-    return world ? world->OverlapBox(center, halfExtents, orientation, layerMask, triggers) : std::vector<Collider*>{};
+    return world ? world->OverlapBox(center, halfExtents, orientation, layerMask, triggers)
+                 : std::vector<Collider*>{};
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
@@ -82,4 +89,4 @@ void Physics::SyncTransforms() {
     }
 }
 
-}  // namespace eng
+} // namespace eng

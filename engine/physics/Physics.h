@@ -45,22 +45,23 @@ public:
 
     // Nearest hit along the ray within maxDistance on the layers of layerMask. A ray starting
     // inside a convex shape does not hit that shape.
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-                        uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
                         uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     // Every hit, nearest first (one per collider).
-    [[nodiscard]] static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                            float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
-                                                            QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static std::vector<RaycastHit>
+    RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     // Colliders touching the sphere or box, in creation order.
-    [[nodiscard]] static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                                              uint32_t layerMask = kAllLayers,
-                                                              QueryTriggers triggers = QueryTriggers::Collide);
-    [[nodiscard]] static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                                           const glm::quat& orientation = glm::quat(1, 0, 0, 0),
-                                                           uint32_t layerMask = kAllLayers,
-                                                           QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static std::vector<Collider*>
+    OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                  QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static std::vector<Collider*>
+    OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+               const glm::quat& orientation = glm::quat(1, 0, 0, 0), uint32_t layerMask = kAllLayers,
+               QueryTriggers triggers = QueryTriggers::Collide);
 
     // The collision matrix of the current world's layers (takes effect at the next step).
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -77,4 +78,4 @@ public:
     static void SyncTransforms();
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,20 +1,24 @@
 #include "engine/physics/PhysicsLayers.h"
 
+#include "engine/ContentError.h"
+
 #include <cassert>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/ContentError.h"
-
 namespace eng {
 
 namespace {
 
-bool ValidIndex(int layer) { return layer >= 0 && layer < PhysicsLayers::kMaxLayers; }
+bool ValidIndex(int layer) {
+    return layer >= 0 && layer < PhysicsLayers::kMaxLayers;
+}
 
-std::string Indexed(const std::string& field, std::size_t i) { return field + "[" + std::to_string(i) + "]"; }
+std::string Indexed(const std::string& field, std::size_t i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 std::string KnownNames(const PhysicsLayers& layers) {
     std::string list;
@@ -26,7 +30,7 @@ std::string KnownNames(const PhysicsLayers& layers) {
     return list;
 }
 
-}  // namespace
+} // namespace
 
 PhysicsLayers::PhysicsLayers() {
     _names[0] = "Default";
@@ -62,7 +66,8 @@ void PhysicsLayers::SetLayerName(int layer, const std::string& name) {
     }
     const int existing = NameToLayer(name);
     if (existing >= 0 && existing != layer) {
-        throw std::invalid_argument("physics layer name '" + name + "' is already layer " + std::to_string(existing));
+        throw std::invalid_argument("physics layer name '" + name + "' is already layer " +
+                                    std::to_string(existing));
     }
     _names[static_cast<std::size_t>(layer)] = name;
 }
@@ -72,7 +77,8 @@ uint32_t PhysicsLayers::GetMask(std::initializer_list<std::string_view> names) c
     for (std::string_view name : names) {
         const int layer = NameToLayer(name);
         if (layer < 0) {
-            throw std::invalid_argument("unknown physics layer '" + std::string(name) + "'; known: " + KnownNames(*this));
+            throw std::invalid_argument("unknown physics layer '" + std::string(name) +
+                                        "'; known: " + KnownNames(*this));
         }
         mask |= 1u << layer;
     }
@@ -142,7 +148,8 @@ PhysicsLayers PhysicsLayers::LoadFromJson(const nlohmann::json& json, const std:
         }
         const int existing = layers.NameToLayer(name);
         if (existing >= 0 && static_cast<std::size_t>(existing) != i) {
-            throw fail(field, "duplicate layer name '" + name + "' (also layers[" + std::to_string(existing) + "])");
+            throw fail(field,
+                       "duplicate layer name '" + name + "' (also layers[" + std::to_string(existing) + "])");
         }
         layers._names[i] = name;
     }
@@ -204,4 +211,4 @@ PhysicsLayers PhysicsLayers::LoadFromFile(const std::string& path) {
     return LoadFromJson(json, path);
 }
 
-}  // namespace eng
+} // namespace eng

@@ -59,4 +59,4 @@ private:
     std::array<uint32_t, kMaxLayers> _masks;
 };
 
-}  // namespace eng
+} // namespace eng

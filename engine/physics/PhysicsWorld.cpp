@@ -4,22 +4,22 @@
 // components make.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
-
-#include <algorithm>
-#include <bit>
-#include <cassert>
-#include <cmath>
-#include <unordered_map>
-#include <unordered_set>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerTracker.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <algorithm>
+#include <bit>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <cassert>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace eng {
 
@@ -27,14 +27,30 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat Glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(Bt(q), Bt(p)); }
-btTransform PoseOf(const Transform& t) { return Pose(t.position(), t.rotation()); }
-btTransform Offset(const glm::vec3& p) { return btTransform(btQuaternion::getIdentity(), Bt(p)); }
-btRigidBody* AsBody(btCollisionObject* object) { return object ? btRigidBody::upcast(object) : nullptr; }
+btVector3 Bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 Glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion Bt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat Glm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform Pose(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(Bt(q), Bt(p));
+}
+btTransform PoseOf(const Transform& t) {
+    return Pose(t.position(), t.rotation());
+}
+btTransform Offset(const glm::vec3& p) {
+    return btTransform(btQuaternion::getIdentity(), Bt(p));
+}
+btRigidBody* AsBody(btCollisionObject* object) {
+    return object ? btRigidBody::upcast(object) : nullptr;
+}
 
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), 1e-5f * glm::max(glm::vec3(1.0f), glm::abs(b))));
@@ -62,7 +78,7 @@ void FitMargin(btCollisionShape& shape, const btVector3& halfExtents) {
     shape.setMargin(std::min(btScalar(0.04f), btScalar(0.2f) * smallest));
 }
 
-}  // namespace
+} // namespace
 
 // ---- records
 
@@ -70,17 +86,17 @@ struct BodyRecord;
 
 // The world's note of a registered collider.
 struct ColliderSlot {
-    Collider* collider = nullptr;  // null once it left while still queued
-    BodyRecord* record = nullptr;  // null while waiting for assignment
+    Collider* collider = nullptr; // null once it left while still queued
+    BodyRecord* record = nullptr; // null while waiting for assignment
     bool queued = false;
-    std::size_t index = kNone;  // in Impl::slots
+    std::size_t index = kNone; // in Impl::slots
 };
 
 // A transform whose pose or scale shapes a body, other than the body's own.
 struct ChildWatch {
     const Transform* transform;
     uint64_t version;
-    btTransform rel;  // pose in the body's transform frame at the last build
+    btTransform rel; // pose in the body's transform frame at the last build
     glm::vec3 scale;
 };
 
@@ -89,39 +105,39 @@ struct BodyRecord {
     enum class Kind : uint8_t { Body, Static, Trigger };
     Kind kind = Kind::Static;
     int serial = 0;
-    Rigidbody* rb = nullptr;        // Body: its Rigidbody; Trigger: the one it rides on, if any
-    BodyRecord* owner = nullptr;    // Trigger riding on a body
+    Rigidbody* rb = nullptr;         // Body: its Rigidbody; Trigger: the one it rides on, if any
+    BodyRecord* owner = nullptr;     // Trigger riding on a body
     std::vector<Collider*> members;  // Body: its solid colliders; Static, Trigger: the one collider
     std::vector<Collider*> parts;    // Body: the collider of each compound child (or of the shape)
-    std::vector<BodyRecord*> riders;  // Body: triggers riding on it
+    std::vector<BodyRecord*> riders; // Body: triggers riding on it
     std::vector<ChildWatch> childWatches;
-    Transform* source = nullptr;  // the transform this object follows
-    glm::vec3 scale{1.0f};        // lossy scale of source at the last build
-    btTransform frame = btTransform::getIdentity();  // object pose in source's frame
+    Transform* source = nullptr;                    // the transform this object follows
+    glm::vec3 scale{1.0f};                          // lossy scale of source at the last build
+    btTransform frame = btTransform::getIdentity(); // object pose in source's frame
     btTransform frameInverse = btTransform::getIdentity();
-    bool plainFrame = true;  // frame is the identity: the object sits right on its transform
-    btTransform ownerFrame = btTransform::getIdentity();  // rider: pose in the owner's transform frame
-    btTransform moveTarget = btTransform::getIdentity();  // kinematic: transform frame after a move
-    glm::vec3 meshScale{1.0f};                             // triangle mesh: its scale
+    bool plainFrame = true; // frame is the identity: the object sits right on its transform
+    btTransform ownerFrame = btTransform::getIdentity(); // rider: pose in the owner's transform frame
+    btTransform moveTarget = btTransform::getIdentity(); // kinematic: transform frame after a move
+    glm::vec3 meshScale{1.0f};                           // triangle mesh: its scale
     bool isMesh = false;
     btCollisionObject* object = nullptr;
     btCollisionShape* shape = nullptr;
-    std::unique_ptr<btCollisionShape> ownShape;  // a compound or empty shape of this body alone
+    std::unique_ptr<btCollisionShape> ownShape; // a compound or empty shape of this body alone
     std::vector<std::unique_ptr<btCollisionShape>> ownParts;
-    std::vector<struct SharedShape*> shapes;     // from the shape cache, released with the object
+    std::vector<struct SharedShape*> shapes; // from the shape cache, released with the object
     float maxDepenetration = Rigidbody::kNoLimit;
     bool kinematic = false;
     bool dirty = false;
     bool filterDirty = false;
-    uint32_t stamp = 0;  // de-duplicates per-step lists
-    std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone, dynamicIndex = kNone;
+    uint32_t stamp = 0; // de-duplicates per-step lists
+    std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone,
+                dynamicIndex = kNone;
 };
 
 namespace {
 
 // Removes an element by swapping the last one into its place; `slot` is the index member.
-template <class T>
-void SwapRemove(std::vector<T*>& list, T* item, std::size_t T::* slot) {
+template <class T> void SwapRemove(std::vector<T*>& list, T* item, std::size_t T::*slot) {
     const std::size_t i = item->*slot;
     if (i == kNone) {
         return;
@@ -132,8 +148,7 @@ void SwapRemove(std::vector<T*>& list, T* item, std::size_t T::* slot) {
     item->*slot = kNone;
 }
 
-template <class T>
-void Add(std::vector<T*>& list, T* item, std::size_t T::* slot) {
+template <class T> void Add(std::vector<T*>& list, T* item, std::size_t T::*slot) {
     if (item->*slot == kNone) {
         item->*slot = list.size();
         list.push_back(item);
@@ -146,7 +161,8 @@ public:
     int limitedBodies = 0;
 
 protected:
-    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override {
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override {
         if (limitedBodies > 0 && info.m_splitImpulse) {
             for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
                 btSolverBody& solverBody = m_tmpSolverBodyPool[i];
@@ -169,7 +185,8 @@ protected:
 // a trigger meets anything and one of the two has a Rigidbody. A body never meets its own riders.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
             return false;
         }
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -187,8 +204,8 @@ struct QueryFilter {
     bool triggers;
     [[nodiscard]] bool Accept(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0 && object->getUserPointer() != nullptr &&
-               (triggers || !(object->getUserIndex() & kTrigger));
+        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0 &&
+               object->getUserPointer() != nullptr && (triggers || !(object->getUserIndex() & kTrigger));
     }
 };
 
@@ -212,7 +229,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         RayHitRecord hit;
         hit.object = r.m_collisionObject;
         hit.fraction = r.m_hitFraction;
-        hit.normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (r.m_localShapeInfo) {
             hit.shapePart = r.m_localShapeInfo->m_shapePart;
             hit.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
@@ -238,8 +257,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
     OverlapCallback(QueryFilter f, const btCollisionObject* p) : filter(f), probe(p) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
-                             int) override {
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
         found.emplace_back(other->getCollisionObject(), other->m_index);
         return 0;
@@ -256,7 +275,6 @@ struct WakeCallback final : btBroadphaseAabbCallback {
     }
 };
 
-
 struct MeshEntry {
     std::shared_ptr<const MeshData> data;
     std::unique_ptr<btTriangleIndexVertexArray> array;
@@ -269,14 +287,15 @@ struct MeshEntry {
 struct ShapeKey {
     ColliderShape::Kind kind;
     int axis;
-    glm::vec3 size;  // box half extents; (radius, half height, 0); hull and mesh: scale
+    glm::vec3 size; // box half extents; (radius, half height, 0); hull and mesh: scale
     const MeshData* mesh;
     bool operator==(const ShapeKey&) const = default;
 };
 
 struct ShapeKeyHash {
     std::size_t operator()(const ShapeKey& k) const {
-        std::size_t h = std::hash<const void*>()(k.mesh) ^ (static_cast<std::size_t>(k.kind) << 3) ^ static_cast<std::size_t>(k.axis);
+        std::size_t h = std::hash<const void*>()(k.mesh) ^ (static_cast<std::size_t>(k.kind) << 3) ^
+                        static_cast<std::size_t>(k.axis);
         for (int i = 0; i < 3; ++i) {
             h = h * 1000003u ^ std::hash<uint32_t>()(std::bit_cast<uint32_t>(k.size[i]));
         }
@@ -310,7 +329,7 @@ private:
     std::vector<void*> _free;
 };
 
-}  // namespace
+} // namespace
 
 struct SharedShape {
     ShapeKey key;
@@ -342,7 +361,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderSlot*> slots;
     std::vector<BodyRecord*> records;
     std::vector<BodyRecord*> triggers;
-    std::vector<BodyRecord*> watchedBodies;  // bodies with child watches
+    std::vector<BodyRecord*> watchedBodies; // bodies with child watches
 
     // Follow list: one entry per built record, kept flat so the per-step compare stays cheap.
     struct ScanEntry {
@@ -359,7 +378,7 @@ struct PhysicsWorld::Impl {
     // Dynamic bodies, for the write-back: Bullet walks all of them every step anyway, so asking
     // each whether it is awake costs less than a motion state's per-body interpolation.
     std::vector<BodyRecord*> dynamicBodies;
-    std::vector<const btCollisionObject*> dynamicObjects;  // dynamicBodies[i]->object, packed
+    std::vector<const btCollisionObject*> dynamicObjects; // dynamicBodies[i]->object, packed
     std::vector<BodyRecord*> movedKinematic;
     std::vector<Ref<Rigidbody>> moves;
     std::vector<BodyRecord*> changed;
@@ -406,7 +425,8 @@ struct PhysicsWorld::Impl {
     void Refresh(BodyRecord& rec, const btTransform& transformFrame);
     void GatherTriggers();
     [[nodiscard]] static Collider* PartOf(const BodyRecord& rec, int childIndex);
-    std::vector<Collider*> Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask, QueryTriggers triggers);
+    std::vector<Collider*> Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
+                                    QueryTriggers triggers);
     [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
         return rb._body ? AsBody(rb._body->object) : nullptr;
     }
@@ -440,7 +460,7 @@ void PhysicsWorld::Impl::DestroyRecord(BodyRecord* rec) {
 void PhysicsWorld::Impl::RemoveObject(BodyRecord& rec) {
     if (rec.object) {
         if (rec.kind == BodyRecord::Kind::Static) {
-            WakeAround(*rec.object);  // what rested on it falls
+            WakeAround(*rec.object); // what rested on it falls
         }
         world.removeCollisionObject(rec.object);
         if (auto* body = btRigidBody::upcast(rec.object)) {
@@ -509,7 +529,8 @@ void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     std::erase(rec->members, c);
     std::replace(rec->parts.begin(), rec->parts.end(), c, static_cast<Collider*>(nullptr));
     const Transform* t = &c->transform();
-    const bool shared = std::any_of(rec->members.begin(), rec->members.end(), [&](Collider* m) { return &m->transform() == t; });
+    const bool shared = std::any_of(rec->members.begin(), rec->members.end(),
+                                    [&](Collider* m) { return &m->transform() == t; });
     if (!shared) {
         std::erase_if(rec->childWatches, [&](const ChildWatch& w) { return w.transform == t; });
     }
@@ -564,7 +585,7 @@ void PhysicsWorld::Impl::Flush() {
     for (ColliderSlot* slot : waiting) {
         slot->queued = false;
         if (!slot->collider) {
-            delete slot;  // left before it was ever built
+            delete slot; // left before it was ever built
             continue;
         }
         Assign(*slot);
@@ -573,7 +594,8 @@ void PhysicsWorld::Impl::Flush() {
     work.swap(dirty);
     // Triggers last: riders read their owner's built state. The rest keep the order in which
     // they came, which is the order Bullet then walks them in.
-    std::stable_partition(work.begin(), work.end(), [](const BodyRecord* r) { return r->kind != BodyRecord::Kind::Trigger; });
+    std::stable_partition(work.begin(), work.end(),
+                          [](const BodyRecord* r) { return r->kind != BodyRecord::Kind::Trigger; });
     for (BodyRecord* rec : work) {
         rec->dirty = false;
         Build(*rec);
@@ -604,27 +626,27 @@ btCollisionShape* PhysicsWorld::Impl::AcquireShape(const ColliderShape& s, BodyR
     using Kind = ColliderShape::Kind;
     ShapeKey key{s.kind, 0, glm::vec3(0.0f), nullptr};
     switch (s.kind) {
-        case Kind::Box:
-            key.size = s.halfExtents;
-            break;
-        case Kind::Sphere:
-        case Kind::Capsule:
-        case Kind::Cylinder:
-            key.axis = s.axis;
-            key.size = glm::vec3(s.radius, s.halfHeight, 0.0f);
-            break;
-        case Kind::ConvexHull:
-        case Kind::TriangleMesh:
-            if (!s.mesh) {
-                // Points of unknown origin: this record keeps its own shape.
-                rec.ownParts.push_back(MakeShape(s));
-                return rec.ownParts.back().get();
-            }
-            key.size = s.meshScale;
-            key.mesh = s.mesh.get();
-            break;
-        case Kind::None:
-            return nullptr;
+    case Kind::Box:
+        key.size = s.halfExtents;
+        break;
+    case Kind::Sphere:
+    case Kind::Capsule:
+    case Kind::Cylinder:
+        key.axis = s.axis;
+        key.size = glm::vec3(s.radius, s.halfHeight, 0.0f);
+        break;
+    case Kind::ConvexHull:
+    case Kind::TriangleMesh:
+        if (!s.mesh) {
+            // Points of unknown origin: this record keeps its own shape.
+            rec.ownParts.push_back(MakeShape(s));
+            return rec.ownParts.back().get();
+        }
+        key.size = s.meshScale;
+        key.mesh = s.mesh.get();
+        break;
+    case Kind::None:
+        return nullptr;
     }
     auto [it, inserted] = shapeCache.try_emplace(key);
     SharedShape& shared = it->second;
@@ -639,7 +661,7 @@ btCollisionShape* PhysicsWorld::Impl::AcquireShape(const ColliderShape& s, BodyR
 
 void PhysicsWorld::Impl::ReleaseShapes(BodyRecord& rec) {
     rec.shape = nullptr;
-    rec.ownShape.reset();  // a compound goes before the children it points to
+    rec.ownShape.reset(); // a compound goes before the children it points to
     rec.ownParts.clear();
     for (SharedShape* shared : rec.shapes) {
         if (--shared->users > 0) {
@@ -660,68 +682,68 @@ void PhysicsWorld::Impl::ReleaseShapes(BodyRecord& rec) {
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s) {
     using Kind = ColliderShape::Kind;
     switch (s.kind) {
-        case Kind::Box: {
-            auto box = std::make_unique<btBoxShape>(Bt(s.halfExtents));
-            FitMargin(*box, Bt(s.halfExtents));
-            return box;
+    case Kind::Box: {
+        auto box = std::make_unique<btBoxShape>(Bt(s.halfExtents));
+        FitMargin(*box, Bt(s.halfExtents));
+        return box;
+    }
+    case Kind::Sphere:
+        return std::make_unique<btSphereShape>(s.radius);
+    case Kind::Capsule:
+        if (s.axis == 0) {
+            return std::make_unique<btCapsuleShapeX>(s.radius, 2.0f * s.halfHeight);
         }
-        case Kind::Sphere:
-            return std::make_unique<btSphereShape>(s.radius);
-        case Kind::Capsule:
-            if (s.axis == 0) {
-                return std::make_unique<btCapsuleShapeX>(s.radius, 2.0f * s.halfHeight);
-            }
-            if (s.axis == 2) {
-                return std::make_unique<btCapsuleShapeZ>(s.radius, 2.0f * s.halfHeight);
-            }
-            return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfHeight);
-        case Kind::Cylinder: {
-            btVector3 half(s.radius, s.radius, s.radius);
-            half[s.axis] = s.halfHeight;
-            std::unique_ptr<btCylinderShape> cylinder;
-            if (s.axis == 0) {
-                cylinder = std::make_unique<btCylinderShapeX>(half);
-            } else if (s.axis == 2) {
-                cylinder = std::make_unique<btCylinderShapeZ>(half);
-            } else {
-                cylinder = std::make_unique<btCylinderShape>(half);
-            }
-            FitMargin(*cylinder, half);
-            return cylinder;
+        if (s.axis == 2) {
+            return std::make_unique<btCapsuleShapeZ>(s.radius, 2.0f * s.halfHeight);
         }
-        case Kind::ConvexHull: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const glm::vec3& p : s.points) {
-                hull->addPoint(Bt(p), false);
-            }
-            hull->optimizeConvexHull();
-            hull->setMargin(0.01f);  // Bullet's 4 cm would visibly fatten small props
-            hull->recalcLocalAabb();
-            return hull;
+        return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfHeight);
+    case Kind::Cylinder: {
+        btVector3 half(s.radius, s.radius, s.radius);
+        half[s.axis] = s.halfHeight;
+        std::unique_ptr<btCylinderShape> cylinder;
+        if (s.axis == 0) {
+            cylinder = std::make_unique<btCylinderShapeX>(half);
+        } else if (s.axis == 2) {
+            cylinder = std::make_unique<btCylinderShapeZ>(half);
+        } else {
+            cylinder = std::make_unique<btCylinderShape>(half);
         }
-        case Kind::TriangleMesh: {
-            MeshEntry& entry = meshes[s.mesh.get()];
-            if (!entry.bvh) {
-                const MeshData& m = *s.mesh;
-                entry.data = s.mesh;
-                btIndexedMesh part;
-                part.m_numTriangles = static_cast<int>(m.indices.size() / 3);
-                part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m.indices.data());
-                part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-                part.m_numVertices = static_cast<int>(m.vertices.size());
-                part.m_vertexBase = reinterpret_cast<const unsigned char*>(m.vertices.data());
-                part.m_vertexStride = sizeof(glm::vec3);
-                part.m_indexType = PHY_INTEGER;
-                part.m_vertexType = PHY_FLOAT;
-                entry.array = std::make_unique<btTriangleIndexVertexArray>();
-                entry.array->addIndexedMesh(part, PHY_INTEGER);
-                entry.bvh = std::make_unique<btBvhTriangleMeshShape>(entry.array.get(), true);
-            }
-            ++entry.users;
-            return std::make_unique<btScaledBvhTriangleMeshShape>(entry.bvh.get(), Bt(s.meshScale));
+        FitMargin(*cylinder, half);
+        return cylinder;
+    }
+    case Kind::ConvexHull: {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const glm::vec3& p : s.points) {
+            hull->addPoint(Bt(p), false);
         }
-        case Kind::None:
-            break;
+        hull->optimizeConvexHull();
+        hull->setMargin(0.01f); // Bullet's 4 cm would visibly fatten small props
+        hull->recalcLocalAabb();
+        return hull;
+    }
+    case Kind::TriangleMesh: {
+        MeshEntry& entry = meshes[s.mesh.get()];
+        if (!entry.bvh) {
+            const MeshData& m = *s.mesh;
+            entry.data = s.mesh;
+            btIndexedMesh part;
+            part.m_numTriangles = static_cast<int>(m.indices.size() / 3);
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m.indices.data());
+            part.m_triangleIndexStride = 3 * sizeof(uint32_t);
+            part.m_numVertices = static_cast<int>(m.vertices.size());
+            part.m_vertexBase = reinterpret_cast<const unsigned char*>(m.vertices.data());
+            part.m_vertexStride = sizeof(glm::vec3);
+            part.m_indexType = PHY_INTEGER;
+            part.m_vertexType = PHY_FLOAT;
+            entry.array = std::make_unique<btTriangleIndexVertexArray>();
+            entry.array->addIndexedMesh(part, PHY_INTEGER);
+            entry.bvh = std::make_unique<btBvhTriangleMeshShape>(entry.array.get(), true);
+        }
+        ++entry.users;
+        return std::make_unique<btScaledBvhTriangleMeshShape>(entry.bvh.get(), Bt(s.meshScale));
+    }
+    case Kind::None:
+        break;
     }
     return nullptr;
 }
@@ -731,7 +753,8 @@ ColliderShape PhysicsWorld::Impl::ShapeFor(const Collider& c, const glm::vec3& s
     if (s.kind == ColliderShape::Kind::TriangleMesh && !allowMesh) {
         if (warnedMeshes.insert(c.GetInstanceID()).second) {
             Log::Warning("MeshCollider on '" + c.gameObject()->name +
-                         "': a triangle mesh only works as a static collider or a kinematic body's only collider; using its convex hull");
+                         "': a triangle mesh only works as a static collider or a kinematic body's only "
+                         "collider; using its convex hull");
         }
         s = static_cast<const MeshCollider&>(c).HullShape(scale);
     }
@@ -739,7 +762,8 @@ ColliderShape PhysicsWorld::Impl::ShapeFor(const Collider& c, const glm::vec3& s
 }
 
 int PhysicsWorld::Impl::LayerOf(const BodyRecord& rec) const {
-    const GameObject* go = rec.kind == BodyRecord::Kind::Body ? rec.rb->gameObject() : rec.members.front()->gameObject();
+    const GameObject* go =
+        rec.kind == BodyRecord::Kind::Body ? rec.rb->gameObject() : rec.members.front()->gameObject();
     const int layer = go->layer();
     return layer >= 0 && layer < PhysicsLayers::kMaxLayers ? layer : 0;
 }
@@ -772,7 +796,9 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     glm::vec3 velocity = rb._velocity, angular = rb._angularVelocity;
     btVector3 force(0, 0, 0), torque(0, 0, 0);
     bool asleep = rb._asleep;
+    std::optional<btTransform> lastFrame; // kinematic: where the last step left it
     if (auto* old = AsBody(rec.object)) {
+        lastFrame = old->getInterpolationWorldTransform() * rec.frameInverse;
         velocity = Glm(old->getLinearVelocity());
         angular = Glm(old->getAngularVelocity());
         force = old->getTotalForce();
@@ -789,7 +815,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     rec.childWatches.clear();
     struct Part {
         Collider* collider;
-        btTransform pose;  // of the shape's origin in the body's transform frame
+        btTransform pose; // of the shape's origin in the body's transform frame
         float volume;
     };
     std::vector<Part> parts;
@@ -799,7 +825,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         const Transform& ct = c->transform();
         const glm::vec3 scale = ct.lossyScale();
         const btTransform rel = frameInverse * PoseOf(ct);
-        if (&ct != &t && std::none_of(rec.childWatches.begin(), rec.childWatches.end(), [&](const ChildWatch& w) { return w.transform == &ct; })) {
+        if (&ct != &t && std::none_of(rec.childWatches.begin(), rec.childWatches.end(),
+                                      [&](const ChildWatch& w) { return w.transform == &ct; })) {
             rec.childWatches.push_back({&ct, ct.changeVersion(), rel, scale});
         }
         const ColliderShape s = ShapeFor(*c, scale, allowMesh);
@@ -856,7 +883,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     if (!rec.kinematic && !parts.empty()) {
         rec.shape->calculateLocalInertia(rb.mass(), inertia);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), nullptr, rec.shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), nullptr, rec.shape,
+                                                  inertia);
     info.m_startWorldTransform = pose;
     auto* body = new (bodyPool.Allocate()) btRigidBody(info);
     rec.object = body;
@@ -871,13 +899,18 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     }
     ApplySettings(rec);
     const int layer = LayerOf(rec);
-    world.addRigidBody(body, static_cast<int>(1u << layer), parts.empty() ? 0 : static_cast<int>(owner._layers.CollisionMask(layer)));
-    ApplySettings(rec);  // adding resets a dynamic body's gravity to the world's
+    world.addRigidBody(body, static_cast<int>(1u << layer),
+                       parts.empty() ? 0 : static_cast<int>(owner._layers.CollisionMask(layer)));
+    ApplySettings(rec); // adding resets a dynamic body's gravity to the world's
     body->setLinearVelocity(Bt(velocity));
     body->setAngularVelocity(Bt(angular));
     if (!rec.kinematic) {
         body->applyCentralForce(force);
         body->applyTorque(torque);
+    }
+    if (rec.kinematic && lastFrame) {
+        // A rebuilt kinematic body keeps sweeping from where it was, not from a standstill.
+        body->setInterpolationWorldTransform(*lastFrame * rec.frame);
     }
     if (asleep) {
         body->setActivationState(ISLAND_SLEEPING);
@@ -906,7 +939,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
     const ColliderShape s = ShapeFor(c, rec.scale, !trigger);
     rec.shape = AcquireShape(s, rec);
     if (!rec.shape) {
-        return;  // no geometry yet; a shape change rebuilds it
+        return; // no geometry yet; a shape change rebuilds it
     }
     rec.isMesh = s.kind == ColliderShape::Kind::TriangleMesh;
     rec.meshScale = s.meshScale;
@@ -1045,7 +1078,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         for (const ChildWatch& w : rec.childWatches) {
             if (!w.transform->IsChildOf(&t)) {
                 // A collider moved out from under the body: it finds its new owner.
-                const Transform* gone = w.transform;  // Detach edits childWatches
+                const Transform* gone = w.transform; // Detach edits childWatches
                 for (Collider* c : std::vector<Collider*>(rec.members)) {
                     if (&c->transform() == gone) {
                         Detach(*c->_slot);
@@ -1054,7 +1087,8 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
                 }
                 return;
             }
-            if (!SamePose(frame.inverse() * PoseOf(*w.transform), w.rel) || !SameScale(w.transform->lossyScale(), w.scale)) {
+            if (!SamePose(frame.inverse() * PoseOf(*w.transform), w.rel) ||
+                !SameScale(w.transform->lossyScale(), w.scale)) {
                 reshape = true;
             }
         }
@@ -1128,7 +1162,8 @@ void PhysicsWorld::Impl::ApplyMoves() {
         rb->_moveRotation.reset();
         const btTransform target(rotation, position);
         PlaceBody(rec, target);
-        if (rec.kinematic && std::find(movedKinematic.begin(), movedKinematic.end(), &rec) == movedKinematic.end()) {
+        if (rec.kinematic &&
+            std::find(movedKinematic.begin(), movedKinematic.end(), &rec) == movedKinematic.end()) {
             movedKinematic.push_back(&rec);
         }
         rec.moveTarget = target;
@@ -1148,7 +1183,8 @@ void PhysicsWorld::Impl::WriteBack() {
         Refresh(*rec, frame);
     }
     for (BodyRecord* rec : movedKinematic) {
-        rec->rb->transform().SetPositionAndRotation(Glm(rec->moveTarget.getOrigin()), Glm(rec->moveTarget.getRotation()));
+        rec->rb->transform().SetPositionAndRotation(Glm(rec->moveTarget.getOrigin()),
+                                                    Glm(rec->moveTarget.getRotation()));
         Refresh(*rec, rec->moveTarget);
     }
     movedKinematic.clear();
@@ -1176,8 +1212,9 @@ Collider* PhysicsWorld::Impl::PartOf(const BodyRecord& rec, int childIndex) {
     if (rec.parts.size() == 1) {
         return rec.parts.front();
     }
-    return childIndex >= 0 && static_cast<std::size_t>(childIndex) < rec.parts.size() ? rec.parts[static_cast<std::size_t>(childIndex)]
-                                                                                       : nullptr;
+    return childIndex >= 0 && static_cast<std::size_t>(childIndex) < rec.parts.size()
+               ? rec.parts[static_cast<std::size_t>(childIndex)]
+               : nullptr;
 }
 
 void PhysicsWorld::Impl::GatherTriggers() {
@@ -1187,7 +1224,8 @@ void PhysicsWorld::Impl::GatherTriggers() {
         Collider& self = *rec->members.front();
         for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
             btCollisionObject* other = ghost->getOverlappingObject(i);
-            btBroadphasePair* pair = cache->findPair(ghost->getBroadphaseHandle(), other->getBroadphaseHandle());
+            btBroadphasePair* pair =
+                cache->findPair(ghost->getBroadphaseHandle(), other->getBroadphaseHandle());
             if (!pair || !pair->m_algorithm) {
                 continue;
             }
@@ -1286,7 +1324,7 @@ void PhysicsWorld::Step(float dt) {
     }
     im.Flush();
     im.FollowTransforms();
-    im.Flush();  // shapes that following the transforms rescaled
+    im.Flush(); // shapes that following the transforms rescaled
     im.ApplyMoves();
     im.world.stepSimulation(dt, 0);
     im.WriteBack();
@@ -1305,7 +1343,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& value) {
     _impl->world.setGravity(Bt(value));
     for (BodyRecord* rec : _impl->records) {
         if (rec->kind == BodyRecord::Kind::Body && rec->object) {
-            _impl->ApplySettings(*rec);  // asleep bodies too
+            _impl->ApplySettings(*rec); // asleep bodies too
         }
     }
 }
@@ -1324,8 +1362,9 @@ void PhysicsWorld::OnLayerChanged(GameObject& object) {
     for (const auto& component : object.components()) {
         if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_world == this && rb->_body) {
             _impl->MarkFilterDirty(*rb->_body);
-        } else if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_world == this && c->_slot && c->_slot->record &&
-                                                                       c->_slot->record->kind != BodyRecord::Kind::Body) {
+        } else if (auto* c = dynamic_cast<Collider*>(component.get());
+                   c && c->_world == this && c->_slot && c->_slot->record &&
+                   c->_slot->record->kind != BodyRecord::Kind::Body) {
             _impl->MarkFilterDirty(*c->_slot->record);
         }
     }
@@ -1335,16 +1374,16 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
     for (const BodyRecord* rec : _impl->records) {
         switch (rec->kind) {
-            case BodyRecord::Kind::Body:
-                ++s.bodies;
-                s.awakeBodies += rec->object && rec->object->isActive() ? 1 : 0;
-                break;
-            case BodyRecord::Kind::Static:
-                ++s.staticColliders;
-                break;
-            case BodyRecord::Kind::Trigger:
-                ++s.triggers;
-                break;
+        case BodyRecord::Kind::Body:
+            ++s.bodies;
+            s.awakeBodies += rec->object && rec->object->isActive() ? 1 : 0;
+            break;
+        case BodyRecord::Kind::Static:
+            ++s.staticColliders;
+            break;
+        case BodyRecord::Kind::Trigger:
+            ++s.triggers;
+            break;
         }
     }
     s.triggerOverlaps = static_cast<int>(_impl->tracker.overlapCount());
@@ -1368,10 +1407,10 @@ glm::vec3 Barycentric(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b
     return {1.0f - v - w, v, w};
 }
 
-}  // namespace
+} // namespace
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                           QueryTriggers triggers, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers, RaycastHit* hit) {
     const float length = glm::length(direction);
     const float reach = std::min(maxDistance, Physics::kMaxRayLength);
     if (length <= 1e-5f || !(reach > 0.0f)) {
@@ -1405,7 +1444,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                 const glm::vec3 p = Glm(local) / rec.meshScale;
                 const uint32_t i0 = data.indices[tri], i1 = data.indices[tri + 1], i2 = data.indices[tri + 2];
                 hit->triangleIndex = cb.closest.triangleIndex;
-                hit->barycentricCoordinate = Barycentric(p, data.vertices[i0], data.vertices[i1], data.vertices[i2]);
+                hit->barycentricCoordinate =
+                    Barycentric(p, data.vertices[i0], data.vertices[i1], data.vertices[i2]);
                 if (!data.uvs.empty()) {
                     const glm::vec3& b = hit->barycentricCoordinate;
                     hit->textureCoord = data.uvs[i0] * b.x + data.uvs[i1] * b.y + data.uvs[i2] * b.z;
@@ -1416,8 +1456,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                 uint32_t layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggers triggers) {
     std::vector<RaycastHit> hits;
     const float length = glm::length(direction);
     const float reach = std::min(maxDistance, Physics::kMaxRayLength);
@@ -1439,7 +1480,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
         hit.distance = h.fraction * reach;
         hit.point = origin + dir * hit.distance;
         hit.normal = glm::normalize(Glm(h.normal));
-        auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& x) { return x.collider == collider; });
+        auto same = std::find_if(hits.begin(), hits.end(),
+                                 [&](const RaycastHit& x) { return x.collider == collider; });
         if (same == hits.end()) {
             hits.push_back(hit);
         } else if (hit.distance < same->distance) {
@@ -1447,13 +1489,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
         }
     }
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider->GetInstanceID() < b.collider->GetInstanceID();
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->GetInstanceID() < b.collider->GetInstanceID();
     });
     return hits;
 }
 
-std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
-                                                    QueryTriggers queryTriggers) {
+std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose,
+                                                    uint32_t layerMask, QueryTriggers queryTriggers) {
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
@@ -1465,12 +1508,14 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, con
             found.push_back(c);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::sort(found.begin(), found.end(),
+              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                                   QueryTriggers triggers) {
     if (!(radius >= 0.0f)) {
         return {};
     }
@@ -1479,8 +1524,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     return _impl->Overlaps(sphere, Offset(center), layerMask, triggers);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
-                                                uint32_t layerMask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                                const glm::quat& orientation, uint32_t layerMask,
+                                                QueryTriggers triggers) {
     _impl->Flush();
     const btVector3 half = Bt(glm::abs(halfExtents));
     btBoxShape box(half);
@@ -1507,7 +1553,7 @@ void PhysicsWorld::UnregisterCollider(Collider& collider) {
     collider._slot = nullptr;
     collider._world = nullptr;
     if (slot->queued) {
-        slot->collider = nullptr;  // the flush frees it
+        slot->collider = nullptr; // the flush frees it
     } else {
         delete slot;
     }
@@ -1571,7 +1617,7 @@ void PhysicsWorld::UnregisterRigidbody(Rigidbody& body) {
 void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
     BodyRecord& rec = *body._body;
     if (!rec.object) {
-        return;  // the build reads them
+        return; // the build reads them
     }
     if (body.isKinematic() != rec.kinematic) {
         _impl->MarkDirty(rec);
@@ -1622,33 +1668,33 @@ void PhysicsWorld::PushBody(Rigidbody& body, const glm::vec3& amount, ForceMode 
         const btVector3 scaled = rb->getWorldTransform().getBasis() *
                                  (rb->getWorldTransform().getBasis().transpose() * v * inertia);
         switch (mode) {
-            case ForceMode::Force:
-                rb->applyTorque(v);
-                break;
-            case ForceMode::Acceleration:
-                rb->applyTorque(scaled);
-                break;
-            case ForceMode::Impulse:
-                rb->applyTorqueImpulse(v);
-                break;
-            case ForceMode::VelocityChange:
-                rb->setAngularVelocity(rb->getAngularVelocity() + v * rb->getAngularFactor());
-                break;
+        case ForceMode::Force:
+            rb->applyTorque(v);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyTorque(scaled);
+            break;
+        case ForceMode::Impulse:
+            rb->applyTorqueImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            rb->setAngularVelocity(rb->getAngularVelocity() + v * rb->getAngularFactor());
+            break;
         }
     } else {
         switch (mode) {
-            case ForceMode::Force:
-                rb->applyCentralForce(v);
-                break;
-            case ForceMode::Acceleration:
-                rb->applyCentralForce(v * body.mass());
-                break;
-            case ForceMode::Impulse:
-                rb->applyCentralImpulse(v);
-                break;
-            case ForceMode::VelocityChange:
-                rb->setLinearVelocity(rb->getLinearVelocity() + v * rb->getLinearFactor());
-                break;
+        case ForceMode::Force:
+            rb->applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyCentralForce(v * body.mass());
+            break;
+        case ForceMode::Impulse:
+            rb->applyCentralImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            rb->setLinearVelocity(rb->getLinearVelocity() + v * rb->getLinearFactor());
+            break;
         }
     }
     rb->activate();
@@ -1690,15 +1736,17 @@ void PhysicsWorld::BodyPose(const Rigidbody& body, glm::vec3* position, glm::qua
     }
 }
 
-void PhysicsWorld::BodyMoveRequested(Rigidbody& body) { _impl->moves.emplace_back(&body); }
+void PhysicsWorld::BodyMoveRequested(Rigidbody& body) {
+    _impl->moves.emplace_back(&body);
+}
 
 bool PhysicsWorld::AttachedBody(const Collider& collider, Rigidbody*& body) const {
     const BodyRecord* rec = collider._slot ? collider._slot->record : nullptr;
     if (!rec) {
         return false;
     }
-    body = rec->rb;  // Body: its own; Trigger: the one it rides on; Static: none
+    body = rec->rb; // Body: its own; Trigger: the one it rides on; Static: none
     return true;
 }
 
-}  // namespace eng
+} // namespace eng

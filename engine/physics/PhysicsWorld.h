@@ -13,15 +13,15 @@
 //   4. bodies that moved write their pose into their transforms;
 //   5. trigger overlaps are gathered from the step's contacts and delivered (TriggerTracker).
 // An asleep body costs us a version compare in step 2 and an awake check in step 4, no more.
+#include "engine/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
-
-#include "engine/Engine.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsLayers.h"
 
 namespace eng {
 
@@ -54,20 +54,22 @@ public:
     // Queries; see Physics for their contracts. hit may be null.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  QueryTriggers triggers, RaycastHit* hit);
-    [[nodiscard]] std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                     uint32_t layerMask, QueryTriggers triggers);
-    [[nodiscard]] std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
-                                                       QueryTriggers triggers);
+    [[nodiscard]] std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                     float maxDistance, uint32_t layerMask,
+                                                     QueryTriggers triggers);
+    [[nodiscard]] std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                                       uint32_t layerMask, QueryTriggers triggers);
     [[nodiscard]] std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                                    const glm::quat& orientation, uint32_t layerMask, QueryTriggers triggers);
+                                                    const glm::quat& orientation, uint32_t layerMask,
+                                                    QueryTriggers triggers);
     void SyncTransforms();
 
     struct Stats {
-        int bodies = 0;          // Rigidbody bodies
+        int bodies = 0; // Rigidbody bodies
         int awakeBodies = 0;
         int staticColliders = 0;
         int triggers = 0;
-        int triggerOverlaps = 0;  // pairs of the last delivery
+        int triggerOverlaps = 0; // pairs of the last delivery
     };
     [[nodiscard]] Stats stats() const;
 
@@ -104,4 +106,4 @@ private:
     static inline PhysicsWorld* s_current = nullptr;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,11 +1,11 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
-
-#include "engine/GameObject.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -14,13 +14,16 @@ namespace {
 void Require(bool ok, const Rigidbody& body, const char* what, float value) {
     if (!ok) {
         const std::string name = body.gameObject() ? body.gameObject()->name : std::string("?");
-        throw std::invalid_argument("Rigidbody on '" + name + "': " + what + ", not " + std::to_string(value));
+        throw std::invalid_argument("Rigidbody on '" + name + "': " + what + ", not " +
+                                    std::to_string(value));
     }
 }
 
-}  // namespace
+} // namespace
 
-Rigidbody::~Rigidbody() { Leave(); }
+Rigidbody::~Rigidbody() {
+    Leave();
+}
 
 void Rigidbody::Join() {
     if (_world || !gameObject() || !gameObject()->activeInHierarchy()) {
@@ -37,9 +40,15 @@ void Rigidbody::Leave() {
     }
 }
 
-void Rigidbody::OnComponentActivated() { Join(); }
-void Rigidbody::OnComponentDeactivated() { Leave(); }
-void Rigidbody::OnComponentDestroyed() { Leave(); }
+void Rigidbody::OnComponentActivated() {
+    Join();
+}
+void Rigidbody::OnComponentDeactivated() {
+    Leave();
+}
+void Rigidbody::OnComponentDestroyed() {
+    Leave();
+}
 
 void Rigidbody::SettingsChanged() {
     if (_world) {
@@ -90,13 +99,18 @@ void Rigidbody::SetConstraints(RigidbodyConstraints value) {
 }
 
 void Rigidbody::SetSleepThreshold(float value) {
-    Require(std::isfinite(value) && value >= 0.0f, *this, "sleep threshold must be a finite number >= 0", value);
+    Require(std::isfinite(value) && value >= 0.0f, *this, "sleep threshold must be a finite number >= 0",
+            value);
     _sleepThreshold = value;
     SettingsChanged();
 }
 
-glm::vec3 Rigidbody::velocity() const { return _world ? _world->BodyVelocity(*this, false) : _velocity; }
-glm::vec3 Rigidbody::angularVelocity() const { return _world ? _world->BodyVelocity(*this, true) : _angularVelocity; }
+glm::vec3 Rigidbody::velocity() const {
+    return _world ? _world->BodyVelocity(*this, false) : _velocity;
+}
+glm::vec3 Rigidbody::angularVelocity() const {
+    return _world ? _world->BodyVelocity(*this, true) : _angularVelocity;
+}
 
 void Rigidbody::SetVelocity(const glm::vec3& value) {
     if (_world) {
@@ -177,6 +191,8 @@ void Rigidbody::WakeUp() {
     }
 }
 
-bool Rigidbody::IsSleeping() const { return _world ? _world->BodyAsleep(*this) : _asleep; }
+bool Rigidbody::IsSleeping() const {
+    return _world ? _world->BodyAsleep(*this) : _asleep;
+}
 
-}  // namespace eng
+} // namespace eng

@@ -8,14 +8,15 @@
 // MovePosition/MoveRotation) and pushes dynamic bodies out of its way. Bodies at rest fall
 // asleep and cost almost nothing until something wakes them.
 //
-// Values set while the object is inactive are kept and used when it becomes active.
+// Settings and a velocity set while the object is inactive are used when it becomes active; a
+// body that leaves the world (its object deactivated) comes back at rest.
+#include "engine/Component.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <optional>
-
-#include "engine/Component.h"
 
 namespace eng {
 
@@ -23,10 +24,10 @@ class PhysicsWorld;
 struct BodyRecord;
 
 enum class ForceMode {
-    Force,          // mass * distance / time^2, applied over the next step
-    Acceleration,   // distance / time^2, applied over the next step whatever the mass
-    Impulse,        // mass * distance / time, at once
-    VelocityChange  // distance / time, at once whatever the mass
+    Force,         // mass * distance / time^2, applied over the next step
+    Acceleration,  // distance / time^2, applied over the next step whatever the mass
+    Impulse,       // mass * distance / time, at once
+    VelocityChange // distance / time, at once whatever the mass
 };
 
 // Axes the solver may not move or turn the body along (world axes).
@@ -58,7 +59,7 @@ public:
 
     // ---- settings (throw std::invalid_argument for negative or non-finite values)
     [[nodiscard]] float mass() const { return _mass; }
-    void SetMass(float value);  // > 0
+    void SetMass(float value); // > 0
     // Linear damping per second: the velocity shrinks by 1 / (1 + drag * dt) each step.
     [[nodiscard]] float drag() const { return _drag; }
     void SetDrag(float value);
@@ -82,7 +83,7 @@ public:
     // ---- state
     [[nodiscard]] glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& value);
-    [[nodiscard]] glm::vec3 angularVelocity() const;  // rad/s, world axes
+    [[nodiscard]] glm::vec3 angularVelocity() const; // rad/s, world axes
     void SetAngularVelocity(const glm::vec3& value);
     // Pose of the object's transform frame as physics has it (the transform itself once written).
     [[nodiscard]] glm::vec3 position() const;
@@ -97,7 +98,7 @@ public:
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
 
-    void Sleep();   // also stops it
+    void Sleep(); // also stops it
     void WakeUp();
     [[nodiscard]] bool IsSleeping() const;
 
@@ -133,4 +134,4 @@ private:
     BodyRecord* _body = nullptr;
 };
 
-}  // namespace eng
+} // namespace eng

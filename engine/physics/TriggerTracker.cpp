@@ -1,18 +1,17 @@
 #include "engine/physics/TriggerTracker.h"
 
-#include <algorithm>
-#include <tuple>
-
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace eng {
 
 namespace {
 
-template <class T>
-bool KeyLess(const T& x, const T& y) {
+template <class T> bool KeyLess(const T& x, const T& y) {
     return std::tie(x.idA, x.idB) < std::tie(y.idA, y.idB);
 }
 
@@ -43,10 +42,12 @@ struct Receivers {
             }
         }
     }
-    [[nodiscard]] Behaviour* At(std::size_t i) const { return i < kInline ? inlineRefs[i].Get() : more[i - kInline].Get(); }
+    [[nodiscard]] Behaviour* At(std::size_t i) const {
+        return i < kInline ? inlineRefs[i].Get() : more[i - kInline].Get();
+    }
 };
 
-}  // namespace
+} // namespace
 
 void TriggerTracker::Report(Collider& a, Collider& b) {
     if (&a == &b) {
@@ -62,9 +63,10 @@ void TriggerTracker::Report(Collider& a, Collider& b) {
 
 void TriggerTracker::Deliver() {
     std::sort(_reported.begin(), _reported.end(), KeyLess<Overlap>);
-    _reported.erase(std::unique(_reported.begin(), _reported.end(),
-                                [](const Overlap& x, const Overlap& y) { return x.idA == y.idA && x.idB == y.idB; }),
-                    _reported.end());
+    _reported.erase(
+        std::unique(_reported.begin(), _reported.end(),
+                    [](const Overlap& x, const Overlap& y) { return x.idA == y.idA && x.idB == y.idB; }),
+        _reported.end());
 
     _events.clear();
     std::size_t i = 0;
@@ -98,21 +100,21 @@ void TriggerTracker::Deliver() {
     // again, so walking _events is safe.
     for (const Event& e : _events) {
         switch (e.kind) {
-            case Kind::Enter:
-                Send(Call::Enter, e.a, e.b);
-                Send(Call::Enter, e.b, e.a);
-                break;
-            case Kind::Stay:
-                Send(Call::Stay, e.a, e.b);
-                Send(Call::Stay, e.b, e.a);
-                break;
-            case Kind::Exit:
-                Send(Call::Exit, e.a, e.b);
-                Send(Call::Exit, e.b, e.a);
-                break;
-            case Kind::LeftExit:
-                Send(Call::Exit, e.a, e.b);
-                break;
+        case Kind::Enter:
+            Send(Call::Enter, e.a, e.b);
+            Send(Call::Enter, e.b, e.a);
+            break;
+        case Kind::Stay:
+            Send(Call::Stay, e.a, e.b);
+            Send(Call::Stay, e.b, e.a);
+            break;
+        case Kind::Exit:
+            Send(Call::Exit, e.a, e.b);
+            Send(Call::Exit, e.b, e.a);
+            break;
+        case Kind::LeftExit:
+            Send(Call::Exit, e.a, e.b);
+            break;
         }
     }
     _events.clear();
@@ -121,7 +123,8 @@ void TriggerTracker::Deliver() {
 void TriggerTracker::ColliderRemoved(const Collider& collider) {
     const int32_t id = collider.GetInstanceID();
     // Nobody is left to tell about the exits this collider was waiting for.
-    std::erase_if(_pending, [&](const PendingExit& p) { return p.exitingId != id && (p.idA == id || p.idB == id); });
+    std::erase_if(_pending,
+                  [&](const PendingExit& p) { return p.exitingId != id && (p.idA == id || p.idB == id); });
     std::erase_if(_current, [&](const Overlap& o) {
         if (o.idA != id && o.idB != id) {
             return false;
@@ -174,24 +177,25 @@ void TriggerTracker::Send(Call call, const Ref<Collider>& self, const Ref<Collid
     }
     for (std::size_t k = 0; k < receivers.count; ++k) {
         Behaviour* b = receivers.At(k);
-        if (!b || !b->isActiveAndEnabled() || b->IsDestroyRequested() || b->gameObject()->IsDestroyRequested()) {
+        if (!b || !b->isActiveAndEnabled() || b->IsDestroyRequested() ||
+            b->gameObject()->IsDestroyRequested()) {
             continue;
         }
         if (!IsAlive(o)) {
             return;
         }
         switch (call) {
-            case Call::Enter:
-                b->OnTriggerEnter(*o);
-                break;
-            case Call::Stay:
-                b->OnTriggerStay(*o);
-                break;
-            case Call::Exit:
-                b->OnTriggerExit(*o);
-                break;
+        case Call::Enter:
+            b->OnTriggerEnter(*o);
+            break;
+        case Call::Stay:
+            b->OnTriggerStay(*o);
+            break;
+        case Call::Exit:
+            b->OnTriggerExit(*o);
+            break;
         }
     }
 }
 
-}  // namespace eng
+} // namespace eng

@@ -12,10 +12,10 @@
 // A collider that leaves the world (disabled, deactivated, destroyed) while overlapping ends its
 // pairs with an exit to the other side only: at the next delivery, or at the collider's
 // destruction if that comes first, so the collider handed over is always a live one.
+#include "engine/Object.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "engine/Object.h"
 
 namespace eng {
 
@@ -37,7 +37,7 @@ public:
 private:
     enum class Kind : uint8_t { Exit, LeftExit, Enter, Stay };
     struct Overlap {
-        int32_t idA, idB;  // idA < idB
+        int32_t idA, idB; // idA < idB
         Ref<Collider> a, b;
     };
     struct PendingExit {
@@ -48,16 +48,16 @@ private:
     struct Event {
         int32_t idA, idB;
         Kind kind;
-        Ref<Collider> a, b;  // LeftExit: a is the survivor, b the collider that left
+        Ref<Collider> a, b; // LeftExit: a is the survivor, b the collider that left
     };
 
     enum class Call : uint8_t { Enter, Stay, Exit };
     static void Send(Call call, const Ref<Collider>& self, const Ref<Collider>& other);
 
-    std::vector<Overlap> _current;   // pairs of the last delivery, sorted by (idA, idB)
-    std::vector<Overlap> _reported;  // pairs of this step
+    std::vector<Overlap> _current;  // pairs of the last delivery, sorted by (idA, idB)
+    std::vector<Overlap> _reported; // pairs of this step
     std::vector<PendingExit> _pending;
     std::vector<Event> _events;
 };
 
-}  // namespace eng
+} // namespace eng

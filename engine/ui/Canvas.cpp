@@ -24,4 +24,6 @@ void Canvas::OnDisable() {
 
 void Canvas::OnFrame() { UISystem::ProcessInput(); }
 
+void Canvas::OnAfterFrame() { UISystem::ProcessInput(); }
+
 }  // namespace eng

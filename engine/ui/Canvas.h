@@ -6,7 +6,7 @@ namespace eng {
 
 // The top of an interface tree: everything below it is laid out in the 540x960 canvas and
 // drawn over the 3D picture, canvases with a higher sortOrder over those with a lower one. The
-// first canvas to run in a frame also hands the frame's touches to the controls (see UISystem).
+// canvases also hand the frame's touches to the controls (see UISystem).
 class Canvas : public Behaviour {
 public:
     [[nodiscard]] const char* TypeName() const override { return "Canvas"; }
@@ -16,6 +16,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+    void OnAfterFrame() override;
 };
 
 }  // namespace eng

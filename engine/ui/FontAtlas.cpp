@@ -47,7 +47,8 @@ FontAtlas& FontAtlas::Get() {
     return atlas;
 }
 
-FontAtlas::FontAtlas() : _pixels(static_cast<std::size_t>(_width * _height), 0) {
+FontAtlas::FontAtlas() {
+    _pixels.assign(static_cast<std::size_t>(_width * _height), 0);
     bool all = true;
     for (int i = 0; i < 2; ++i) {
         auto face = std::make_unique<FaceData>();

@@ -83,7 +83,8 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
             }
             r.AddError(r.Context("sprite").Error("no built-in image named \"" + sprite + "\" (known: " + known + ")"));
         }
-        r.OptionalField("type", image.type, std::span<const EnumName<Image::Type>>(kImageTypes));
+        // "imageType": the entry's own "type" names the component.
+        r.OptionalField("imageType", image.type, std::span<const EnumName<Image::Type>>(kImageTypes));
         r.OptionalField("sliceBorder", image.sliceBorder);
     });
     registry.RegisterComponent<RawImage>("RawImage", [](RawImage& image, FieldReader& r) {

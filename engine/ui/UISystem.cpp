@@ -31,6 +31,7 @@ struct State {
     std::vector<Ref<Canvas>> canvases;  // in the order they were enabled
     std::map<int, Ref<Selectable>> pressed;  // pointer id -> the control it went down on
     int64_t lastInputFrame = -1;
+    std::size_t handledEvents = 0;  // of the frame's Input events
     const Engine* inputEngine = nullptr;
 };
 
@@ -163,15 +164,18 @@ void UISystem::ProcessInput() {
     State& s = S();
     const Engine* engine = Engine::Current();
     const int64_t frame = engine ? engine->frameCount() : 0;
-    if (s.inputEngine == engine && s.lastInputFrame == frame) {
-        return;
-    }
     if (s.inputEngine != engine) {
         s.pressed.clear();
     }
+    if (s.inputEngine != engine || s.lastInputFrame != frame) {
+        s.handledEvents = 0;
+    }
     s.inputEngine = engine;
     s.lastInputFrame = frame;
-    for (const PointerEvent& e : Input::Get().pointerEvents()) {
+    const std::vector<PointerEvent> events = Input::Get().pointerEvents();  // a handler may push more
+    for (std::size_t i = s.handledEvents; i < events.size(); ++i) {
+        const PointerEvent& e = events[i];
+        s.handledEvents = i + 1;
         if (e.phase == PointerPhase::Began) {
             s.pressed.erase(e.id);
             Selectable* target = HandlerAt(e.position);
@@ -203,17 +207,23 @@ void UISystem::ProcessInput() {
 void UISystem::Reset() {
     S().pressed.clear();
     S().lastInputFrame = -1;
+    S().handledEvents = 0;
     S().inputEngine = nullptr;
 }
 
 GameObject* UISystem::Find(const std::string& path) {
-    const Engine* engine = Engine::Current();
+    Engine* engine = Engine::Current();
     if (!engine || path.empty()) {
         return nullptr;
     }
     const std::size_t slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
+    // The scene of objects that survive loads first, as every search of the engine does.
+    std::vector<Scene*> scenes{&engine->dontDestroyOnLoadScene()};
     for (Scene* scene : engine->loadedScenes()) {
+        scenes.push_back(scene);
+    }
+    for (Scene* scene : scenes) {
         for (GameObject* root : scene->GetRootGameObjects()) {
             if (root->name != rootName || root->IsDestroyRequested()) {
                 continue;

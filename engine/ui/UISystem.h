@@ -33,8 +33,9 @@ struct UIClickResult {
 //
 // Touches: a touch that goes down on a control (the nearest selectable at or above the topmost
 // raycast target under it) presses it; the control follows the touch until it ends, and a
-// button clicks when the touch ends over it. Touches are handed out once per frame, by the
-// first canvas's frame step, from the frame's Input events in the order they came.
+// button clicks when the touch ends over it. The frame's Input events are handed out in the
+// order they came, by the canvases' frame step and again after the frame step for events
+// pushed meanwhile (the autoplay bot's taps); no event is handed out twice.
 class UISystem {
 public:
     UISystem() = delete;
@@ -53,7 +54,7 @@ public:
     [[nodiscard]] static bool IsPointOverUI(glm::vec2 canvasPoint);
     [[nodiscard]] static bool IsPointOverUI(const std::vector<UIHit>& hits);
 
-    // Hands this frame's touches to the controls; later calls in the same frame do nothing.
+    // Hands the frame's touches not yet handed out to the controls.
     static void ProcessInput();
     // Forgets every held touch (a new run).
     static void Reset();

@@ -29,12 +29,9 @@ float Lit(vec3 normal) {
     // Faces turned away from the light need more bias against acne.
     float slope = 1.0 - clamp(dot(normal, uToLight), 0.0, 1.0);
     float depth = p.z - uShadowTexel * (1.5 + 3.0 * slope);
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, depth));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, depth));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, depth));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, depth));
-    return lit * 0.25;
+    // Hard shadows: one comparison lookup, whose linear filter softens the edge by a texel
+    // (more taps cost the software rasteriser more than the whole rest of the frame).
+    return texture(uShadowMap, vec3(p.xy, depth));
 }
 
 void main() {

@@ -1,19 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
+#include "engine/physics/Physics.h"
 
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +45,9 @@ public:
     void OnTriggerExit(Collider& other) override { Rec("exit", other); }
 
 private:
-    void Rec(const char* what, Collider& other) { log->push_back(gameObject()->name + " " + what + " " + other.gameObject()->name); }
+    void Rec(const char* what, Collider& other) {
+        log->push_back(gameObject()->name + " " + what + " " + other.gameObject()->name);
+    }
 };
 
 PhysicsLayers TestLayers() {
@@ -106,7 +108,7 @@ TEST_F(PhysicsTest, FallingBoxesComeToRestOnTheGroundAndFallAsleep) {
     Ground();
     GameObject* box = Box("box", vec3(0, 3, 0));
     GameObject* big = Box("big", vec3(5, 3, 0));
-    big->transform().SetLocalScale(vec3(2.0f));  // the shape scales with the transform
+    big->transform().SetLocalScale(vec3(2.0f)); // the shape scales with the transform
 
     Frames(150);
     EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
@@ -147,12 +149,12 @@ TEST_F(PhysicsTest, TeleportingATransformMovesTheBodyAndKeepsItsVelocity) {
 TEST_F(PhysicsTest, MaxDepenetrationVelocityLimitsHowFastOverlappingBodiesSeparate) {
     struct Case {
         float limit;
-        float minMove, maxMove;  // of each box in one step
+        float minMove, maxMove; // of each box in one step
     };
     for (const Case& c : {Case{Rigidbody::kNoLimit, 0.03f, 1.0f}, Case{1.0f, 0.0f, 1.0f * kDt + 1e-3f}}) {
         SCOPED_TRACE(c.limit);
         GameObject* a = Box("a", vec3(100, 0, 0));
-        GameObject* b = Box("b", vec3(100.5f, 0, 0));  // half a box deep in each other
+        GameObject* b = Box("b", vec3(100.5f, 0, 0)); // half a box deep in each other
         for (GameObject* go : {a, b}) {
             Body(go).SetUseGravity(false);
             Body(go).SetMaxDepenetrationVelocity(c.limit);
@@ -189,7 +191,7 @@ TEST_F(PhysicsTest, ChildCollidersMakeOneBodyThatRestsAndIsHitPartByPart) {
 TEST_F(PhysicsTest, LayerThatIgnoresTheGroundDropsARestingBoxAtTheNextStepKeepingItsVelocity) {
     Ground();
     GameObject* box = Box("box", vec3(0, 0.5f, 0));
-    Frames(150);  // rests and falls asleep
+    Frames(150); // rests and falls asleep
     const float rest = box->transform().position().y;
 
     Body(box).SetVelocity(vec3(2, 0, 0));
@@ -205,7 +207,7 @@ TEST_F(PhysicsTest, LayerThatIgnoresTheGroundDropsARestingBoxAtTheNextStepKeepin
 TEST_F(PhysicsTest, LayerSwitchesThatStillCollideWithTheGroundKeepARestingBoxOnIt) {
     struct Case {
         const char* name;
-        std::vector<const char*> layers;  // set in this order within one frame
+        std::vector<const char*> layers; // set in this order within one frame
     };
     const Case cases[] = {{"to a layer that collides", {"Props"}},
                           {"away and back before the step", {"HoleLayer", "Default"}},
@@ -271,15 +273,15 @@ protected:
 TEST_F(TriggerTest, EnterStayExitInTheOrderTheCollidersWereMade) {
     GameObject* v2 = Visitor("v2", vec3(1, 0, 0));
     GameObject* v1 = Visitor("v1", vec3(-1, 0, 0));
-    Box("wall", vec3(0, 1, 0), false);  // static: no events between two static colliders
+    Box("wall", vec3(0, 1, 0), false); // static: no events between two static colliders
 
     Frames(2);
     v2->transform().SetPosition(vec3(10, 0, 0));
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "zone enter v2", "v2 enter zone", "zone enter v1", "v1 enter zone",  // step 1
-                       "zone stay v2", "v2 stay zone", "zone stay v1", "v1 stay zone",      // step 2
-                       "zone exit v2", "v2 exit zone", "zone stay v1", "v1 stay zone",      // step 3
+                       "zone enter v2", "v2 enter zone", "zone enter v1", "v1 enter zone", // step 1
+                       "zone stay v2", "v2 stay zone", "zone stay v1", "v1 stay zone",     // step 2
+                       "zone exit v2", "v2 exit zone", "zone stay v1", "v1 stay zone",     // step 3
                    }));
     (void)v1;
 }
@@ -302,11 +304,12 @@ TEST_F(TriggerTest, AColliderLeavingWhileInsideGivesTheOtherSideItsExit) {
     struct Case {
         const char* name;
         std::function<void(Engine&, GameObject*)> leave;
-        bool atOnce;  // delivered by the leaving itself rather than after the next step
+        bool atOnce; // delivered by the leaving itself rather than after the next step
     };
     const Case cases[] = {
         {"deactivated", [](Engine&, GameObject* go) { go->SetActive(false); }, false},
-        {"collider disabled", [](Engine&, GameObject* go) { go->GetComponent<Collider>()->SetEnabled(false); }, false},
+        {"collider disabled",
+         [](Engine&, GameObject* go) { go->GetComponent<Collider>()->SetEnabled(false); }, false},
         {"destroyed", [](Engine& e, GameObject* go) { e.Destroy(go); }, true},
     };
     using Log = std::vector<std::string>;
@@ -338,10 +341,12 @@ TEST_F(TriggerTest, AColliderLeavingWhileInsideGivesTheOtherSideItsExit) {
 
 TEST_F(TriggerTest, AVisitorDestroyedDuringDeliveryGetsNoFurtherCallbacks) {
     GameObject* v = Visitor("v", vec3(0, 0, 0));
-    zone->GetComponent<TriggerSpy>()->onStay = [&](TriggerSpy&, Collider& other) { engine.Destroy(other.gameObject()); };
+    zone->GetComponent<TriggerSpy>()->onStay = [&](TriggerSpy&, Collider& other) {
+        engine.Destroy(other.gameObject());
+    };
     Frames(1);
     log.clear();
-    Frames(1);  // the zone destroys v in its stay; v's own stay is skipped, its exit comes as it goes
+    Frames(1); // the zone destroys v in its stay; v's own stay is skipped, its exit comes as it goes
     EXPECT_EQ(log, (std::vector<std::string>{"zone stay v", "zone exit v"}));
     log.clear();
     Frames(2);
@@ -350,7 +355,7 @@ TEST_F(TriggerTest, AVisitorDestroyedDuringDeliveryGetsNoFurtherCallbacks) {
 }
 
 TEST_F(PhysicsTest, ChildTriggerOfAMovingBodyReportsToBothObjectsAndSurvivesRescaling) {
-    GameObject* crate = Box("crate", vec3(103, 0, 0), false);  // static: the body is the hole
+    GameObject* crate = Box("crate", vec3(103, 0, 0), false); // static: the body is the hole
     Spy(crate);
     GameObject* hole = engine.CreateGameObject("hole");
     hole->transform().SetPosition(vec3(100, 0, 0));
@@ -371,9 +376,9 @@ TEST_F(PhysicsTest, ChildTriggerOfAMovingBodyReportsToBothObjectsAndSurvivesResc
     EXPECT_NEAR(hole->transform().position().x, 102.0f, 0.05f);
 
     log.clear();
-    mouth->transform().SetLocalScale(vec3(1.5f));  // the trigger is rebuilt; the pair goes on
+    mouth->transform().SetLocalScale(vec3(1.5f)); // the trigger is rebuilt; the pair goes on
     Frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"crate stay mouth", "mouth stay crate", "hole stay crate",  //
+    EXPECT_EQ(log, (std::vector<std::string>{"crate stay mouth", "mouth stay crate", "hole stay crate", //
                                              "crate stay mouth", "mouth stay crate", "hole stay crate"}));
 }
 
@@ -419,9 +424,11 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     box->transform().SetPosition(vec3(5, 1, 0));
     Physics::SyncTransforms();
     eng::RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(vec3(0, 10, 0), vec3(0, -1, 0), hit, 100.0f, Physics::kAllLayers, eng::QueryTriggers::Ignore));
+    ASSERT_TRUE(Physics::Raycast(vec3(0, 10, 0), vec3(0, -1, 0), hit, 100.0f, Physics::kAllLayers,
+                                 eng::QueryTriggers::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), ground);
-    ASSERT_TRUE(Physics::Raycast(vec3(5, 10, 0), vec3(0, -1, 0), hit, 100.0f, Physics::kAllLayers, eng::QueryTriggers::Ignore));
+    ASSERT_TRUE(Physics::Raycast(vec3(5, 10, 0), vec3(0, -1, 0), hit, 100.0f, Physics::kAllLayers,
+                                 eng::QueryTriggers::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), box);
 }
 
@@ -437,7 +444,7 @@ TEST_F(PhysicsTest, RaycastOnATriangleMeshReportsTheTextureCoordinate) {
     floor->AddComponent<eng::MeshCollider>()->SetMesh(quad);
 
     eng::RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(vec3(11, 3, -1), vec3(0, -1, 0), hit));  // a quarter in along x and z
+    ASSERT_TRUE(Physics::Raycast(vec3(11, 3, -1), vec3(0, -1, 0), hit)); // a quarter in along x and z
     EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-4f);
@@ -454,13 +461,15 @@ TEST_F(PhysicsTest, OverlapSphereReturnsTouchingCollidersInCreationOrder) {
     GameObject* sensor = Box("sensor", vec3(0, 1, 0), false);
     sensor->GetComponent<Collider>()->SetIsTrigger(true);
 
-    EXPECT_EQ(Physics::OverlapSphere(vec3(0), 1.2f), (std::vector<Collider*>{b->GetComponent<Collider>(), a->GetComponent<Collider>(),
-                                                                            sensor->GetComponent<Collider>()}));
+    EXPECT_EQ(Physics::OverlapSphere(vec3(0), 1.2f),
+              (std::vector<Collider*>{b->GetComponent<Collider>(), a->GetComponent<Collider>(),
+                                      sensor->GetComponent<Collider>()}));
     EXPECT_EQ(Physics::OverlapSphere(vec3(0), 1.2f, Physics::kAllLayers, eng::QueryTriggers::Ignore),
               (std::vector<Collider*>{b->GetComponent<Collider>(), a->GetComponent<Collider>()}));
     EXPECT_EQ(Physics::OverlapSphere(vec3(0), 1.2f, ~Physics::GetMask({"Props"}), eng::QueryTriggers::Ignore),
               (std::vector<Collider*>{a->GetComponent<Collider>()}));
-    EXPECT_EQ(Physics::OverlapBox(vec3(5, 0, 0), vec3(0.1f)), (std::vector<Collider*>{far->GetComponent<Collider>()}));
+    EXPECT_EQ(Physics::OverlapBox(vec3(5, 0, 0), vec3(0.1f)),
+              (std::vector<Collider*>{far->GetComponent<Collider>()}));
 }
 
 // ---- kinematic bodies
@@ -508,7 +517,7 @@ TEST(PhysicsLayersTest, LoadsNamesInIndexOrderAndIgnoredPairs) {
     EXPECT_TRUE(layers.GetIgnoreLayerCollision(1, 2));
     EXPECT_FALSE(layers.GetIgnoreLayerCollision(2, 0));
     for (int other = 0; other < PhysicsLayers::kMaxLayers; ++other) {
-        EXPECT_TRUE(layers.GetIgnoreLayerCollision(4, other)) << other;  // "Gone" ignores "*"
+        EXPECT_TRUE(layers.GetIgnoreLayerCollision(4, other)) << other; // "Gone" ignores "*"
     }
     EXPECT_EQ(layers.GetMask({"Ground", "Props"}), (1u << 1) | (1u << 3));
     EXPECT_THROW((void)layers.GetMask({"Nope"}), std::invalid_argument);
@@ -551,4 +560,4 @@ TEST(PhysicsLayersTest, BadFilesNameTheFileAndTheField) {
     EXPECT_THROW((void)PhysicsLayers::LoadFromJson(tooMany, "layers.json"), eng::ContentError);
 }
 
-}  // namespace
+} // namespace

@@ -48,6 +48,8 @@ TEST(Renderer, TheHoleCutsTheGroundShowsWhatFallsInAndHidesWhatIsBelowTheGroundE
     AddMesh(scene.engine, "Falling", {.mesh = PrimitiveMesh::Box, .position = {0, -1.2f, 0}, .scale = {1, 1, 1}, .color = {1, 0.1f, 0.1f, 1}});
     AddMesh(scene.engine, "Buried", {.mesh = PrimitiveMesh::Box, .position = {2.5f, -1.2f, 4}, .scale = {1, 1, 1}, .color = {0.1f, 0.1f, 1, 1}});
     AddMesh(scene.engine, "Standing", {.mesh = PrimitiveMesh::Box, .position = {-2.5f, 0.5f, 4}, .scale = {1, 1, 1}, .color = {0.1f, 0.1f, 1, 1}});
+    // Water deeper down in the hole: seen through the opening, cutting nothing itself.
+    AddMesh(scene.engine, "Water", {.mesh = PrimitiveMesh::Disc, .position = {0, -2.5f, 0}, .scale = {4, 1, 4}, .color = {0.1f, 0.2f, 0.9f, 1}, .holeInterior = true});
     eng::render::Renderer renderer;
     const auto picture = Draw(renderer, scene.engine);
     Keep(picture, "hole");
@@ -60,6 +62,9 @@ TEST(Renderer, TheHoleCutsTheGroundShowsWhatFallsInAndHidesWhatIsBelowTheGroundE
     EXPECT_EQ(PixelAt(picture, ScreenOf(*scene.camera, {2.5f, -0.7f, 4})), PixelAt(picture, ScreenOf(*scene.camera, {2.5f, 0, 4})))
         << "a box under the ground outside the hole is hidden by the ground";
     EXPECT_TRUE(Blueish(PixelAt(picture, ScreenOf(*scene.camera, {-2.5f, 0.5f, 3.5f})))) << "a box on the ground is drawn";
+    EXPECT_EQ(PixelAt(picture, ScreenOf(*scene.camera, {0, 0, -2.4f})), PixelAt(picture, ScreenOf(*scene.camera, {1.5f, 0, -2.4f})))
+        << "the ground in front of the rim, where the deeper water disc would project, is not cut";
+    EXPECT_TRUE(Blueish(PixelAt(picture, ScreenOf(*scene.camera, {0, -2.5f, 1.5f})))) << "the water shows through the opening";
 }
 
 

@@ -1,0 +1,268 @@
+// The game's screens on the shipped content through the real frame loop: the start panel, the
+// HUD, the success and failure panels, the frozen picture of a level exchange, the settings
+// panel, and the developer controls.
+#include <gtest/gtest.h>
+
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITextures.h"
+#include "gameplay/GameplayHooks.h"
+#include "platform/Haptics.h"
+#include "tests/gameplay/GameWorld.h"
+#include "ui/UIDevControls.h"
+#include "ui/UIFakeMenu.h"
+#include "ui/UIIngameMenuManager.h"
+#include "ui/UIMainMenuManager.h"
+
+namespace {
+
+using eng::Input;
+using eng::PointerPhase;
+using eng::UISystem;
+
+bool Active(const std::string& path) {
+    eng::GameObject* go = UISystem::Find(path);
+    if (!go) {
+        ADD_FAILURE() << "no object at " << path;
+        return false;
+    }
+    return go->activeInHierarchy();
+}
+
+std::string TextAt(const std::string& path) {
+    eng::GameObject* go = UISystem::Find(path);
+    auto* t = go ? go->GetComponent<eng::Text>() : nullptr;
+    return t ? t->text : "<no text at " + path + ">";
+}
+
+float Progress() { return UISystem::Find("Canvas/HUD/ProgressBar")->GetComponent<eng::Slider>()->value(); }
+
+void Click(const std::string& path) {
+    const eng::UIClickResult r = UISystem::Click(path);
+    ASSERT_TRUE(r) << r.reason;
+}
+
+// Counts the level events while it lives.
+struct EventCounts {
+    int loads = 0, starts = 0, successes = 0, fails = 0, ends = 0;
+    EventCounts() {
+        GameManager::LevelLoadEvent.Add(this, [this] { ++loads; });
+        GameManager::LevelStartEvent.Add(this, [this] { ++starts; });
+        GameManager::LevelSuccessEvent.Add(this, [this] { ++successes; });
+        GameManager::LevelFailEvent.Add(this, [this] { ++fails; });
+        GameManager::LevelEndEvent.Add(this, [this] { ++ends; });
+    }
+    ~EventCounts() {
+        for (auto* e : {&GameManager::LevelLoadEvent, &GameManager::LevelStartEvent, &GameManager::LevelSuccessEvent,
+                        &GameManager::LevelFailEvent, &GameManager::LevelEndEvent}) {
+            e->Remove(this);
+        }
+    }
+};
+
+class UIScreens : public testing::Test {
+protected:
+    // A touch anywhere that is not a control: the start panel takes it.
+    void Touch() {
+        Input::Get().PushPointer({0, PointerPhase::Began, {270, 620}});
+        world.Frames(1);
+        Input::Get().PushPointer({0, PointerPhase::Ended, {270, 620}});
+        world.Frames(1);
+    }
+    // Until the level exchange is over: the new level's hole has taken the frozen picture off.
+    void FinishExchange() {
+        ASSERT_TRUE(world.RunUntil([] { return !Active("Canvas/Frozen"); }, 2.0f)) << "the frozen picture stays";
+        world.Frames(2);
+    }
+
+    gameplaytest::GameWorld world{false};
+    EventCounts events;
+};
+
+TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
+    EXPECT_TRUE(Active("Canvas/Start"));
+    EXPECT_FALSE(Active("Canvas/HUD"));
+    EXPECT_FALSE(Active("Canvas/Success"));
+    EXPECT_FALSE(Active("Canvas/Loading")) << "down once the level scene has loaded";
+    EXPECT_EQ(TextAt("Canvas/HUD/Level/Number"), "1");
+    EXPECT_EQ(Progress(), 0.0f);
+
+    Touch();
+    EXPECT_EQ(events.starts, 1);
+    EXPECT_TRUE(Active("Canvas/HUD"));
+    EXPECT_FALSE(Active("Canvas/Start"));
+    Touch();
+    EXPECT_EQ(events.starts, 1) << "a touch during the level starts nothing";
+
+    GameplayHooks::ProgressBar(0.5f);  // as the eatables report it
+    EXPECT_FLOAT_EQ(Progress(), 0.5f);
+
+    GameManager::OnLevelSuccess();
+    EXPECT_TRUE(Active("Canvas/Success"));
+    EXPECT_FALSE(Active("Canvas/HUD"));
+    world.Frames(30);
+
+    const std::size_t textures = eng::UITextures::Get().renderTextureCount();
+    Click("Canvas/Success/Continue");
+    EXPECT_EQ(events.ends, 1);
+    EXPECT_TRUE(Active("Canvas/Frozen")) << "the old level's last picture covers the exchange";
+    EXPECT_TRUE(Active("Canvas/Start"));
+    EXPECT_FALSE(Active("Canvas/Success"));
+    const int picture = UIFakeMenu::Instance()->renderTexture;
+    ASSERT_NE(eng::UITextures::Get().Texture(picture), nullptr);
+    EXPECT_EQ(eng::UITextures::Get().renderTextureCount(), textures + 1);
+
+    FinishExchange();
+    EXPECT_EQ(GameManager::CurrentLevel, 2);
+    EXPECT_EQ(TextAt("Canvas/HUD/Level/Number"), "2");
+    EXPECT_EQ(Progress(), 0.0f);
+    EXPECT_TRUE(Active("Canvas/Start"));
+    EXPECT_FALSE(Active("Canvas/HUD"));
+    EXPECT_FALSE(Active("Canvas/Loading"));
+
+    Touch();
+    EXPECT_EQ(events.starts, 2);
+    EXPECT_TRUE(Active("Canvas/HUD"));
+
+    // The next exchange makes a new picture and lets the previous one go.
+    GameManager::OnLevelSuccess();
+    Click("Canvas/Success/Continue");
+    EXPECT_EQ(eng::UITextures::Get().Texture(picture), nullptr);
+}
+
+TEST_F(UIScreens, GivingUpAndTryingAgainReplaysTheSameLevel) {
+    Touch();
+    Click("Canvas/HUD/Settings/Gear");
+    EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel"));
+    Click("Canvas/HUD/Settings/Panel/GiveUp");
+    EXPECT_EQ(events.fails, 1);
+    EXPECT_TRUE(Active("Canvas/Failure"));
+    EXPECT_FALSE(Active("Canvas/HUD"));
+
+    Click("Canvas/Failure/TryAgain");
+    EXPECT_FALSE(Active("Canvas/Failure"));
+    FinishExchange();
+    EXPECT_EQ(GameManager::CurrentLevel, 1);
+    EXPECT_EQ(TextAt("Canvas/HUD/Level/Number"), "1");
+    EXPECT_TRUE(Active("Canvas/Start"));
+}
+
+TEST_F(UIScreens, RestartAsksFirstThenReloadsTheLevelWithTheHudStillUp) {
+    Touch();
+    Click("Canvas/HUD/Restart");
+    ASSERT_TRUE(Active("Canvas/HUD/Sure"));
+    EXPECT_EQ(TextAt("Canvas/HUD/Sure/Box/Message"), "Restart this level?");
+    EXPECT_EQ(UISystem::Find("Canvas/HUD/Sure")->transform().localScale(), glm::vec3(0.0f)) << "it grows in";
+    world.Seconds(0.3f);
+    EXPECT_EQ(UISystem::Find("Canvas/HUD/Sure")->transform().localScale(), glm::vec3(1.0f));
+    UIIngameMenuManager::Instance()->OpenRestartSure("something else");
+    EXPECT_EQ(TextAt("Canvas/HUD/Sure/Box/Message"), "Restart this level?") << "an open panel keeps its text";
+
+    Click("Canvas/HUD/Sure/Box/No");
+    EXPECT_FALSE(Active("Canvas/HUD/Sure"));
+    EXPECT_EQ(events.loads, 0);
+
+    Click("Canvas/HUD/Restart");
+    Click("Canvas/HUD/Sure/Box/Yes");
+    EXPECT_EQ(events.loads, 1);
+    EXPECT_EQ(events.ends, 0);
+    EXPECT_FALSE(Active("Canvas/HUD/Sure"));
+    world.Frames(10);
+    EXPECT_TRUE(Active("Canvas/HUD")) << "no level end: the HUD stays";
+    EXPECT_FALSE(Active("Canvas/Start"));
+    EXPECT_EQ(Progress(), 0.0f);
+    Touch();
+    EXPECT_EQ(events.starts, 2) << "the next touch starts the reloaded level";
+}
+
+TEST_F(UIScreens, SettingsPanelOpensAndClosesAndTheHapticsSwitchGivesFeedbackOnlyWhenOn) {
+    Touch();
+    UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
+    Click("Canvas/HUD/Settings/Gear");
+    EXPECT_TRUE(hud.isSettingOpened);
+    Click("Canvas/HUD/Settings/Gear");
+    EXPECT_FALSE(hud.isSettingOpened);
+    world.Seconds(0.3f);
+    EXPECT_FALSE(Active("Canvas/HUD/Settings/Panel")) << "closed at the end of the closing animation";
+
+    // Escape, Android's back, opens and closes it too.
+    Input::Get().SetKey(eng::Key::Escape, true);
+    world.Frames(1);
+    Input::Get().SetKey(eng::Key::Escape, false);
+    EXPECT_TRUE(hud.isSettingOpened);
+    world.Seconds(0.3f);
+    EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel"));
+
+    const int64_t played = Haptics::PlayedCount();
+    ASSERT_TRUE(GameManager::VibrationOn);
+    Click("Canvas/HUD/Settings/Panel/Vibration");
+    EXPECT_FALSE(GameManager::VibrationOn);
+    EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel/Vibration/HapticLine"));
+    EXPECT_EQ(Haptics::PlayedCount(), played);
+    world.Frames(1);
+    Click("Canvas/HUD/Settings/Panel/Vibration");
+    EXPECT_TRUE(GameManager::VibrationOn);
+    EXPECT_FALSE(Active("Canvas/HUD/Settings/Panel/Vibration/HapticLine"));
+    EXPECT_EQ(Haptics::PlayedCount(), played + 1);
+}
+
+TEST_F(UIScreens, DeveloperControlsAreHiddenWithoutDevAndF3TogglesTheFrameRate) {
+    Touch();
+    EXPECT_FALSE(UISystem::Click("Canvas/HUD/Dev/Win"));
+    EXPECT_FALSE(Active("Canvas/FPS"));
+    Input::Get().SetKey(eng::Key::F3, true);
+    world.Frames(1);
+    Input::Get().SetKey(eng::Key::F3, false);
+    EXPECT_TRUE(Active("Canvas/FPS"));
+    world.Frames(30);
+    bool drawn = false;
+    for (const eng::UIQuad& q : eng::UIDrawList::Current().quads) {
+        drawn = drawn || (q.texture == 1 && q.min.x >= 20 && q.min.y >= 20 && q.max.y <= 60);
+    }
+    EXPECT_TRUE(drawn) << "the label is drawn in its corner";
+}
+
+class UIDevScreens : public testing::Test {
+protected:
+    static bool SetDev(bool on) {
+        UIDevControls::DevMode = on;
+        return on;
+    }
+    bool dev = SetDev(true);
+    gameplaytest::GameWorld world{true};
+    ~UIDevScreens() override { UIDevControls::DevMode = false; }
+};
+
+TEST_F(UIDevScreens, MoneyControlTriplesPlusOneAndTheTextFollowsOncePerFrame) {
+    ASSERT_TRUE(Active("Canvas/HUD/Dev"));
+    ASSERT_TRUE(Active("Canvas/FPS"));
+    auto& money = Murn::DataManager::GameData->money;
+    struct Case {
+        BigMoney before;
+        const char* after;
+    };
+    for (const Case& c : {Case{BigMoney(0, 0), "1"}, Case{BigMoney(10, 0), "31"}}) {
+        money = c.before;
+        Click("Canvas/HUD/Dev/Money");
+        EXPECT_EQ(money.ToString(), c.after);
+        world.Frames(1);
+        EXPECT_EQ(TextAt("Canvas/Money/Pill/Amount"), c.after);
+    }
+    // Three changes within a frame: the text waits for the end of the frame and shows the last.
+    Murn::DataManager::EarnMoney(BigMoney(1, 0));
+    Murn::DataManager::EarnMoney(BigMoney(1, 0));
+    Murn::DataManager::EarnMoney(BigMoney(1, 0));
+    EXPECT_EQ(TextAt("Canvas/Money/Pill/Amount"), "31");
+    world.Frames(1);
+    EXPECT_EQ(TextAt("Canvas/Money/Pill/Amount"), "34");
+
+    EventCounts events;
+    Click("Canvas/HUD/Dev/Win");
+    EXPECT_EQ(events.successes, 1);
+}
+
+}  // namespace
