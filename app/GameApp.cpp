@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UISystem.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/BoosterState.h"
 #include "gameplay/Eatable.h"
@@ -33,7 +34,6 @@
 #include "services/PauseManager.h"
 #include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
-#include "engine/ui/UISystem.h"
 #include "ui/UIDevControls.h"
 
 namespace fs = std::filesystem;

@@ -31,7 +31,9 @@ constexpr float kInFlightHeight = 1.5f;
 constexpr float kGrinderQuiet = 1.2f;
 constexpr float kMoneySweepTime = 8.0f;
 constexpr float kMoneyRange = 14.0f;
-constexpr float kLookInterval = 0.5f;
+// How often the bot looks the level over for objects (a full scan of the scene) and for money.
+constexpr float kLookInterval = 3.0f;
+constexpr float kMoneyLookInterval = 1.0f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -144,7 +146,7 @@ void AutoPlayer::OnFrame() {
 }
 
 void AutoPlayer::LookAround() {
-    _lookClock = kLookInterval;
+    _lookClock = _mode == Mode::Eat ? kLookInterval : kMoneyLookInterval;
     eng::Engine* engine = eng::Engine::Current();
     if (!_seenHole) {
         _seenHole = engine->FindObjectOfType<HoleController>();
@@ -155,9 +157,11 @@ void AutoPlayer::LookAround() {
     if (!_grinder) {
         _grinder = engine->FindObjectOfType<Grinder>();
     }
-    _eatables.clear();
-    for (Eatable* e : engine->FindObjectsOfType<Eatable>()) {
-        _eatables.emplace_back(e);
+    if (_mode == Mode::Eat || _eatables.empty()) {
+        _eatables.clear();
+        for (Eatable* e : engine->FindObjectsOfType<Eatable>()) {
+            _eatables.emplace_back(e);
+        }
     }
     _money.clear();
     if (_mode != Mode::Eat) {
@@ -315,7 +319,15 @@ void AutoPlayer::Steer(const glm::vec3& from, const glm::vec3& to, float holeRad
     if (distance < 0.05f) {
         return;
     }
-    _stick = AvoidWalls(from, delta / distance, distance, holeRadius);
+    const glm::vec2 wanted = delta / distance;
+    // Feeling for walls costs rays: a player's hand does not change its mind every frame either.
+    _feelClock -= eng::Time::deltaTime();
+    if (_feelClock <= 0.0f || glm::dot(wanted, _wanted) < 0.97f) {
+        _feelClock = 0.05f;
+        _wanted = wanted;
+        _felt = AvoidWalls(from, wanted, distance, holeRadius);
+    }
+    _stick = _felt;
 }
 
 glm::vec2 AutoPlayer::AvoidWalls(const glm::vec3& from, glm::vec2 direction, float distance, float holeRadius) {

@@ -82,5 +82,8 @@ private:
     float _detourTime = 0.0f;
     glm::vec2 _detour{0.0f};
     int _avoidSide = 1;
+    glm::vec2 _wanted{0.0f};    // the way to the goal, as last felt for walls
+    glm::vec2 _felt{0.0f};      // the way chosen around them
+    float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
 };

@@ -84,6 +84,11 @@ void Eatable::OnFrame() {
     if (!_isActive) {
         return;
     }
+    // Resting kinematic objects (most of a level) cannot sink: only the hole's WakeUp lets an
+    // object fall, so their height needs no look.
+    if (const eng::Rigidbody* body = _rigidbody.Get(); body && body->isKinematic()) {
+        return;
+    }
     const float height = transform().position().y;
     if (height < kEatDepth && !_isEated) {
         _isEated = true;

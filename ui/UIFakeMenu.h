@@ -3,7 +3,7 @@
 // last picture of the old level into a screen-sized render texture and shows it over
 // everything until the new level's hole starts.
 #include "engine/GameObject.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "framework/Singleton.h"
 
 class UIFakeMenu : public Murn::Singleton<UIFakeMenu> {

@@ -9,7 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/input/Joystick.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/Singleton.h"
 

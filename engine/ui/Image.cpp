@@ -40,9 +40,4 @@ void Image::Populate(UIQuadSink& sink) {
     }
 }
 
-void RawImage::Populate(UIQuadSink& sink) {
-    const glm::vec2 uvMin(uvRect.x, uvRect.y);
-    sink.Add(glm::vec2(0.0f), sink.layout().size, uvMin, uvMin + glm::vec2(uvRect.z, uvRect.w), DrawColor(sink), texture);
-}
-
 }  // namespace eng

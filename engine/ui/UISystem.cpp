@@ -13,6 +13,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImmediateGUI.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIScreen.h"
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "core/Data.h"
+#include "core/GameManager.h"
 #include "core/EventManager.h"
 #include "core/Setting.h"
+#include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "gameplay/BoosterState.h"
 #include "gameplay/Eatable.h"
@@ -14,6 +16,7 @@
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
+#include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
 
 namespace {
@@ -181,6 +184,31 @@ TEST_F(HoleTest, ReleasesAreAtMostATenthApartAndALoadLeavesWithinTheBudget) {
         EXPECT_LE(times.back() - times.front(), count * expected + 0.1) << count;
         world.Seconds(1.5f);  // the last flights land
     }
+}
+
+TEST_F(HoleTest, DeveloperShortcutsWorkOnlyWhenTurnedOn) {
+    eng::Input& input = eng::Input::Get();
+    auto press = [&](eng::Key key) {
+        input.SetKey(eng::Key::Ctrl, true);
+        input.SetKey(key, true);
+        world.Frames(1);
+        input.SetKey(key, false);
+        input.SetKey(eng::Key::Ctrl, false);
+        world.Frames(1);
+    };
+    Murn::DataManager::GameData->money = BigMoney(10, 0);
+    HoleController::DevShortcuts = false;
+    press(eng::Key::M);
+    EXPECT_EQ(Murn::DataManager::GameData->money, BigMoney(10, 0));
+    HoleController::DevShortcuts = true;
+    press(eng::Key::M);
+    EXPECT_EQ(Murn::DataManager::GameData->money, BigMoney(31, 0)) << "earns 1 + 2 x money";
+    const int level = GameManager::CurrentLevel;
+    press(eng::Key::S);
+    HoleController::DevShortcuts = false;
+    EXPECT_EQ(GameManager::CurrentLevel, level + 1);
+    world.Seconds(0.5f);
+    EXPECT_EQ(LevelManager::Instance()->lastLevel(), "Level2");
 }
 
 }  // namespace

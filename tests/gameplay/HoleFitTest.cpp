@@ -69,7 +69,7 @@ TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecond) {
     ASSERT_GE(kinds.size(), 15u);
     for (const std::string& kind : kinds) {
         const float minRadius = MinRadiusOf(world.library, kind);
-        for (const float offset : {0.0f, 0.5f}) {
+        for (const float offset : {0.0f, 0.5f, 0.85f}) {
             Eatable& e = Place(kind, glm::vec3(offset * minRadius, 0.0f, 0.0f));
             SetSavedRadius(minRadius);
             eng::GameObject* go = e.gameObject();

@@ -74,7 +74,7 @@ eng::render::Picture Draw(eng::render::Renderer& renderer, const eng::Engine& en
 }
 
 void Keep(const eng::render::Picture& picture, const std::string& name) {
-    const auto folder = std::filesystem::current_path() / "render-test-pictures";
+    const auto folder = std::filesystem::temp_directory_path() / "holegame-render-test-pictures";
     eng::render::WritePng(folder / (name + ".png"), picture);
 }
 

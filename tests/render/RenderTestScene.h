@@ -51,7 +51,7 @@ glm::ivec4 PixelAt(const eng::render::Picture& picture, glm::vec2 point);
 // Where a world point shows in the 540x960 picture.
 glm::vec2 ScreenOf(const eng::Camera& camera, glm::vec3 world);
 eng::render::Picture Draw(eng::render::Renderer& renderer, const eng::Engine& engine, const eng::UIDrawList* ui = nullptr);
-// Writes the picture under the test output folder (build/.../render-test-pictures) to look at.
+// Writes the picture to $TMPDIR/holegame-render-test-pictures, to look at.
 void Keep(const eng::render::Picture& picture, const std::string& name);
 
 }  // namespace rendertest

@@ -64,7 +64,7 @@ TEST(Renderer, TheHoleCutsTheGroundShowsWhatFallsInAndHidesWhatIsBelowTheGroundE
     EXPECT_TRUE(Blueish(PixelAt(picture, ScreenOf(*scene.camera, {-2.5f, 0.5f, 3.5f})))) << "a box on the ground is drawn";
     EXPECT_EQ(PixelAt(picture, ScreenOf(*scene.camera, {0, 0, -2.4f})), PixelAt(picture, ScreenOf(*scene.camera, {1.5f, 0, -2.4f})))
         << "the ground in front of the rim, where the deeper water disc would project, is not cut";
-    EXPECT_TRUE(Blueish(PixelAt(picture, ScreenOf(*scene.camera, {0, -2.5f, 1.5f})))) << "the water shows through the opening";
+    EXPECT_TRUE(Blueish(PixelAt(picture, ScreenOf(*scene.camera, {1.2f, -2.5f, 1.0f})))) << "the water shows through the opening";
 }
 
 

@@ -85,15 +85,17 @@ TEST(WindowedRun, UnderAVirtualDisplayTheWindowTakesAClickAndAKeyAndWritesItsScr
     }
     TempDir dir;
     const fs::path shot = dir.path() / "xvfb.png";
-    // A landscape window: the picture is letterboxed, the click lands in its middle.
+    // A landscape window: the picture is letterboxed, the click lands in its middle. The pointer
+    // has to move onto the window before X delivers its clicks there.
     const std::string script = R"(
-        "$1" --seconds 3 --window 1080x960 --screenshot "$2" --save-dir "$3" & app=$!
-        wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^holegame$' | head -n 1)
+        "$1" --seconds 4 --window 1080x960 --events --screenshot "$2" --save-dir "$3" & app=$!
+        wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^holegame$' 2>/dev/null | head -n 1)
         if [ -z "$wid" ]; then kill $app; wait $app; exit 90; fi
         sleep 0.5
-        xdotool mousemove --sync --window "$wid" 540 480 click 1
-        xdotool mousemove --sync --window "$wid" 540 480 mousedown 1 mousemove --sync --window "$wid" 540 380 mouseup 1
-        xdotool key --window "$wid" w
+        xdotool mousemove --window "$wid" 10 10; sleep 0.2
+        xdotool mousemove --window "$wid" 540 480; sleep 0.2
+        xdotool click 1; sleep 0.3
+        xdotool key w
         wait $app
     )";
     const auto r = RunProcess({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/bash", "-c", script, "play", HOLEGAME_EXE,
@@ -102,6 +104,7 @@ TEST(WindowedRun, UnderAVirtualDisplayTheWindowTakesAClickAndAKeyAndWritesItsScr
     ASSERT_NE(r.exitCode, 90) << "no window appeared: " << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("1080x960 pixels"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"LevelStartEvent\""), std::string::npos) << "the click reached the game: " << r.out;
     ExpectAPicture(shot);
 }
 

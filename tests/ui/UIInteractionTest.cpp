@@ -8,7 +8,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIActions.h"
 #include "engine/ui/UISystem.h"
 #include "framework/Extension.h"

@@ -6,13 +6,14 @@
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITextures.h"
 #include "gameplay/GameplayHooks.h"
 #include "platform/Haptics.h"
 #include "tests/gameplay/GameWorld.h"
+#include "ui/FPSDisplay.h"
 #include "ui/UIDevControls.h"
 #include "ui/UIFakeMenu.h"
 #include "ui/UIIngameMenuManager.h"
@@ -219,9 +220,10 @@ TEST_F(UIScreens, DeveloperControlsAreHiddenWithoutDevAndF3TogglesTheFrameRate) 
     Input::Get().SetKey(eng::Key::F3, false);
     EXPECT_TRUE(Active("Canvas/FPS"));
     world.Frames(30);
+    const glm::vec4 r = UISystem::Find("Canvas/FPS")->GetComponent<FPSDisplay>()->_textRect;
     bool drawn = false;
     for (const eng::UIQuad& q : eng::UIDrawList::Current().quads) {
-        drawn = drawn || (q.texture == 1 && q.min.x >= 20 && q.min.y >= 20 && q.max.y <= 60);
+        drawn = drawn || (q.texture == 1 && q.min.x >= r.x && q.min.y >= r.y && q.max.y <= r.y + 2 * r.w);
     }
     EXPECT_TRUE(drawn) << "the label is drawn in its corner";
 }

@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/SafeArea.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
