@@ -21,7 +21,7 @@ struct Options {
     std::string remoteConfig;  // a JSON file of remote values; empty: the defaults
     std::string ads = "test";  // none | test | instant
     bool autoplay = false;     // the bot plays through the joystick
-    bool dev = false;          // developer shortcuts (Ctrl+M earn, Ctrl+S win the level)
+    bool dev = false;          // developer shortcuts (Ctrl+M earn, Ctrl+S win), the HUD's developer controls, the FPS label
 };
 
 // Parses argv. Returns the exit code to leave with (0 after --help, 2 for a bad flag or value)

@@ -77,11 +77,9 @@ void BM_GameFrameVsPhysicsStep(benchmark::State& state) {
         double frameSeconds = 0.0, stepSeconds = 0.0;
         for (auto _ : state) {
             const auto t0 = Clock::now();
-            engine.SetPhysics(nullptr);
             engine.Frame(0.02f);  // exactly one physics step per frame
-            engine.SetPhysics(&physics);
             const auto t1 = Clock::now();
-            if (state.iterations() % 7 == 0) physics.Step(0.02f);
+            physics.Step(0.02f);
             const auto t2 = Clock::now();
             const double frame = std::chrono::duration<double>(t1 - t0).count();
             frameSeconds += frame;
@@ -107,6 +105,6 @@ void BM_GameFrameVsPhysicsStep(benchmark::State& state) {
 }
 // A fixed stretch of play (one minute of game time), so every run measures the same part of
 // the level rather than an emptied town.
-BENCHMARK(BM_GameFrameVsPhysicsStep)->UseManualTime()->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameVsPhysicsStep)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

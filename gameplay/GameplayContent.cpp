@@ -17,7 +17,6 @@
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
 #include "gameplay/LevelBuffSpawnList.h"
-#include "gameplay/LevelStartOnTouch.h"
 #include "gameplay/LightController.h"
 #include "gameplay/Money.h"
 #include "gameplay/MurnCamera.h"
@@ -132,5 +131,4 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LightController>("LightController", [](LightController& c, eng::FieldReader& r) {
         r.ComponentReference("light", c.light);
     });
-    registry.RegisterComponent<LevelStartOnTouch>("LevelStartOnTouch");
 }

@@ -1,8 +1,8 @@
 #include "ui/FPSDisplay.h"
 
-#include <cmath>
-
 #include "engine/Engine.h"
+
+#include <cmath>
 
 std::string FPSDisplay::Format(float framesPerSecond) {
     if (std::isinf(framesPerSecond)) {
@@ -11,12 +11,17 @@ std::string FPSDisplay::Format(float framesPerSecond) {
     if (std::isnan(framesPerSecond)) {
         return "(NaN fps)";
     }
-    return "(" + std::to_string(static_cast<long long>(std::round(static_cast<double>(framesPerSecond)))) + " fps)";
+    return "(" + std::to_string(static_cast<long long>(std::round(static_cast<double>(framesPerSecond)))) +
+           " fps)";
 }
 
-void FPSDisplay::OnEnable() { eng::GUI::Register(this, this); }
+void FPSDisplay::OnEnable() {
+    eng::GUI::Register(this, this);
+}
 
-void FPSDisplay::OnDisable() { eng::GUI::Unregister(this); }
+void FPSDisplay::OnDisable() {
+    eng::GUI::Unregister(this);
+}
 
 void FPSDisplay::OnFrame() {
     _deltaTime += (eng::Time::unscaledDeltaTime() - _deltaTime) * 0.1f;

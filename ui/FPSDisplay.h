@@ -2,12 +2,12 @@
 // The smoothed frame rate in a corner of the screen, "(60 fps)", drawn as an immediate-mode
 // label. The average follows the unscaled frame time, so it keeps running while the game is
 // paused; it starts from 0, so the first frames show very high rates.
+#include "engine/Component.h"
+#include "engine/ui/ImmediateGUI.h"
+
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <string>
-
-#include "engine/Component.h"
-#include "engine/ui/ImmediateGUI.h"
 
 class FPSDisplay : public eng::Behaviour, public eng::IImmediateGUI {
 public:
@@ -15,7 +15,7 @@ public:
 
     int32_t _fontSize = 24;
     glm::vec4 _textColor{1.0f};
-    glm::vec4 _textRect{20.0f, 20.0f, 200.0f, 20.0f};  // x, y, width, height in canvas pixels
+    glm::vec4 _textRect{20.0f, 20.0f, 200.0f, 20.0f}; // x, y, width, height in canvas pixels
 
     [[nodiscard]] float deltaTime() const { return _deltaTime; }
     [[nodiscard]] const std::string& text() const { return _text; }

@@ -8,7 +8,8 @@ void Transition::OnStart() {
     const eng::Scene* active = engine.activeScene();
     const int next = (active ? active->buildIndex() : -1) + 1;
     if (next >= static_cast<int>(engine.buildOrder().size())) {
-        eng::Log::Error("Transition: the active scene has no successor in the build order (content/scenes.json)");
+        eng::Log::Error(
+            "Transition: the active scene has no successor in the build order (content/scenes.json)");
         return;
     }
     // Every scene goes (the one holding this behaviour too); the engine unloads them before it

@@ -31,49 +31,60 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<M>("UIIngameMenuManager.FailureButton", &M::FailureButton);
     actions.Register<M>("UIIngameMenuManager.AddMoney", &M::AddMoney);
     actions.Register<M>("UIIngameMenuManager.SpawnKey", &M::SpawnKey);
-    actions.Register<UISuccessMenuManager>("UISuccessMenuManager.ContinueButton", &UISuccessMenuManager::ContinueButton);
-    actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton", &UIFailureMenuManager::TryAgainButton);
-    actions.Register<UIParticle>("UIParticle.CreateParticle", static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
+    actions.Register<UISuccessMenuManager>("UISuccessMenuManager.ContinueButton",
+                                           &UISuccessMenuManager::ContinueButton);
+    actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton",
+                                           &UIFailureMenuManager::TryAgainButton);
+    actions.Register<UIParticle>("UIParticle.CreateParticle",
+                                 static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
 }
 
-}  // namespace
+} // namespace
 
 void RegisterUIComponents(eng::ComponentRegistry& registry) {
     // The calls are checked while content is read, so they are registered with the components.
     RegisterActions(eng::UIActions::Default());
     // The framework's pointer-over-interface test is the interface's hit test at the pointer.
-    Murn::Extension::PointerOverUIHook = [] { return eng::UISystem::IsPointOverUI(eng::Input::Get().pointerPosition()); };
+    Murn::Extension::PointerOverUIHook = [] {
+        return eng::UISystem::IsPointOverUI(eng::Input::Get().pointerPosition());
+    };
 
-    registry.RegisterComponent<UIIngameMenuManager>("UIIngameMenuManager", [](UIIngameMenuManager& m, eng::FieldReader& r) {
-        r.ObjectReference("parent", m.parent);
-        r.ObjectReference("upgradeMenuParent", m.upgradeMenuParent);
-        r.ComponentReference("levelText", m.levelText);
-        r.ObjectReference("sureParent", m.sureParent);
-        r.ComponentReference("resetText", m.resetText);
-        r.ComponentReference("joystick", m.joystick);
-        r.ComponentReference("progressBar", m.progressBar);
-        r.ObjectReference("settingButton", m.settingButton);
-        r.ObjectReference("hapticLine", m.hapticLine);
-    });
-    registry.RegisterComponent<UIMainMenuManager>("UIMainMenuManager",
-                                                  [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
+    registry.RegisterComponent<UIIngameMenuManager>(
+        "UIIngameMenuManager", [](UIIngameMenuManager& m, eng::FieldReader& r) {
+            r.ObjectReference("parent", m.parent);
+            r.ObjectReference("upgradeMenuParent", m.upgradeMenuParent);
+            r.ComponentReference("levelText", m.levelText);
+            r.ObjectReference("sureParent", m.sureParent);
+            r.ComponentReference("resetText", m.resetText);
+            r.ComponentReference("joystick", m.joystick);
+            r.ComponentReference("progressBar", m.progressBar);
+            r.ObjectReference("settingButton", m.settingButton);
+            r.ObjectReference("hapticLine", m.hapticLine);
+        });
+    registry.RegisterComponent<UIMainMenuManager>(
+        "UIMainMenuManager",
+        [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
     registry.RegisterComponent<UISuccessMenuManager>(
-        "UISuccessMenuManager", [](UISuccessMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
+        "UISuccessMenuManager",
+        [](UISuccessMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
     registry.RegisterComponent<UIFailureMenuManager>(
-        "UIFailureMenuManager", [](UIFailureMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
-    registry.RegisterComponent<UILoadingManager>("UILoadingManager", [](UILoadingManager& m, eng::FieldReader& r) {
-        r.ObjectReference("parent", m.parent);
-        r.OptionalField("ignoredSceneList", m.ignoredSceneList);
-    });
+        "UIFailureMenuManager",
+        [](UIFailureMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
+    registry.RegisterComponent<UILoadingManager>("UILoadingManager",
+                                                 [](UILoadingManager& m, eng::FieldReader& r) {
+                                                     r.ObjectReference("parent", m.parent);
+                                                     r.OptionalField("ignoredSceneList", m.ignoredSceneList);
+                                                 });
     registry.RegisterComponent<UIFakeMenu>("UIFakeMenu", [](UIFakeMenu& m, eng::FieldReader& r) {
         r.ObjectReference("parent", m.parent);
         r.ComponentReference("rawImage", m.rawImage);
     });
     registry.RegisterComponent<Transition>("Transition");
-    registry.RegisterComponent<UIMoneyMenuManager>("UIMoneyMenuManager", [](UIMoneyMenuManager& m, eng::FieldReader& r) {
-        r.ObjectReference("parent", m.parent);
-        r.ComponentReference("moneyText", m.moneyText);
-    });
+    registry.RegisterComponent<UIMoneyMenuManager>("UIMoneyMenuManager",
+                                                   [](UIMoneyMenuManager& m, eng::FieldReader& r) {
+                                                       r.ObjectReference("parent", m.parent);
+                                                       r.ComponentReference("moneyText", m.moneyText);
+                                                   });
     registry.RegisterComponent<UIParticle>("UIParticle", [](UIParticle& p, eng::FieldReader& r) {
         r.TemplateReference("particlePrefab", p.particlePrefab);
         r.ComponentReference("parent", p.parent);

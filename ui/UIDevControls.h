@@ -2,10 +2,10 @@
 // Developer controls of the interface: the objects listed in devObjects (the HUD's success,
 // add-money and spawn-key controls) exist only in a run started with --dev; the frame-rate
 // label shows with --dev and F3 toggles it in any run.
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+
+#include <vector>
 
 class UIDevControls : public eng::Behaviour {
 public:

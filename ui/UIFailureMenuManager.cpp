@@ -15,8 +15,14 @@ void UIFailureMenuManager::OnDisable() {
     GameManager::LevelEndEvent.Remove(this, &UIFailureMenuManager::TurnOff);
 }
 
-void UIFailureMenuManager::TurnOn() { SetPanelActive(parent, true); }
+void UIFailureMenuManager::TurnOn() {
+    SetPanelActive(parent, true);
+}
 
-void UIFailureMenuManager::TurnOff() { SetPanelActive(parent, false); }
+void UIFailureMenuManager::TurnOff() {
+    SetPanelActive(parent, false);
+}
 
-void UIFailureMenuManager::TryAgainButton() { GameManager::OnLevelEnd(); }
+void UIFailureMenuManager::TryAgainButton() {
+    GameManager::OnLevelEnd();
+}

@@ -1,12 +1,12 @@
 #include "ui/UIFakeMenu.h"
 
-#include <cmath>
-
 #include "core/GameManager.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UITextures.h"
 #include "gameplay/GameplayHooks.h"
 #include "ui/UIPanel.h"
+
+#include <cmath>
 
 void UIFakeMenu::OnCreate() {
     eng::Ref<UIFakeMenu> self(this);
@@ -39,8 +39,8 @@ void UIFakeMenu::TurnOn() {
     }
     // The game's picture is the letterboxed viewport, not the whole window.
     const glm::vec4 viewport = eng::UIScreen::Viewport();
-    renderTexture =
-        textures.CreateRenderTexture(static_cast<int>(std::lround(viewport.z)), static_cast<int>(std::lround(viewport.w)), 1);
+    renderTexture = textures.CreateRenderTexture(static_cast<int>(std::lround(viewport.z)),
+                                                 static_cast<int>(std::lround(viewport.w)), 1);
     if (eng::RawImage* image = rawImage.Get()) {
         image->texture = renderTexture;
     }
@@ -49,4 +49,6 @@ void UIFakeMenu::TurnOn() {
     textures.RequestCapture(renderTexture);
 }
 
-void UIFakeMenu::TurnOff() { SetPanelActive(parent, false); }
+void UIFakeMenu::TurnOff() {
+    SetPanelActive(parent, false);
+}

@@ -11,7 +11,7 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "UIFakeMenu"; }
 
     eng::Ref<eng::GameObject> parent;
-    int renderTexture = 0;  // UITextures id of the last capture; 0 before the first
+    int renderTexture = 0; // UITextures id of the last capture; 0 before the first
     eng::Ref<eng::RawImage> rawImage;
 
     // Shows the panel with a new capture of the current picture (the previous one is released).

@@ -21,7 +21,9 @@ void UIIngameMenuManager::OnCreate() {
     };
 }
 
-void UIIngameMenuManager::OnDestroy() { GameplayHooks::UpdateProgressBar = nullptr; }
+void UIIngameMenuManager::OnDestroy() {
+    GameplayHooks::UpdateProgressBar = nullptr;
+}
 
 void UIIngameMenuManager::OnEnable() {
     GameManager::LevelLoadEvent.Add(this, &UIIngameMenuManager::UpdateLevelText);
@@ -64,7 +66,9 @@ void UIIngameMenuManager::UpdateLevelText() {
     }
 }
 
-void UIIngameMenuManager::ResetBar() { UpdateProgressBar(0.0f); }
+void UIIngameMenuManager::ResetBar() {
+    UpdateProgressBar(0.0f);
+}
 
 void UIIngameMenuManager::UpdateProgressBar(float normalizedValue) {
     if (eng::Slider* bar = progressBar.Get()) {
@@ -135,9 +139,13 @@ void UIIngameMenuManager::VibrationButton() {
     }
 }
 
-void UIIngameMenuManager::SuccessButton() { GameManager::OnLevelSuccess(); }
+void UIIngameMenuManager::SuccessButton() {
+    GameManager::OnLevelSuccess();
+}
 
-void UIIngameMenuManager::FailureButton() { GameManager::OnLevelFail(); }
+void UIIngameMenuManager::FailureButton() {
+    GameManager::OnLevelFail();
+}
 
 void UIIngameMenuManager::AddMoney() {
     const BigMoney m = Murn::DataManager::GameData->money;

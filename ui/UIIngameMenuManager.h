@@ -4,14 +4,14 @@
 // that raise level events (the player's "give up", and with --dev success, money and key).
 // It shows when a level starts and hides when it succeeds or fails; the component itself stays
 // enabled while its panel is hidden, so its operations keep working.
-#include <cstdint>
-#include <string>
-
 #include "engine/GameObject.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/Singleton.h"
+
+#include <cstdint>
+#include <string>
 
 class UIIngameMenuManager : public Murn::Singleton<UIIngameMenuManager>, public Murn::IUIManager {
 public:
@@ -22,9 +22,9 @@ public:
     eng::Ref<eng::Text> levelText;
     eng::Ref<eng::GameObject> sureParent;
     eng::Ref<eng::Text> resetText;
-    eng::Ref<eng::Joystick> joystick;  // read by the hole's movement
+    eng::Ref<eng::Joystick> joystick; // read by the hole's movement
     eng::Ref<eng::Slider> progressBar;
-    eng::Ref<eng::GameObject> settingButton;  // carries the Animator that opens the settings panel
+    eng::Ref<eng::GameObject> settingButton; // carries the Animator that opens the settings panel
     eng::Ref<eng::GameObject> hapticLine;
     bool isSettingOpened = false;
     int32_t currentPopUpCount = 0;

@@ -1,11 +1,13 @@
 #include "ui/UILoadingManager.h"
 
-#include <algorithm>
-
 #include "engine/Engine.h"
 #include "ui/UIPanel.h"
 
-void UILoadingManager::OnCreate() { eng::Engine::Current()->DontDestroyOnLoad(gameObject()); }
+#include <algorithm>
+
+void UILoadingManager::OnCreate() {
+    eng::Engine::Current()->DontDestroyOnLoad(gameObject());
+}
 
 void UILoadingManager::OnEnable() {
     // Scenes already there when the manager starts watching are no news.
@@ -13,7 +15,9 @@ void UILoadingManager::OnEnable() {
     _watching = true;
 }
 
-void UILoadingManager::OnDisable() { _watching = false; }
+void UILoadingManager::OnDisable() {
+    _watching = false;
+}
 
 std::vector<UILoadingManager::Seen> UILoadingManager::LoadedNow() {
     std::vector<Seen> out;
@@ -68,6 +72,10 @@ void UILoadingManager::SceneUnloaded(const std::string& sceneName) {
     }
 }
 
-void UILoadingManager::TurnOn() { SetPanelActive(parent, true); }
+void UILoadingManager::TurnOn() {
+    SetPanelActive(parent, true);
+}
 
-void UILoadingManager::TurnOff() { SetPanelActive(parent, false); }
+void UILoadingManager::TurnOff() {
+    SetPanelActive(parent, false);
+}

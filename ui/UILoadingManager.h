@@ -3,12 +3,12 @@
 // the scenes named in ignoredSceneList. The engine's scene changes take effect at the end of a
 // frame; the manager notices them at its next frame step, unloads before loads, so a level
 // exchanged within one frame leaves the screen down.
-#include <string>
-#include <vector>
-
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/MurnMonoBehaviour.h"
+
+#include <string>
+#include <vector>
 
 class UILoadingManager : public Murn::MurnMonoBehaviour, public Murn::IUIManager {
 public:

@@ -32,8 +32,14 @@ void UIMainMenuManager::TapToPlay() {
     _levelStarted = true;
 }
 
-void UIMainMenuManager::LevelLoad() { _levelStarted = false; }
+void UIMainMenuManager::LevelLoad() {
+    _levelStarted = false;
+}
 
-void UIMainMenuManager::TurnOn() { SetPanelActive(parent, true); }
+void UIMainMenuManager::TurnOn() {
+    SetPanelActive(parent, true);
+}
 
-void UIMainMenuManager::TurnOff() { SetPanelActive(parent, false); }
+void UIMainMenuManager::TurnOff() {
+    SetPanelActive(parent, false);
+}

@@ -28,6 +28,10 @@ void UIMoneyMenuManager::MoneyUpdate() {
     }
 }
 
-void UIMoneyMenuManager::TurnOn() { SetPanelActive(parent, true); }
+void UIMoneyMenuManager::TurnOn() {
+    SetPanelActive(parent, true);
+}
 
-void UIMoneyMenuManager::TurnOff() { SetPanelActive(parent, false); }
+void UIMoneyMenuManager::TurnOff() {
+    SetPanelActive(parent, false);
+}

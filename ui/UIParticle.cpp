@@ -21,26 +21,29 @@ eng::TweenHandle MoveTo(eng::RectTransform* rect, glm::vec2 to, float duration) 
         .SetTarget(&rect->transform());
 }
 
-}  // namespace
+} // namespace
 
 void UIParticle::OnCreate() {
     if (!particlePrefab) {
-        eng::Log::Error("UIParticle on '" + gameObject()->name + "': no particlePrefab; its batches fly no images");
+        eng::Log::Error("UIParticle on '" + gameObject()->name +
+                        "': no particlePrefab; its batches fly no images");
         return;
     }
     Murn::PrefabPoolSystem::CreatePool(*particlePrefab, 100, maxCount, parent.Get());
 }
 
 void UIParticle::CreateParticle(int32_t count, Callback Completed, Callback eachOneCompleted) {
-    CreateParticle(count, originGameObject.Get(), targetGameObject.Get(), std::move(Completed), std::move(eachOneCompleted));
+    CreateParticle(count, originGameObject.Get(), targetGameObject.Get(), std::move(Completed),
+                   std::move(eachOneCompleted));
 }
 
-void UIParticle::CreateParticle(int32_t count, eng::RectTransform* origin, Callback Completed, Callback eachOneCompleted) {
+void UIParticle::CreateParticle(int32_t count, eng::RectTransform* origin, Callback Completed,
+                                Callback eachOneCompleted) {
     CreateParticle(count, origin, targetGameObject.Get(), std::move(Completed), std::move(eachOneCompleted));
 }
 
-void UIParticle::CreateParticle(int32_t count, eng::RectTransform* origin, eng::RectTransform* target, Callback Completed,
-                                Callback eachOneCompleted) {
+void UIParticle::CreateParticle(int32_t count, eng::RectTransform* origin, eng::RectTransform* target,
+                                Callback Completed, Callback eachOneCompleted) {
     if (count <= 0) {
         if (Completed) {
             Completed();
@@ -56,32 +59,37 @@ void UIParticle::CreateParticle(int32_t count, eng::RectTransform* origin, eng::
     eng::Ref<UIParticle> self(this);
     const eng::Template* prefab = particlePrefab;
     for (int32_t i = 0; i < count && i < maxCount && prefab; ++i) {
-        const glm::vec2 scatter = from + glm::vec2(eng::Random::Range(-spread, spread), eng::Random::Range(-spread, spread));
-        eng::GameObject* image = Murn::PrefabPoolSystem::GetObject(*prefab, glm::vec3(from, 0.0f), glm::quat(1, 0, 0, 0));
+        const glm::vec2 scatter =
+            from + glm::vec2(eng::Random::Range(-spread, spread), eng::Random::Range(-spread, spread));
+        eng::GameObject* image =
+            Murn::PrefabPoolSystem::GetObject(*prefab, glm::vec3(from, 0.0f), glm::quat(1, 0, 0, 0));
         auto* rect = image ? image->GetComponent<eng::RectTransform>() : nullptr;
         if (!rect) {
-            eng::Log::Error("UIParticle: the template '" + prefab->name() + "' has no RectTransform at its root");
+            eng::Log::Error("UIParticle: the template '" + prefab->name() +
+                            "' has no RectTransform at its root");
             Arrive();
             continue;
         }
         rect->SetWorldPosition(from);
         const float second = eng::Random::Range(moveTime.x, moveTime.y);
         eng::Ref<eng::GameObject> imageRef(image);
-        MoveTo(rect, scatter, eng::Random::Range(spreadTime.x, spreadTime.y)).OnComplete([self, imageRef, to, second, prefab] {
-            eng::GameObject* go = imageRef.Get();
-            if (!go) {
-                return;
-            }
-            MoveTo(go->GetComponent<eng::RectTransform>(), to, second).OnComplete([self, imageRef, prefab] {
-                if (UIParticle* p = self.Get()) {
-                    p->Arrive();
+        MoveTo(rect, scatter, eng::Random::Range(spreadTime.x, spreadTime.y))
+            .OnComplete([self, imageRef, to, second, prefab] {
+                eng::GameObject* go = imageRef.Get();
+                if (!go) {
+                    return;
                 }
-                if (eng::GameObject* done = imageRef.Get()) {
-                    Murn::PrefabPoolSystem::Disable(*prefab, done);
-                    eng::Tweens::Kill(&done->transform());
-                }
+                MoveTo(go->GetComponent<eng::RectTransform>(), to, second)
+                    .OnComplete([self, imageRef, prefab] {
+                        if (UIParticle* p = self.Get()) {
+                            p->Arrive();
+                        }
+                        if (eng::GameObject* done = imageRef.Get()) {
+                            Murn::PrefabPoolSystem::Disable(*prefab, done);
+                            eng::Tweens::Kill(&done->transform());
+                        }
+                    });
             });
-        });
     }
     // The images beyond maxCount are never shown; they only arrive.
     for (int32_t i = std::max(maxCount, 0); i < count; ++i) {

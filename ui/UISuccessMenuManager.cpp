@@ -15,8 +15,14 @@ void UISuccessMenuManager::OnDisable() {
     GameManager::LevelEndEvent.Remove(this, &UISuccessMenuManager::TurnOff);
 }
 
-void UISuccessMenuManager::TurnOn() { SetPanelActive(parent, true); }
+void UISuccessMenuManager::TurnOn() {
+    SetPanelActive(parent, true);
+}
 
-void UISuccessMenuManager::TurnOff() { SetPanelActive(parent, false); }
+void UISuccessMenuManager::TurnOff() {
+    SetPanelActive(parent, false);
+}
 
-void UISuccessMenuManager::ContinueButton() { GameManager::OnLevelEnd(); }
+void UISuccessMenuManager::ContinueButton() {
+    GameManager::OnLevelEnd();
+}

@@ -1,9 +1,5 @@
 #include "engine/ui/Animator.h"
 
-#include <algorithm>
-#include <cmath>
-#include <set>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,6 +7,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace eng {
 
@@ -43,7 +43,9 @@ const AnimatorState* Animator::FindState(const std::string& name) const {
     return nullptr;
 }
 
-bool Animator::HasState(const std::string& stateName) const { return FindState(stateName) != nullptr; }
+bool Animator::HasState(const std::string& stateName) const {
+    return FindState(stateName) != nullptr;
+}
 
 void Animator::Play(const std::string& stateName) {
     const AnimatorState* state = FindState(stateName);
@@ -58,8 +60,8 @@ void Animator::Play(const std::string& stateName) {
     for (const AnimationTrack& track : state->tracks) {
         Transform* t = track.target.empty() ? &transform() : transform().Find(track.target);
         if (!t) {
-            Log::Error("Animator on '" + gameObject()->name + "': state '" + stateName + "' animates '" + track.target +
-                       "', which is not below it");
+            Log::Error("Animator on '" + gameObject()->name + "': state '" + stateName + "' animates '" +
+                       track.target + "', which is not below it");
         }
         _targets.emplace_back(t ? t->gameObject() : nullptr);
     }
@@ -85,7 +87,7 @@ void Animator::OnFrame() {
     const Engine* engine = Engine::Current();
     const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
     if (!state->loop && _time >= state->duration) {
-        return;  // holding the last frame
+        return; // holding the last frame
     }
     _time += dt;
     if (state->loop && state->duration > 0.0f) {
@@ -109,28 +111,28 @@ void Animator::Apply() {
         const AnimationTrack& track = state->tracks[i];
         const glm::vec3 v = track.Sample(_time);
         switch (track.property) {
-            case AnimationTrack::Property::Scale:
-                go->transform().SetLocalScale(v);
-                break;
-            case AnimationTrack::Property::Position:
-                if (auto* rect = go->GetComponent<RectTransform>()) {
-                    rect->anchoredPosition = glm::vec2(v);
+        case AnimationTrack::Property::Scale:
+            go->transform().SetLocalScale(v);
+            break;
+        case AnimationTrack::Property::Position:
+            if (auto* rect = go->GetComponent<RectTransform>()) {
+                rect->anchoredPosition = glm::vec2(v);
+            }
+            break;
+        case AnimationTrack::Property::Alpha:
+            if (auto* group = go->GetComponent<CanvasGroup>()) {
+                group->alpha = v.x;
+            } else {
+                std::vector<Graphic*> graphics;
+                go->GetComponents(graphics);
+                for (Graphic* g : graphics) {
+                    g->color.a = v.x;
                 }
-                break;
-            case AnimationTrack::Property::Alpha:
-                if (auto* group = go->GetComponent<CanvasGroup>()) {
-                    group->alpha = v.x;
-                } else {
-                    std::vector<Graphic*> graphics;
-                    go->GetComponents(graphics);
-                    for (Graphic* g : graphics) {
-                        g->color.a = v.x;
-                    }
-                }
-                break;
-            case AnimationTrack::Property::Active:
-                go->SetActive(v.x >= 0.5f);
-                break;
+            }
+            break;
+        case AnimationTrack::Property::Active:
+            go->SetActive(v.x >= 0.5f);
+            break;
         }
     }
 }
@@ -179,7 +181,7 @@ AnimationTrack ReadTrack(const nlohmann::json& value, const FieldContext& at) {
         if (!track.times.empty() && time < track.times.back()) {
             keyAt.Fail("keys must be in time order");
         }
-        glm::vec3 v(1.0f);  // a scale written as x, y keeps z at 1
+        glm::vec3 v(1.0f); // a scale written as x, y keeps z at 1
         for (std::size_t c = 1; c < key.size(); ++c) {
             v[static_cast<int>(c - 1)] = ReadFloat(key[c], keyAt.At(c));
         }
@@ -189,7 +191,7 @@ AnimationTrack ReadTrack(const nlohmann::json& value, const FieldContext& at) {
     return track;
 }
 
-}  // namespace
+} // namespace
 
 void Animator::ReadStates(FieldReader& reader, std::vector<AnimatorState>& out) {
     const nlohmann::json* raw = reader.Raw("states");
@@ -228,4 +230,4 @@ void Animator::ReadStates(FieldReader& reader, std::vector<AnimatorState>& out) 
     }
 }
 
-}  // namespace eng
+} // namespace eng

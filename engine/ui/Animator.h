@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Component.h"
+#include "engine/Object.h"
+
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/Object.h"
 
 namespace eng {
 
@@ -18,7 +18,7 @@ class GameObject;
 // the active flag steps.
 struct AnimationTrack {
     enum class Property { Scale, Position, Alpha, Active };
-    std::string target;  // path below the animator's object; "" for the object itself
+    std::string target; // path below the animator's object; "" for the object itself
     Property property = Property::Scale;
     std::vector<float> times;
     std::vector<glm::vec3> values;
@@ -28,7 +28,7 @@ struct AnimationTrack {
 struct AnimatorState {
     std::string name;
     bool loop = false;
-    float duration = 0.0f;  // the last key's time
+    float duration = 0.0f; // the last key's time
     std::vector<AnimationTrack> tracks;
 };
 
@@ -42,7 +42,7 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "Animator"; }
 
     std::vector<AnimatorState> states;
-    std::string defaultState;  // played from the start at every enable; "" for none
+    std::string defaultState; // played from the start at every enable; "" for none
     bool unscaledTime = false;
     // Keeps the current state and its values across a disable: only the first enable plays the
     // default state.
@@ -75,4 +75,4 @@ private:
     std::vector<Ref<GameObject>> _targets;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -42,4 +42,4 @@ void Button::OnPointerUp(glm::vec2 canvasPoint, bool inside) {
     }
 }
 
-}  // namespace eng
+} // namespace eng

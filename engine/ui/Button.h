@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIActions.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UIActions.h"
 
 namespace eng {
 
@@ -42,4 +42,4 @@ public:
     void OnPointerUp(glm::vec2 canvasPoint, bool inside) override;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -7,8 +7,10 @@ namespace eng {
 
 namespace {
 // A drag that starts on the interface is not the joystick's.
-bool StartsOnInterface(glm::vec2 position) { return UISystem::IsPointOverUI(position); }
-}  // namespace
+bool StartsOnInterface(glm::vec2 position) {
+    return UISystem::IsPointOverUI(position);
+}
+} // namespace
 
 void Canvas::OnEnable() {
     UISystem::Register(this);
@@ -22,8 +24,12 @@ void Canvas::OnDisable() {
     }
 }
 
-void Canvas::OnFrame() { UISystem::ProcessInput(); }
+void Canvas::OnFrame() {
+    UISystem::ProcessInput();
+}
 
-void Canvas::OnAfterFrame() { UISystem::ProcessInput(); }
+void Canvas::OnAfterFrame() {
+    UISystem::ProcessInput();
+}
 
-}  // namespace eng
+} // namespace eng

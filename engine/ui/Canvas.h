@@ -19,4 +19,4 @@ public:
     void OnAfterFrame() override;
 };
 
-}  // namespace eng
+} // namespace eng

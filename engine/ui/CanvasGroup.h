@@ -16,4 +16,4 @@ public:
     bool blocksRaycasts = true;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,11 +1,11 @@
 #include "engine/ui/FontAtlas.h"
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
-
-#include "engine/Log.h"
 
 // stb_truetype is a single-header library; this is its one implementation unit. Its own code
 // is not held to our warning set.
@@ -33,12 +33,12 @@ constexpr int kMaxAtlasHeight = 4096;
 // Empty pixels around each glyph, so linear filtering never bleeds a neighbour in.
 constexpr int kPadding = 2;
 
-}  // namespace
+} // namespace
 
 struct FontAtlas::FaceData {
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
-    float scale = 1.0f;  // font units to pixels at bakeSize
+    float scale = 1.0f; // font units to pixels at bakeSize
     float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
 };
 
@@ -54,7 +54,8 @@ FontAtlas::FontAtlas() {
         auto face = std::make_unique<FaceData>();
         std::ifstream in(kFontFiles[i], std::ios::binary);
         face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (face->bytes.empty() || !stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
+        if (face->bytes.empty() || !stbtt_InitFont(&face->info, face->bytes.data(),
+                                                   stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
             Log::Error(std::string("FontAtlas: cannot read the font ") + kFontFiles[i] +
                        "; install the package fonts-dejavu-core. Texts are drawn without glyphs.");
             all = false;
@@ -93,7 +94,9 @@ float FontAtlas::Kerning(char32_t left, char32_t right, Face face) {
     if (!f) {
         return 0.0f;
     }
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&f->info, static_cast<int>(left), static_cast<int>(right))) * f->scale;
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&f->info, static_cast<int>(left), static_cast<int>(right))) *
+           f->scale;
 }
 
 const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint, Face face) {
@@ -107,7 +110,7 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint, Face face) {
         glyph.advance = bakeSize * 0.5f;
         return _glyphs.emplace(key, glyph).first->second;
     }
-    const int index = stbtt_FindGlyphIndex(&f->info, static_cast<int>(codePoint));  // 0: the missing-glyph box
+    const int index = stbtt_FindGlyphIndex(&f->info, static_cast<int>(codePoint)); // 0: the missing-glyph box
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&f->info, index, &advance, &bearing);
     glyph.advance = static_cast<float>(advance) * f->scale;
@@ -136,8 +139,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint, Face face) {
             }
             Grow();
         }
-        stbtt_MakeGlyphBitmap(&f->info, &_pixels[static_cast<std::size_t>(_penY * _width + _penX)], w, h, _width, f->scale,
-                              f->scale, index);
+        stbtt_MakeGlyphBitmap(&f->info, &_pixels[static_cast<std::size_t>(_penY * _width + _penX)], w, h,
+                              _width, f->scale, f->scale, index);
         glyph.pixelMin = glm::vec2(static_cast<float>(_penX), static_cast<float>(_penY));
         glyph.size = glm::vec2(static_cast<float>(w), static_cast<float>(h));
         glyph.offset = glm::vec2(static_cast<float>(x0), static_cast<float>(y0));
@@ -190,7 +193,7 @@ std::u32string FontAtlas::DecodeUtf8(std::string_view text) {
             continue;
         }
         if (i + static_cast<std::size_t>(extra) >= text.size()) {
-            out.push_back(U'\uFFFD');  // cut off at the end
+            out.push_back(U'\uFFFD'); // cut off at the end
             break;
         }
         bool ok = true;
@@ -213,4 +216,4 @@ std::u32string FontAtlas::DecodeUtf8(std::string_view text) {
     return out;
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +18,9 @@ class FontAtlas {
 public:
     struct Glyph {
         glm::vec2 uvMin{0.0f}, uvMax{0.0f};
-        glm::vec2 offset{0.0f}; // top-left of the bitmap from the pen on the baseline, at bakeSize
-        glm::vec2 size{0.0f};   // bitmap size in pixels at bakeSize
-        float advance = 0.0f;   // pen advance at bakeSize
+        glm::vec2 offset{0.0f};   // top-left of the bitmap from the pen on the baseline, at bakeSize
+        glm::vec2 size{0.0f};     // bitmap size in pixels at bakeSize
+        float advance = 0.0f;     // pen advance at bakeSize
         glm::vec2 pixelMin{0.0f}; // where the bitmap sits in the atlas
     };
 
@@ -75,7 +74,7 @@ private:
     std::unique_ptr<FaceData> _faces[2];
     std::unordered_map<uint64_t, Glyph> _glyphs;
     // Shelf packer state.
-    int _penX = 1, _penY = 1, _rowHeight = 0;
+    int _penX = 2, _penY = 2, _rowHeight = 0; // starts at the padding
 };
 
 } // namespace eng

@@ -1,16 +1,18 @@
 #include "engine/ui/Graphic.h"
 
-#include <glm/common.hpp>
-
 #include "engine/GameObject.h"
+
+#include <glm/common.hpp>
 
 namespace eng {
 
-void UIQuadSink::Add(glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, int texture) {
+void UIQuadSink::Add(glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax,
+                     glm::vec4 color, int texture) {
     AddCanvas(_layout.ToCanvas(localMin), _layout.ToCanvas(localMax), uvMin, uvMax, color, texture);
 }
 
-void UIQuadSink::AddCanvas(glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color, int texture) {
+void UIQuadSink::AddCanvas(glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
+                           int texture) {
     if (color.a <= 0.0f) {
         return;
     }
@@ -29,11 +31,13 @@ void UIQuadSink::AddCanvas(glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uv
     _quads.push_back(UIQuad{a, b, uvA, uvB, color, texture});
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject()->GetComponent<RectTransform>();
+}
 
 bool Graphic::HitTest(glm::vec2 canvasPoint, const UILayout& layout) const {
     const UIRect r = layout.CanvasRect();
     return r.size().x > 0.0f && r.size().y > 0.0f && r.Contains(canvasPoint);
 }
 
-}  // namespace eng
+} // namespace eng

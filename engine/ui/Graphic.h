@@ -1,23 +1,26 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
 
 namespace eng {
 
 // Collects the quads of one graphic, mapping local rectangles to canvas pixels.
 class UIQuadSink {
 public:
-    UIQuadSink(std::vector<UIQuad>& quads, const UILayout& layout, float alpha) : _quads(quads), _layout(layout), _alpha(alpha) {}
+    UIQuadSink(std::vector<UIQuad>& quads, const UILayout& layout, float alpha)
+        : _quads(quads), _layout(layout), _alpha(alpha) {}
     // A local rectangle (origin at the element's top-left corner) with its uv corners.
-    void Add(glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, int texture);
+    void Add(glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
+             int texture);
     // A rectangle already in canvas pixels (immediate-mode drawing, the joystick).
-    void AddCanvas(glm::vec2 canvasMin, glm::vec2 canvasMax, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, int texture);
+    void AddCanvas(glm::vec2 canvasMin, glm::vec2 canvasMax, glm::vec2 uvMin, glm::vec2 uvMax,
+                   glm::vec4 color, int texture);
     [[nodiscard]] const UILayout& layout() const { return _layout; }
     [[nodiscard]] float alpha() const { return _alpha; }
 
@@ -52,4 +55,4 @@ protected:
     }
 };
 
-}  // namespace eng
+} // namespace eng

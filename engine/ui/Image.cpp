@@ -1,8 +1,8 @@
 #include "engine/ui/Image.h"
 
-#include <algorithm>
-
 #include "engine/ui/UITextures.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -35,9 +35,10 @@ void Image::Populate(UIQuadSink& sink) {
     constexpr float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            sink.Add({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], us[j]}, {us[i + 1], us[j + 1]}, c, _texture);
+            sink.Add({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], us[j]}, {us[i + 1], us[j + 1]}, c,
+                     _texture);
         }
     }
 }
 
-}  // namespace eng
+} // namespace eng

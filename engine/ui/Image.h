@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/ui/Graphic.h"
+
+#include <string>
 
 namespace eng {
 
@@ -31,4 +31,4 @@ private:
     int _texture = 0;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,10 +1,10 @@
 #include "engine/ui/ImmediateGUI.h"
 
-#include <algorithm>
-
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -17,7 +17,7 @@ std::vector<Drawer>& Drawers() {
     static std::vector<Drawer> drawers;
     return drawers;
 }
-}  // namespace
+} // namespace
 
 void GUI::Register(Behaviour* owner, IImmediateGUI* drawer) {
     Unregister(drawer);
@@ -41,12 +41,13 @@ void GUI::Label(glm::vec4 rect, const std::string& text, const GUIStyle& style) 
     layout.offset = {rect.x, rect.y};
     layout.size = {rect.z, rect.w};
     UIQuadSink sink(*s_target, layout, 1.0f);
-    TextLayout::Emit(FontAtlas::DecodeUtf8(text), s, glm::vec2(0.0f), layout.size, style.normalTextColor, glm::vec2(0.0f), sink);
+    TextLayout::Emit(FontAtlas::DecodeUtf8(text), s, glm::vec2(0.0f), layout.size, style.normalTextColor,
+                     glm::vec2(0.0f), sink);
 }
 
 void GUI::DrawAll(std::vector<UIQuad>& quads) {
     std::erase_if(Drawers(), [](const Drawer& d) { return !d.owner; });
-    const std::vector<Drawer> drawers = Drawers();  // OnGUI may register or unregister
+    const std::vector<Drawer> drawers = Drawers(); // OnGUI may register or unregister
     s_target = &quads;
     for (const Drawer& d : drawers) {
         if (Behaviour* b = d.owner.Get(); b && b->isActiveAndEnabled()) {
@@ -56,4 +57,4 @@ void GUI::DrawAll(std::vector<UIQuad>& quads) {
     s_target = nullptr;
 }
 
-}  // namespace eng
+} // namespace eng

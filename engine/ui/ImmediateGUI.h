@@ -1,12 +1,12 @@
 #pragma once
 
-#include <glm/vec4.hpp>
-#include <string>
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
+
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
 
 namespace eng {
 
@@ -45,4 +45,4 @@ private:
     static inline std::vector<UIQuad>* s_target = nullptr;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -26,4 +26,4 @@ void JoystickImage::Populate(UIQuadSink& sink) {
     sink.AddCanvas(knob - k, knob + k, glm::vec2(0.0f), glm::vec2(1.0f), top, textures.Find("Circle"));
 }
 
-}  // namespace eng
+} // namespace eng

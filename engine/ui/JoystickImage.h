@@ -15,7 +15,7 @@ public:
 
     JoystickImage() { raycastTarget = false; }
 
-    Ref<Joystick> joystick;  // unset: the joystick on the same object
+    Ref<Joystick> joystick; // unset: the joystick on the same object
     float baseSize = 180.0f;
     float knobSize = 80.0f;
     glm::vec4 knobColor{1.0f, 1.0f, 1.0f, 0.9f};
@@ -24,4 +24,4 @@ public:
     [[nodiscard]] bool HitTest(glm::vec2, const UILayout&) const override { return false; }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,18 +1,20 @@
 #include "engine/ui/RectTransform.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/common.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIScreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+
 namespace eng {
 
 namespace {
-float SafeDivide(float value, float by) { return std::abs(by) < 1e-12f ? 0.0f : value / by; }
-}  // namespace
+float SafeDivide(float value, float by) {
+    return std::abs(by) < 1e-12f ? 0.0f : value / by;
+}
+} // namespace
 
 glm::vec2 UILayout::ToLocal(glm::vec2 canvas) const {
     return {SafeDivide(canvas.x - offset.x, scale.x), SafeDivide(canvas.y - offset.y, scale.y)};
@@ -94,4 +96,4 @@ void RectTransform::Stretch() {
     anchoredPosition = glm::vec2(0.0f);
 }
 
-}  // namespace eng
+} // namespace eng

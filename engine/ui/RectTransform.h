@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include "engine/Component.h"
+
+#include <glm/vec2.hpp>
 
 namespace eng {
 
@@ -13,7 +13,9 @@ struct UIRect {
     [[nodiscard]] glm::vec2 size() const { return max - min; }
     [[nodiscard]] glm::vec2 center() const { return (min + max) * 0.5f; }
     // Edges included: a touch on the border of a button presses it.
-    [[nodiscard]] bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    [[nodiscard]] bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
     bool operator==(const UIRect&) const = default;
 };
 
@@ -76,4 +78,4 @@ private:
     bool _followsSafeArea = false;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -20,4 +20,4 @@ void SafeArea::OnDisable() {
     }
 }
 
-}  // namespace eng
+} // namespace eng

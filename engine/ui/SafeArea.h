@@ -14,4 +14,4 @@ public:
     void OnDisable() override;
 };
 
-}  // namespace eng
+} // namespace eng

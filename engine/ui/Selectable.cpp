@@ -1,10 +1,10 @@
 #include "engine/ui/Selectable.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -13,14 +13,15 @@ std::vector<Ref<Selectable>>& Registry() {
     static std::vector<Ref<Selectable>> registry;
     return registry;
 }
-}  // namespace
+} // namespace
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) {
         return false;
     }
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (const auto* group = t->gameObject()->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable) {
+        if (const auto* group = t->gameObject()->GetComponent<CanvasGroup>();
+            group && group->enabled() && !group->interactable) {
             return false;
         }
     }
@@ -39,7 +40,9 @@ void Selectable::OnPointerDown(glm::vec2) {
     _pointerInside = true;
 }
 
-void Selectable::OnPointerDrag(glm::vec2, bool inside) { _pointerInside = inside; }
+void Selectable::OnPointerDrag(glm::vec2, bool inside) {
+    _pointerInside = inside;
+}
 
 void Selectable::OnPointerUp(glm::vec2, bool) {
     _pressed = false;
@@ -84,4 +87,4 @@ void Selectable::OnDisable() {
     RefreshLook();
 }
 
-}  // namespace eng
+} // namespace eng

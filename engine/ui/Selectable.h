@@ -1,12 +1,11 @@
 #pragma once
 
-#include <vector>
+#include "engine/Component.h"
+#include "engine/ui/Graphic.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/Component.h"
-#include "engine/ui/Graphic.h"
+#include <vector>
 
 namespace eng {
 
@@ -16,7 +15,7 @@ namespace eng {
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;  // unset: the graphic on the control's own object
+    Ref<Graphic> targetGraphic; // unset: the graphic on the control's own object
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -44,4 +43,4 @@ protected:
     bool _pointerInside = false;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,9 +1,9 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/GameObject.h"
 
 namespace eng {
 
@@ -80,8 +80,8 @@ void Slider::OnPointerDown(glm::vec2 canvasPoint) {
 
 void Slider::OnPointerDrag(glm::vec2 canvasPoint, bool inside) {
     Selectable::OnPointerDrag(canvasPoint, inside);
-    _pointerInside = true;  // a slider stays held while the finger slides off it
+    _pointerInside = true; // a slider stays held while the finger slides off it
     SetFromPointer(canvasPoint);
 }
 
-}  // namespace eng
+} // namespace eng

@@ -40,4 +40,4 @@ private:
     float _value = 0.0f;
 };
 
-}  // namespace eng
+} // namespace eng

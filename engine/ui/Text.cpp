@@ -30,12 +30,13 @@ void Text::Populate(UIQuadSink& sink) {
         TextLayout::Emit(codePoints, s, glm::vec2(0.0f), size, shade, effectDistance, sink);
     } else if (effect == Effect::Outline) {
         const glm::vec2 d = effectDistance;
-        for (const glm::vec2 o : {glm::vec2(-d.x, -d.y), glm::vec2(0.0f, -d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, 0.0f),
-                                  glm::vec2(d.x, 0.0f), glm::vec2(-d.x, d.y), glm::vec2(0.0f, d.y), glm::vec2(d.x, d.y)}) {
+        for (const glm::vec2 o :
+             {glm::vec2(-d.x, -d.y), glm::vec2(0.0f, -d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, 0.0f),
+              glm::vec2(d.x, 0.0f), glm::vec2(-d.x, d.y), glm::vec2(0.0f, d.y), glm::vec2(d.x, d.y)}) {
             TextLayout::Emit(codePoints, s, glm::vec2(0.0f), size, shade, o, sink);
         }
     }
     TextLayout::Emit(codePoints, s, glm::vec2(0.0f), size, main, glm::vec2(0.0f), sink);
 }
 
-}  // namespace eng
+} // namespace eng

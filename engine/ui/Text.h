@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
+
+#include <string>
 
 namespace eng {
 
@@ -32,4 +32,4 @@ public:
     void Populate(UIQuadSink& sink) override;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,16 +1,20 @@
 #include "engine/ui/TextLayout.h"
 
-#include <algorithm>
-
 #include "engine/ui/Graphic.h"
+
+#include <algorithm>
 
 namespace eng {
 
 namespace {
 
-FontAtlas::Face FaceOf(const TextStyle& style) { return style.bold ? FontAtlas::Face::Bold : FontAtlas::Face::Regular; }
+FontAtlas::Face FaceOf(const TextStyle& style) {
+    return style.bold ? FontAtlas::Face::Bold : FontAtlas::Face::Regular;
+}
 
-float Scale(const TextStyle& style) { return style.fontSize / FontAtlas::bakeSize; }
+float Scale(const TextStyle& style) {
+    return style.fontSize / FontAtlas::bakeSize;
+}
 
 float Advance(FontAtlas& atlas, char32_t cp, char32_t next, FontAtlas::Face face) {
     float a = atlas.GetGlyph(cp, face).advance;
@@ -30,12 +34,13 @@ float RangeWidth(const std::u32string& text, std::size_t begin, std::size_t end,
     return w * Scale(style);
 }
 
-}  // namespace
+} // namespace
 
 float TextLayout::LineHeight(const TextStyle& style) {
     FontAtlas& atlas = FontAtlas::Get();
     const FontAtlas::Face face = FaceOf(style);
-    return (atlas.Ascent(face) - atlas.Descent(face) + atlas.LineGap(face)) * Scale(style) * style.lineSpacing;
+    return (atlas.Ascent(face) - atlas.Descent(face) + atlas.LineGap(face)) * Scale(style) *
+           style.lineSpacing;
 }
 
 float TextLayout::BlockHeight(const TextStyle& style, std::size_t lines) {
@@ -44,10 +49,12 @@ float TextLayout::BlockHeight(const TextStyle& style, std::size_t lines) {
     }
     FontAtlas& atlas = FontAtlas::Get();
     const FontAtlas::Face face = FaceOf(style);
-    return static_cast<float>(lines - 1) * LineHeight(style) + (atlas.Ascent(face) - atlas.Descent(face)) * Scale(style);
+    return static_cast<float>(lines - 1) * LineHeight(style) +
+           (atlas.Ascent(face) - atlas.Descent(face)) * Scale(style);
 }
 
-std::vector<TextLayout::Line> TextLayout::BreakLines(const std::u32string& text, const TextStyle& style, float maxWidth) {
+std::vector<TextLayout::Line> TextLayout::BreakLines(const std::u32string& text, const TextStyle& style,
+                                                     float maxWidth) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -65,7 +72,8 @@ std::vector<TextLayout::Line> TextLayout::BreakLines(const std::u32string& text,
             }
             std::size_t breakAt = std::u32string::npos;
             for (std::size_t i = lineBegin; i < end; ++i) {
-                if (text[i] == U' ' && i > lineBegin && RangeWidth(text, lineBegin, i, style) <= maxWidth + 0.01f) {
+                if (text[i] == U' ' && i > lineBegin &&
+                    RangeWidth(text, lineBegin, i, style) <= maxWidth + 0.01f) {
                     breakAt = i;
                 }
             }
@@ -107,8 +115,8 @@ float TextLayout::FitFontSize(std::string_view utf8, const TextStyle& style, glm
     return minSize;
 }
 
-void TextLayout::Emit(const std::u32string& text, const TextStyle& style, glm::vec2 min, glm::vec2 max, glm::vec4 color,
-                      glm::vec2 offset, UIQuadSink& sink) {
+void TextLayout::Emit(const std::u32string& text, const TextStyle& style, glm::vec2 min, glm::vec2 max,
+                      glm::vec4 color, glm::vec2 offset, UIQuadSink& sink) {
     FontAtlas& atlas = FontAtlas::Get();
     const FontAtlas::Face face = FaceOf(style);
     const float scale = Scale(style);
@@ -133,7 +141,7 @@ void TextLayout::Emit(const std::u32string& text, const TextStyle& style, glm::v
         }
         const float baseline = top + atlas.Ascent(face) * scale + static_cast<float>(li) * lineHeight;
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face);  // a copy: the atlas may grow
+            const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face); // a copy: the atlas may grow
             if (glyph.size.x > 0.0f) {
                 const glm::vec2 a = glm::vec2(x, baseline) + glyph.offset * scale + offset;
                 sink.Add(a, a + glyph.size * scale, glyph.uvMin, glyph.uvMax, color, 1);
@@ -143,4 +151,4 @@ void TextLayout::Emit(const std::u32string& text, const TextStyle& style, glm::v
     }
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,10 +1,10 @@
 #include "engine/ui/UIActions.h"
 
-#include <cmath>
-#include <string_view>
-
 #include "engine/Log.h"
 #include "engine/content/FieldReader.h"
+
+#include <cmath>
+#include <string_view>
 
 namespace eng {
 
@@ -57,7 +57,8 @@ std::optional<std::string> UIActions::Check(const std::string& method, const std
             throw std::invalid_argument("trailing text");
         }
     } catch (const std::exception&) {
-        return "'" + method + "' needs a " + (action->argument == UIArgumentKind::Int ? "whole number" : "number") +
+        return "'" + method + "' needs a " +
+               (action->argument == UIArgumentKind::Int ? "whole number" : "number") +
                " as its argument, found \"" + *argument + "\"";
     }
     return std::nullopt;
@@ -71,7 +72,8 @@ bool UIActions::Run(const UICall& call, const std::string& controlName) const {
     }
     Component* target = action->find(call.origin.Get());
     if (!target) {
-        Log::Error("UI: control '" + controlName + "' calls '" + call.method + "', but no such component is in the loaded scenes");
+        Log::Error("UI: control '" + controlName + "' calls '" + call.method +
+                   "', but no such component is in the loaded scenes");
         return false;
     }
     action->invoke(*target, call.argument);
@@ -85,7 +87,8 @@ void ReadUICalls(FieldReader& reader, const char* field, std::vector<UICall>& ou
     }
     const FieldContext context = reader.Context(field);
     if (!raw->is_array()) {
-        reader.AddError(context.Error("expected a list of calls (\"Type.Method\" or {\"call\": ..., \"argument\": ...})"));
+        reader.AddError(context.Error(
+            "expected a list of calls (\"Type.Method\" or {\"call\": ..., \"argument\": ...})"));
         return;
     }
     for (std::size_t i = 0; i < raw->size(); ++i) {
@@ -104,7 +107,8 @@ void ReadUICalls(FieldReader& reader, const char* field, std::vector<UICall>& ou
             }
             auto c = entry.find("call");
             if (c == entry.end() || !c->is_string()) {
-                reader.AddError(at.Error("expected a member \"call\" with the method's name, e.g. \"UIIngameMenuManager.Restart\""));
+                reader.AddError(at.Error("expected a member \"call\" with the method's name, e.g. "
+                                         "\"UIIngameMenuManager.Restart\""));
                 continue;
             }
             call.method = c->get<std::string>();
@@ -121,7 +125,8 @@ void ReadUICalls(FieldReader& reader, const char* field, std::vector<UICall>& ou
                 }
             }
         } else {
-            reader.AddError(at.Error("expected \"Type.Method\" or {\"call\": \"Type.Method\", \"argument\": ...}"));
+            reader.AddError(
+                at.Error("expected \"Type.Method\" or {\"call\": \"Type.Method\", \"argument\": ...}"));
             continue;
         }
         if (auto problem = UIActions::Default().Check(call.method, argument ? &*argument : nullptr)) {
@@ -133,4 +138,4 @@ void ReadUICalls(FieldReader& reader, const char* field, std::vector<UICall>& ou
     }
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
 
 namespace eng {
 
@@ -22,7 +22,7 @@ class FieldReader;
 struct UICall {
     std::string method;
     std::string argument;
-    Ref<GameObject> origin;  // where the search for the target starts
+    Ref<GameObject> origin; // where the search for the target starts
 };
 
 enum class UIArgumentKind { None, Text, Int, Float };
@@ -38,37 +38,34 @@ public:
 
     [[nodiscard]] static UIActions& Default();
 
-    template <class T>
-    void Register(const std::string& name, void (T::*method)()) {
+    template <class T> void Register(const std::string& name, void (T::*method)()) {
         Add<T>(name, UIArgumentKind::None, [method](T& t, const std::string&) { (t.*method)(); });
     }
-    template <class T>
-    void Register(const std::string& name, void (T::*method)(const std::string&)) {
+    template <class T> void Register(const std::string& name, void (T::*method)(const std::string&)) {
         Add<T>(name, UIArgumentKind::Text, [method](T& t, const std::string& a) { (t.*method)(a); });
     }
-    template <class T>
-    void Register(const std::string& name, void (T::*method)(std::string)) {
+    template <class T> void Register(const std::string& name, void (T::*method)(std::string)) {
         Add<T>(name, UIArgumentKind::Text, [method](T& t, const std::string& a) { (t.*method)(a); });
     }
-    template <class T>
-    void Register(const std::string& name, void (T::*method)(int32_t)) {
-        Add<T>(name, UIArgumentKind::Int, [method](T& t, const std::string& a) { (t.*method)(static_cast<int32_t>(std::stol(a))); });
+    template <class T> void Register(const std::string& name, void (T::*method)(int32_t)) {
+        Add<T>(name, UIArgumentKind::Int,
+               [method](T& t, const std::string& a) { (t.*method)(static_cast<int32_t>(std::stol(a))); });
     }
-    template <class T>
-    void Register(const std::string& name, void (T::*method)(float)) {
-        Add<T>(name, UIArgumentKind::Float, [method](T& t, const std::string& a) { (t.*method)(std::stof(a)); });
+    template <class T> void Register(const std::string& name, void (T::*method)(float)) {
+        Add<T>(name, UIArgumentKind::Float,
+               [method](T& t, const std::string& a) { (t.*method)(std::stof(a)); });
     }
 
     [[nodiscard]] const Action* Find(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> Names() const;
     // What is wrong with a call as written (unknown method, missing or malformed argument).
-    [[nodiscard]] std::optional<std::string> Check(const std::string& method, const std::string* argument) const;
+    [[nodiscard]] std::optional<std::string> Check(const std::string& method,
+                                                   const std::string* argument) const;
     // Calls it; false, with an error in the log naming the control, when there is no target.
     bool Run(const UICall& call, const std::string& controlName) const;
 
 private:
-    template <class T, class F>
-    void Add(const std::string& name, UIArgumentKind kind, F invoke) {
+    template <class T, class F> void Add(const std::string& name, UIArgumentKind kind, F invoke) {
         Action a;
         a.argument = kind;
         a.find = [](GameObject* near) -> Component* {
@@ -80,7 +77,9 @@ private:
             Engine* engine = Engine::Current();
             return engine ? engine->FindObjectOfType<T>() : nullptr;
         };
-        a.invoke = [fn = std::move(invoke)](Component& c, const std::string& arg) { fn(static_cast<T&>(c), arg); };
+        a.invoke = [fn = std::move(invoke)](Component& c, const std::string& arg) {
+            fn(static_cast<T&>(c), arg);
+        };
         _actions[name] = std::move(a);
     }
 
@@ -91,4 +90,4 @@ private:
 // {"call": "Type.Method", "argument": ...}. Faults are recorded on the reader.
 void ReadUICalls(FieldReader& reader, const char* field, std::vector<UICall>& out);
 
-}  // namespace eng
+} // namespace eng

@@ -1,7 +1,5 @@
 #include "engine/ui/UIComponents.h"
 
-#include <array>
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "engine/ui/Animator.h"
@@ -10,12 +8,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITextures.h"
+
+#include <array>
 
 namespace eng {
 
@@ -32,11 +32,13 @@ constexpr std::array<EnumName<TextAnchor>, 9> kAnchors{{{"UpperLeft", TextAnchor
                                                         {"LowerRight", TextAnchor::LowerRight}}};
 constexpr std::array<EnumName<Text::Effect>, 3> kEffects{
     {{"None", Text::Effect::None}, {"Outline", Text::Effect::Outline}, {"Shadow", Text::Effect::Shadow}}};
-constexpr std::array<EnumName<Image::Type>, 2> kImageTypes{{{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}}};
-constexpr std::array<EnumName<Slider::Direction>, 4> kDirections{{{"LeftToRight", Slider::Direction::LeftToRight},
-                                                                  {"RightToLeft", Slider::Direction::RightToLeft},
-                                                                  {"TopToBottom", Slider::Direction::TopToBottom},
-                                                                  {"BottomToTop", Slider::Direction::BottomToTop}}};
+constexpr std::array<EnumName<Image::Type>, 2> kImageTypes{
+    {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}}};
+constexpr std::array<EnumName<Slider::Direction>, 4> kDirections{
+    {{"LeftToRight", Slider::Direction::LeftToRight},
+     {"RightToLeft", Slider::Direction::RightToLeft},
+     {"TopToBottom", Slider::Direction::TopToBottom},
+     {"BottomToTop", Slider::Direction::BottomToTop}}};
 
 void ReadGraphic(Graphic& g, FieldReader& r) {
     r.OptionalField("color", g.color);
@@ -53,12 +55,12 @@ void ReadSelectable(Selectable& s, FieldReader& r) {
     r.OptionalField("disabledColor", s.disabledColor);
 }
 
-}  // namespace
+} // namespace
 
 void RegisterUIEngineComponents(ComponentRegistry& registry) {
     registry.RegisterComponent<RectTransform>("RectTransform", [](RectTransform& t, FieldReader& r) {
         bool stretch = false;
-        r.OptionalField("stretch", stretch);  // shorthand: fill the parent; the fields below refine it
+        r.OptionalField("stretch", stretch); // shorthand: fill the parent; the fields below refine it
         if (stretch) {
             t.Stretch();
         }
@@ -68,7 +70,8 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
         r.OptionalField("anchoredPosition", t.anchoredPosition);
         r.OptionalField("sizeDelta", t.sizeDelta);
     });
-    registry.RegisterComponent<Canvas>("Canvas", [](Canvas& c, FieldReader& r) { r.OptionalField("sortOrder", c.sortOrder); });
+    registry.RegisterComponent<Canvas>(
+        "Canvas", [](Canvas& c, FieldReader& r) { r.OptionalField("sortOrder", c.sortOrder); });
     registry.RegisterComponent<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, FieldReader& r) {
         r.OptionalField("alpha", g.alpha);
         r.OptionalField("interactable", g.interactable);
@@ -84,7 +87,8 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
             for (const auto& n : UITextures::BuiltInNames()) {
                 known += (known.empty() ? "" : ", ") + n;
             }
-            r.AddError(r.Context("sprite").Error("no built-in image named \"" + sprite + "\" (known: " + known + ")"));
+            r.AddError(r.Context("sprite").Error("no built-in image named \"" + sprite +
+                                                 "\" (known: " + known + ")"));
         }
         // "imageType": the entry's own "type" names the component.
         r.OptionalField("imageType", image.type, std::span<const EnumName<Image::Type>>(kImageTypes));
@@ -132,7 +136,8 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
         Animator::ReadStates(r, a.states);
         r.OptionalField("defaultState", a.defaultState);
         if (!a.defaultState.empty() && !a.HasState(a.defaultState)) {
-            r.AddError(r.Context("defaultState").Error("no state named '" + a.defaultState + "' in 'states'"));
+            r.AddError(
+                r.Context("defaultState").Error("no state named '" + a.defaultState + "' in 'states'"));
         }
         r.OptionalField("unscaledTime", a.unscaledTime);
         r.OptionalField("keepStateOnDisable", a.keepStateOnDisable);
@@ -148,4 +153,4 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
     });
 }
 
-}  // namespace eng
+} // namespace eng

@@ -8,4 +8,4 @@ class ComponentRegistry;
 // Image, RawImage, Text, Button, Slider, Animator, JoystickImage.
 void RegisterUIEngineComponents(ComponentRegistry& registry);
 
-}  // namespace eng
+} // namespace eng

@@ -10,4 +10,4 @@ UIDrawList& UIDrawList::Current() {
     return list;
 }
 
-}  // namespace eng
+} // namespace eng

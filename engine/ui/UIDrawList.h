@@ -2,13 +2,13 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-
 #include <vector>
 
 namespace eng {
 
 // One textured, tinted rectangle of the interface. The renderer draws the quads of a frame in
-// list order with alpha blending, over the 3D picture; the UI tree is the only producer.
+// list order with alpha blending, over the 3D picture; the interface tree and immediate-mode
+// labels are its only producers.
 struct UIQuad {
     glm::vec2 min, max;     // logical pixels of the 540x960 canvas, origin top-left, y down
     glm::vec2 uvMin, uvMax; // texture coordinates; (0,0) is the texture's first row

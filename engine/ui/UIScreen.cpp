@@ -10,7 +10,9 @@ void UIScreen::SetWindowSize(glm::vec2 size) {
     s_hasSafeArea = false;
 }
 
-glm::vec2 UIScreen::WindowSize() { return s_window; }
+glm::vec2 UIScreen::WindowSize() {
+    return s_window;
+}
 
 void UIScreen::SetSafeArea(glm::vec4 rect) {
     s_safe = rect;
@@ -22,7 +24,9 @@ void UIScreen::Reset() {
     s_hasSafeArea = false;
 }
 
-float UIScreen::Scale() { return std::min(s_window.x / kReferenceResolution.x, s_window.y / kReferenceResolution.y); }
+float UIScreen::Scale() {
+    return std::min(s_window.x / kReferenceResolution.x, s_window.y / kReferenceResolution.y);
+}
 
 glm::vec4 UIScreen::Viewport() {
     const glm::vec2 size = kReferenceResolution * Scale();
@@ -44,9 +48,11 @@ glm::vec4 UIScreen::SafeAreaInCanvas() {
     if (!s_hasSafeArea) {
         return {0.0f, 0.0f, kReferenceResolution.x, kReferenceResolution.y};
     }
-    const glm::vec2 a = glm::clamp(WindowToCanvas({s_safe.x, s_safe.y}), glm::vec2(0.0f), kReferenceResolution);
-    const glm::vec2 b = glm::clamp(WindowToCanvas({s_safe.x + s_safe.z, s_safe.y + s_safe.w}), glm::vec2(0.0f), kReferenceResolution);
+    const glm::vec2 a =
+        glm::clamp(WindowToCanvas({s_safe.x, s_safe.y}), glm::vec2(0.0f), kReferenceResolution);
+    const glm::vec2 b = glm::clamp(WindowToCanvas({s_safe.x + s_safe.z, s_safe.y + s_safe.w}),
+                                   glm::vec2(0.0f), kReferenceResolution);
     return {a.x, a.y, std::max(0.0f, b.x - a.x), std::max(0.0f, b.y - a.y)};
 }
 
-}  // namespace eng
+} // namespace eng

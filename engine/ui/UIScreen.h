@@ -39,4 +39,4 @@ private:
     static inline glm::vec4 s_safe{0.0f};
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,21 +1,21 @@
 #include "engine/ui/UISystem.h"
 
-#include <algorithm>
-#include <map>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImmediateGUI.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIScreen.h"
+
+#include <algorithm>
+#include <map>
 
 namespace eng {
 
@@ -29,10 +29,10 @@ struct UISystem::Item {
 namespace {
 
 struct State {
-    std::vector<Ref<Canvas>> canvases;  // in the order they were enabled
-    std::map<int, Ref<Selectable>> pressed;  // pointer id -> the control it went down on
+    std::vector<Ref<Canvas>> canvases;      // in the order they were enabled
+    std::map<int, Ref<Selectable>> pressed; // pointer id -> the control it went down on
     int64_t lastInputFrame = -1;
-    std::size_t handledEvents = 0;  // of the frame's Input events
+    std::size_t handledEvents = 0; // of the frame's Input events
     const Engine* inputEngine = nullptr;
 };
 
@@ -41,19 +41,20 @@ State& S() {
     return state;
 }
 
-}  // namespace
+} // namespace
 
-void UISystem::CollectBelow(const Transform& t, const UILayout& parentLayout, float alpha, bool blocks, bool isRoot,
-                            std::vector<Item>& out) {
+void UISystem::CollectBelow(const Transform& t, const UILayout& parentLayout, float alpha, bool blocks,
+                            bool isRoot, std::vector<Item>& out) {
     const GameObject* go = t.gameObject();
     if (!go->activeSelf() || go->IsDestroyRequested()) {
         return;
     }
     if (!isRoot && go->GetComponent<Canvas>()) {
-        return;  // a nested canvas is drawn on its own
+        return; // a nested canvas is drawn on its own
     }
     const auto* rect = go->GetComponent<RectTransform>();
-    const UILayout layout = isRoot ? RectTransform::CanvasLayout() : (rect ? rect->LayoutIn(parentLayout) : parentLayout);
+    const UILayout layout =
+        isRoot ? RectTransform::CanvasLayout() : (rect ? rect->LayoutIn(parentLayout) : parentLayout);
     if (const auto* group = go->GetComponent<CanvasGroup>(); group && group->enabled()) {
         alpha *= group->alpha;
         blocks = blocks && group->blocksRaycasts;
@@ -84,7 +85,8 @@ std::vector<Canvas*> UISystem::Canvases() {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -123,7 +125,8 @@ std::vector<UIHit> UISystem::RaycastAll(glm::vec2 canvasPoint) {
     Collect(items);
     std::vector<UIHit> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->graphic->raycastTarget && it->blocksRaycasts && it->graphic->HitTest(canvasPoint, it->layout)) {
+        if (it->graphic->raycastTarget && it->blocksRaycasts &&
+            it->graphic->HitTest(canvasPoint, it->layout)) {
             hits.push_back({it->graphic, it->graphic->gameObject()});
         }
     }
@@ -135,10 +138,13 @@ bool UISystem::IsPointOverUI(const std::vector<UIHit>& hits) {
     if (uiLayer < 0) {
         return false;
     }
-    return std::any_of(hits.begin(), hits.end(), [uiLayer](const UIHit& h) { return h.gameObject->layer() == uiLayer; });
+    return std::any_of(hits.begin(), hits.end(),
+                       [uiLayer](const UIHit& h) { return h.gameObject->layer() == uiLayer; });
 }
 
-bool UISystem::IsPointOverUI(glm::vec2 canvasPoint) { return IsPointOverUI(RaycastAll(canvasPoint)); }
+bool UISystem::IsPointOverUI(glm::vec2 canvasPoint) {
+    return IsPointOverUI(RaycastAll(canvasPoint));
+}
 
 namespace {
 
@@ -159,7 +165,7 @@ Selectable* HandlerAt(glm::vec2 point) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void UISystem::ProcessInput() {
     State& s = S();
@@ -173,7 +179,7 @@ void UISystem::ProcessInput() {
     }
     s.inputEngine = engine;
     s.lastInputFrame = frame;
-    const std::vector<PointerEvent> events = Input::Get().pointerEvents();  // a handler may push more
+    const std::vector<PointerEvent> events = Input::Get().pointerEvents(); // a handler may push more
     for (std::size_t i = s.handledEvents; i < events.size(); ++i) {
         const PointerEvent& e = events[i];
         s.handledEvents = i + 1;
@@ -284,4 +290,4 @@ void UISystem::ScreenPointToRay(glm::vec2 canvasPoint, glm::vec3& origin, glm::v
     direction = glm::vec3(0.0f);
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIDrawList.h"
 
 namespace eng {
 
@@ -77,8 +77,8 @@ public:
 private:
     struct Item;
     static void Collect(std::vector<Item>& out);
-    static void CollectBelow(const Transform& t, const UILayout& parentLayout, float alpha, bool blocks, bool isRoot,
-                             std::vector<Item>& out);
+    static void CollectBelow(const Transform& t, const UILayout& parentLayout, float alpha, bool blocks,
+                             bool isRoot, std::vector<Item>& out);
 };
 
-}  // namespace eng
+} // namespace eng

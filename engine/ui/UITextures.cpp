@@ -14,7 +14,9 @@ constexpr int kSize = 64;
 
 // Coverage of a pixel by a shape given as a signed distance (negative inside), with one pixel
 // of smoothing so edges stay soft when scaled.
-uint8_t Coverage(float signedDistance) { return static_cast<uint8_t>(std::lround(glm::clamp(0.5f - signedDistance, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Coverage(float signedDistance) {
+    return static_cast<uint8_t>(std::lround(glm::clamp(0.5f - signedDistance, 0.0f, 1.0f) * 255.0f));
+}
 
 // A white image whose alpha is the shape; colour comes from the graphic's tint.
 UITexture Shape(const std::string& name, float (*distance)(glm::vec2 p)) {
@@ -35,9 +37,13 @@ UITexture Shape(const std::string& name, float (*distance)(glm::vec2 p)) {
 
 constexpr float kHalf = kSize * 0.5f;
 
-float Disc(glm::vec2 p) { return glm::length(p - glm::vec2(kHalf)) - (kHalf - 1.0f); }
+float Disc(glm::vec2 p) {
+    return glm::length(p - glm::vec2(kHalf)) - (kHalf - 1.0f);
+}
 
-float Ring(glm::vec2 p) { return std::abs(glm::length(p - glm::vec2(kHalf)) - (kHalf - 6.0f)) - 4.0f; }
+float Ring(glm::vec2 p) {
+    return std::abs(glm::length(p - glm::vec2(kHalf)) - (kHalf - 6.0f)) - 4.0f;
+}
 
 // Corner radius 16: a sliced image with a border of 16 keeps its corners round at any size.
 float Rounded(glm::vec2 p) {
@@ -46,7 +52,7 @@ float Rounded(glm::vec2 p) {
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-}  // namespace
+} // namespace
 
 UITextures& UITextures::Get() {
     static UITextures textures;
@@ -123,8 +129,8 @@ std::vector<int> UITextures::TakeCaptureRequests() {
 }
 
 std::size_t UITextures::renderTextureCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_textures.begin(), _textures.end(), [](const auto& entry) { return entry.second.renderTarget; }));
+    return static_cast<std::size_t>(std::count_if(
+        _textures.begin(), _textures.end(), [](const auto& entry) { return entry.second.renderTarget; }));
 }
 
-}  // namespace eng
+} // namespace eng

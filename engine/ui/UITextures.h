@@ -18,12 +18,12 @@ namespace eng {
 // texture once, at the next draw; until then, and always headless, it reads as transparent.
 struct UITexture {
     int id = 0;
-    std::string name;  // built-in image name; "" for a render texture
+    std::string name; // built-in image name; "" for a render texture
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // straight alpha, rows top first; empty for a render texture
+    std::vector<uint8_t> rgba; // straight alpha, rows top first; empty for a render texture
     bool renderTarget = false;
-    int depthBits = 0;  // of a render texture's depth buffer
+    int depthBits = 0; // of a render texture's depth buffer
     uint64_t version = 1;
 };
 
@@ -56,4 +56,4 @@ private:
     int _nextId = 2;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,6 +1,4 @@
 // The animator's named states: keyframes of scale, position, alpha and the active flag.
-#include <gtest/gtest.h>
-
 #include "engine/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,23 +6,28 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/ui/UITestScene.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 using nlohmann::json;
 using uitest::Element;
 using uitest::Rect;
 
-json Stretch() { return {{"type", "RectTransform"}, {"stretch", true}}; }
+json Stretch() {
+    return {{"type", "RectTransform"}, {"stretch", true}};
+}
 
 json Animated(json animator) {
-    return {{"objects",
-             {{{"name", "Canvas"},
-               {"layer", "UI"},
-               {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
-               {"children",
-                {Element("Menu", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}), {animator},
-                         {Element("Panel", Stretch(), {{{"type", "CanvasGroup"}}}),
-                          Element("Badge", Rect({0, 0}, {0, 0}, {0, 0}, {10, 10}), {{{"type", "Image"}}})})}}}}}};
+    return {
+        {"objects",
+         {{{"name", "Canvas"},
+           {"layer", "UI"},
+           {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
+           {"children",
+            {Element("Menu", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}), {animator},
+                     {Element("Panel", Stretch(), {{{"type", "CanvasGroup"}}}),
+                      Element("Badge", Rect({0, 0}, {0, 0}, {0, 0}, {10, 10}), {{{"type", "Image"}}})})}}}}}};
 }
 
 const json kStates = {
@@ -43,9 +46,13 @@ json Animator(const std::string& defaultState = "Idle", bool keep = false) {
                 {{{"target", "Panel"}, {"property", "active"}, {"keys", {{0, 1}}}},
                  {{"target", "Panel"}, {"property", "scale"}, {"keys", {{0, 0, 0}, {0.5, 1, 1}}}},
                  {{"target", "Panel"}, {"property", "alpha"}, {"keys", {{0, 0}, {0.5, 1}}}},
-                 {{"target", "Badge"}, {"property", "position"}, {"keys", {{0, 0, 0}, {0.25, 40, 0}, {0.5, 40, 20}}}},
+                 {{"target", "Badge"},
+                  {"property", "position"},
+                  {"keys", {{0, 0, 0}, {0.25, 40, 0}, {0.5, 40, 20}}}},
                  {{"target", "Badge"}, {"property", "alpha"}, {"keys", {{0, 1}, {0.5, 0.5}}}}}}},
-              {{"name", "Spin"}, {"loop", true}, {"tracks", {{{"property", "scale"}, {"keys", {{0, 1, 1}, {1, 2, 2}}}}}}}}}};
+              {{"name", "Spin"},
+               {"loop", true},
+               {"tracks", {{{"property", "scale"}, {"keys", {{0, 1, 1}, {1, 2, 2}}}}}}}}}};
 }
 
 class UIAnimator : public testing::Test {
@@ -63,13 +70,14 @@ TEST_F(UIAnimator, PlayShowsTheFirstFrameAtOnceThenRunsOnGameTimeAndHoldsTheLast
     Anim().Play("Open");
     EXPECT_TRUE(Panel().activeSelf());
     EXPECT_EQ(Panel().transform().localScale(), glm::vec3(0, 0, 1));
-    ui.Frames(15, 1.0f / 60.0f);  // 0.25 s
+    ui.Frames(15, 1.0f / 60.0f); // 0.25 s
     EXPECT_NEAR(Panel().transform().localScale().x, 0.5f, 1e-3f);
     EXPECT_NEAR(ui.Get<eng::CanvasGroup>("Canvas/Menu/Panel").alpha, 0.5f, 1e-3f);
     auto& badge = ui.Get<eng::RectTransform>("Canvas/Menu/Badge");
     EXPECT_NEAR(badge.anchoredPosition.x, 40.0f, 1e-3f);
     EXPECT_NEAR(badge.anchoredPosition.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(ui.Get<eng::Image>("Canvas/Menu/Badge").color.a, 0.75f, 1e-3f) << "alpha without a group is the graphic's";
+    EXPECT_NEAR(ui.Get<eng::Image>("Canvas/Menu/Badge").color.a, 0.75f, 1e-3f)
+        << "alpha without a group is the graphic's";
     EXPECT_TRUE(Anim().IsPlaying());
 
     // Paused game time stops it; time running again takes it to the end, where it stays.
@@ -86,7 +94,7 @@ TEST_F(UIAnimator, PlayShowsTheFirstFrameAtOnceThenRunsOnGameTimeAndHoldsTheLast
 TEST_F(UIAnimator, LoopingStatesWrapAndUnknownStatesChangeNothing) {
     ui.Load(Animated(Animator()));
     Anim().Play("Spin");
-    ui.Frames(90, 1.0f / 60.0f);  // 1.5 s into a 1 s loop
+    ui.Frames(90, 1.0f / 60.0f); // 1.5 s into a 1 s loop
     EXPECT_NEAR(Anim().StateTime(), 0.5f, 1e-3f);
     EXPECT_NEAR(ui.Object("Canvas/Menu").transform().localScale().x, 1.5f, 1e-3f);
     EXPECT_TRUE(Anim().IsPlaying());
@@ -128,12 +136,13 @@ TEST_F(UIAnimator, BrokenStatesAreContentErrors) {
     wrongCount["states"][1]["tracks"][2]["keys"] = {{0, 1, 2}};
     json property = Animator();
     property["states"][1]["tracks"][2]["property"] = "colour";
-    for (const Case& c : {Case{Animator("Missing"), "no state named 'Missing'"}, Case{twice, "a second state named 'Idle'"},
-                          Case{backwards, "time order"}, Case{wrongCount, "alpha"}, Case{property, "expected one of scale"}}) {
+    for (const Case& c : {Case{Animator("Missing"), "no state named 'Missing'"},
+                          Case{twice, "a second state named 'Idle'"}, Case{backwards, "time order"},
+                          Case{wrongCount, "alpha"}, Case{property, "expected one of scale"}}) {
         const auto errors = ui.Check(Animated(c.animator));
         ASSERT_EQ(errors.size(), 1u) << c.error;
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,18 +1,17 @@
 // Hit tests on overlapping elements, touches on controls, clicks by path and the calls that
 // content binds to buttons.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIActions.h"
 #include "engine/ui/UISystem.h"
 #include "framework/Extension.h"
 #include "tests/ui/UITestScene.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,10 +33,14 @@ public:
 };
 
 json Button(const std::string& name, json rect, json onClick = json::array(), json children = json::array()) {
-    return Element(name, std::move(rect), {{{"type", "Image"}}, {{"type", "Button"}, {"onClick", std::move(onClick)}}}, std::move(children));
+    return Element(name, std::move(rect),
+                   {{{"type", "Image"}}, {{"type", "Button"}, {"onClick", std::move(onClick)}}},
+                   std::move(children));
 }
 
-json Stretch() { return {{"type", "RectTransform"}, {"stretch", true}}; }
+json Stretch() {
+    return {{"type", "RectTransform"}, {"stretch", true}};
+}
 
 // Canvas/Panel (a ClickSpy) holds the buttons; Canvas/Other is a second ClickSpy elsewhere.
 json Scene() {
@@ -49,13 +52,19 @@ json Scene() {
                 {Element("Back", Stretch(), {{{"type", "Image"}}}),
                  Element("Panel", Stretch(), {{{"type", "ClickSpy"}}},
                          {Button("Ok", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}),
-                                 {{{"call", "ClickSpy.Record"}, {"argument", "first"}}, {{"call", "ClickSpy.Record"}, {"argument", "second"}}}),
-                          Button("Counter", Rect({0.5f, 0}, {0.5f, 0}, {0, 100}, {100, 50}), {{{"call", "ClickSpy.Count"}, {"argument", 7}}}),
-                          Element("Label", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}), {{{"type", "Text"}, {"text", "over"}}}),
-                          Element("Locked", Rect({0, 1}, {0, 1}, {0, 0}, {100, 100}), {{{"type", "CanvasGroup"}, {"interactable", false}}},
-                                  {Button("Inner", Stretch(), {{{"call", "ClickSpy.Record"}, {"argument", "locked"}}})})}),
+                                 {{{"call", "ClickSpy.Record"}, {"argument", "first"}},
+                                  {{"call", "ClickSpy.Record"}, {"argument", "second"}}}),
+                          Button("Counter", Rect({0.5f, 0}, {0.5f, 0}, {0, 100}, {100, 50}),
+                                 {{{"call", "ClickSpy.Count"}, {"argument", 7}}}),
+                          Element("Label", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}),
+                                  {{{"type", "Text"}, {"text", "over"}}}),
+                          Element("Locked", Rect({0, 1}, {0, 1}, {0, 0}, {100, 100}),
+                                  {{{"type", "CanvasGroup"}, {"interactable", false}}},
+                                  {Button("Inner", Stretch(),
+                                          {{{"call", "ClickSpy.Record"}, {"argument", "locked"}}})})}),
                  Element("Other", Rect({0, 0}, {0, 0}, {0, 0}, {10, 10}), {{{"type", "ClickSpy"}}}),
-                 Element("Cover", Rect({1, 0}, {1, 0}, {0, 0}, {100, 100}), {{{"type", "Image"}, {"raycastTarget", false}}},
+                 Element("Cover", Rect({1, 0}, {1, 0}, {0, 0}, {100, 100}),
+                         {{{"type", "Image"}, {"raycastTarget", false}}},
                          {Element("Ghost", Stretch(), {{{"type", "CanvasGroup"}, {"blocksRaycasts", false}}},
                                   {Element("Pane", Stretch(), {{{"type", "Image"}}})})})}}}}}};
 }
@@ -63,7 +72,7 @@ json Scene() {
 class UIInteraction : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        uitest::UITestScene warmup;  // registers the game's components first
+        uitest::UITestScene warmup; // registers the game's components first
         eng::ComponentRegistry::Default().RegisterComponent<ClickSpy>("ClickSpy");
         eng::UIActions::Default().Register<ClickSpy>("ClickSpy.Record", &ClickSpy::Record);
         eng::UIActions::Default().Register<ClickSpy>("ClickSpy.Count", &ClickSpy::Count);
@@ -108,7 +117,8 @@ TEST_F(UIInteraction, ClickByPathRunsContentCallsThenCodeListenersInOrder) {
     const eng::UIClickResult r = UISystem::Click("Canvas/Panel/Ok");
     ASSERT_TRUE(r) << r.reason;
     // The calls go to the nearest ClickSpy above the button, not to the other one.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Panel:first", "Panel:second", "code:third", "code:fourth"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"Panel:first", "Panel:second", "code:third", "code:fourth"}));
 
     g_calls.clear();
     ASSERT_TRUE(UISystem::Click("Canvas/Panel/Counter"));
@@ -131,8 +141,9 @@ TEST_F(UIInteraction, ClicksThatCannotHappenSayWhyAndRunNothing) {
         const char* path;
         const char* reason;
     };
-    for (const Case& c : {Case{"Canvas/Nowhere", "no object"}, Case{"Canvas/Panel/Counter", "inactive"}, Case{"Canvas/Back", "no Button"},
-                          Case{"Canvas/Panel/Ok", "not interactable"}, Case{"Canvas/Panel/Locked/Inner", "not interactable"}}) {
+    for (const Case& c : {Case{"Canvas/Nowhere", "no object"}, Case{"Canvas/Panel/Counter", "inactive"},
+                          Case{"Canvas/Back", "no Button"}, Case{"Canvas/Panel/Ok", "not interactable"},
+                          Case{"Canvas/Panel/Locked/Inner", "not interactable"}}) {
         const eng::UIClickResult r = UISystem::Click(c.path);
         EXPECT_FALSE(r) << c.path;
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.path << ": " << r.reason;
@@ -196,7 +207,8 @@ TEST_F(UIInteraction, ContentCallsAreCheckedWhenRead) {
         json onClick;
         const char* error;
     };
-    for (const Case& c : {Case{{"ClickSpy.Nope"}, "unknown call 'ClickSpy.Nope'"}, Case{{"ClickSpy.Record"}, "needs an argument"},
+    for (const Case& c : {Case{{"ClickSpy.Nope"}, "unknown call 'ClickSpy.Nope'"},
+                          Case{{"ClickSpy.Record"}, "needs an argument"},
                           Case{{{{"call", "ClickSpy.Count"}, {"argument", "seven"}}}, "needs a whole number"},
                           Case{{{{"call", "ClickSpy.Count"}, {"argument", 1}, {"extra", 2}}}, "extra"},
                           Case{"ClickSpy.Record", "expected a list of calls"}}) {
@@ -208,4 +220,4 @@ TEST_F(UIInteraction, ContentCallsAreCheckedWhenRead) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,14 @@
 // Interface particles: images scatter around the origin, fly to the target, and are reported
 // per frame; batches beyond the image limit arrive as plain waits.
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "ui/UIParticle.h"
 
 #include "engine/content/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/PrefabPoolSystem.h"
 #include "tests/ui/UITestScene.h"
-#include "ui/UIParticle.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -36,22 +36,26 @@ protected:
         particle->targetGameObject = &ui.Get<eng::RectTransform>("Canvas/Fx/To");
         particle->spread = 50.0f;
         particle->maxCount = 20;
-        host->SetActive(true);  // creates the pool
+        host->SetActive(true); // creates the pool
     }
 
     // Images out of the pool, flying.
     int Flying() const { return static_cast<int>(Murn::PrefabPoolSystem::FindPool(coin)->outOfPool.size()); }
 
     uitest::UITestScene ui;
-    eng::Template coin{"Coin", "coin.json",
-                       json{{"name", "Coin"}, {"layer", "UI"}, {"components", {{{"type", "RectTransform"}, {"sizeDelta", {20, 20}}}, {{"type", "Image"}}}}},
-                       ui.library};
+    eng::Template coin{
+        "Coin", "coin.json",
+        json{{"name", "Coin"},
+             {"layer", "UI"},
+             {"components", {{{"type", "RectTransform"}, {"sizeDelta", {20, 20}}}, {{"type", "Image"}}}}},
+        ui.library};
     UIParticle* particle = nullptr;
     std::vector<std::string> log;
 };
 
 TEST_F(UIParticles, AnEmptyBatchCompletesAtOnceAndNothingElse) {
-    particle->CreateParticle(0, [this] { log.push_back("done"); }, [this] { log.push_back("one"); });
+    particle->CreateParticle(
+        0, [this] { log.push_back("done"); }, [this] { log.push_back("one"); });
     EXPECT_EQ(log, (std::vector<std::string>{"done"}));
     EXPECT_EQ(Flying(), 0);
     ui.Frames(120);
@@ -60,18 +64,19 @@ TEST_F(UIParticles, AnEmptyBatchCompletesAtOnceAndNothingElse) {
 
 TEST_F(UIParticles, ABatchAboveTheLimitShowsTheLimitAndReportsEveryArrivalThenTheEnd) {
     int each = 0;
-    particle->CreateParticle(30, [&] { log.push_back("done at " + std::to_string(each)); }, [&] { ++each; });
+    particle->CreateParticle(
+        30, [&] { log.push_back("done at " + std::to_string(each)); }, [&] { ++each; });
     EXPECT_EQ(Flying(), 20);
     EXPECT_EQ(Murn::PrefabPoolSystem::FindPool(coin)->inPoolCount(), 80) << "100 made in advance";
     // Scattering: every image is within the spread around the origin.
-    ui.Frames(12);  // 0.2 s, before the shortest scatter ends
+    ui.Frames(12); // 0.2 s, before the shortest scatter ends
     for (const auto& ref : Murn::PrefabPoolSystem::FindPool(coin)->outOfPool) {
         const glm::vec2 p = ref->GetComponent<eng::RectTransform>()->WorldPosition();
         EXPECT_LE(std::abs(p.x - 100.0f), 50.0f + 1e-3f);
         EXPECT_LE(std::abs(p.y - 800.0f), 50.0f + 1e-3f);
     }
     EXPECT_EQ(each, 0);
-    ui.Frames(120);  // 2.2 s: every flight (at most 0.8 + 0.7 s) and every wait (at most 1 s) is over
+    ui.Frames(120); // 2.2 s: every flight (at most 0.8 + 0.7 s) and every wait (at most 1 s) is over
     EXPECT_EQ(each, 30);
     EXPECT_EQ(log, (std::vector<std::string>{"done at 30"}));
     EXPECT_EQ(Flying(), 0) << "the images went back to the pool";
@@ -91,9 +96,11 @@ TEST_F(UIParticles, ArrivalsInTheSameFrameAreReportedTogetherAfterTheFrame) {
     for (const auto& image : images) {
         ASSERT_TRUE(image);
         EXPECT_FALSE(image->activeSelf()) << "back in the pool";
-        EXPECT_LT(glm::distance(image->GetComponent<eng::RectTransform>()->WorldPosition(), glm::vec2(400, 100)), 1e-3f)
+        EXPECT_LT(
+            glm::distance(image->GetComponent<eng::RectTransform>()->WorldPosition(), glm::vec2(400, 100)),
+            1e-3f)
             << "landed on the target";
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,10 @@
 // The real holegame process: its start panel waits for a touch, and the autoplay bot's tap
 // (fed through the input like a player's) starts the level once.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
-
-#include "tests/support/Process.h"
 
 namespace {
 
@@ -28,8 +27,9 @@ int Count(const nlohmann::json& stats, const char* event) {
 TEST(UIProcess, TheStartPanelWaitsForATouchAndTheBotsTapStartsTheLevelOnce) {
     for (bool autoplay : {false, true}) {
         testsupport::TempDir save;
-        std::vector<std::string> args{HOLEGAME_EXE, "--headless", "--frames", "180", "--stats", "--ads", "none", "--save-dir",
-                                      save.path().string()};
+        std::vector<std::string> args{HOLEGAME_EXE, "--headless", "--frames",
+                                      "180",        "--stats",    "--ads",
+                                      "none",       "--save-dir", save.path().string()};
         if (autoplay) {
             args.push_back("--autoplay");
         }
@@ -41,4 +41,4 @@ TEST(UIProcess, TheStartPanelWaitsForATouchAndTheBotsTapStartsTheLevelOnce) {
     }
 }
 
-}  // namespace
+} // namespace

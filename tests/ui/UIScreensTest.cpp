@@ -1,8 +1,6 @@
 // The game's screens on the shipped content through the real frame loop: the start panel, the
 // HUD, the success and failure panels, the frozen picture of a level exchange, the settings
 // panel, and the developer controls.
-#include <gtest/gtest.h>
-
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
@@ -18,6 +16,8 @@
 #include "ui/UIFakeMenu.h"
 #include "ui/UIIngameMenuManager.h"
 #include "ui/UIMainMenuManager.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,7 +40,9 @@ std::string TextAt(const std::string& path) {
     return t ? t->text : "<no text at " + path + ">";
 }
 
-float Progress() { return UISystem::Find("Canvas/HUD/ProgressBar")->GetComponent<eng::Slider>()->value(); }
+float Progress() {
+    return UISystem::Find("Canvas/HUD/ProgressBar")->GetComponent<eng::Slider>()->value();
+}
 
 void Click(const std::string& path) {
     const eng::UIClickResult r = UISystem::Click(path);
@@ -58,8 +60,9 @@ struct EventCounts {
         GameManager::LevelEndEvent.Add(this, [this] { ++ends; });
     }
     ~EventCounts() {
-        for (auto* e : {&GameManager::LevelLoadEvent, &GameManager::LevelStartEvent, &GameManager::LevelSuccessEvent,
-                        &GameManager::LevelFailEvent, &GameManager::LevelEndEvent}) {
+        for (auto* e :
+             {&GameManager::LevelLoadEvent, &GameManager::LevelStartEvent, &GameManager::LevelSuccessEvent,
+              &GameManager::LevelFailEvent, &GameManager::LevelEndEvent}) {
             e->Remove(this);
         }
     }
@@ -76,7 +79,8 @@ protected:
     }
     // Until the level exchange is over: the new level's hole has taken the frozen picture off.
     void FinishExchange() {
-        ASSERT_TRUE(world.RunUntil([] { return !Active("Canvas/Frozen"); }, 2.0f)) << "the frozen picture stays";
+        ASSERT_TRUE(world.RunUntil([] { return !Active("Canvas/Frozen"); }, 2.0f))
+            << "the frozen picture stays";
         world.Frames(2);
     }
 
@@ -99,7 +103,7 @@ TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
     Touch();
     EXPECT_EQ(events.starts, 1) << "a touch during the level starts nothing";
 
-    GameplayHooks::ProgressBar(0.5f);  // as the eatables report it
+    GameplayHooks::ProgressBar(0.5f); // as the eatables report it
     EXPECT_FLOAT_EQ(Progress(), 0.5f);
 
     GameManager::OnLevelSuccess();
@@ -267,4 +271,4 @@ TEST_F(UIDevScreens, MoneyControlTriplesPlusOneAndTheTextFollowsOncePerFrame) {
     EXPECT_EQ(events.successes, 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,13 @@
 // The emoji table, the frame-rate label, the loading screen and the start-up transition.
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "engine/ui/UIDrawList.h"
 #include "tests/ui/UITestScene.h"
 #include "ui/Emoji.h"
 #include "ui/FPSDisplay.h"
 #include "ui/Transition.h"
 #include "ui/UILoadingManager.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -17,8 +16,9 @@ TEST(Emoji, TranslatesCodesAndDropsWhatIsNotACode) {
         const char* in;
         const char* out;
     };
-    for (const Case& c : {Case{"hot :fire::fire:!", "hot \U0001F525\U0001F525!"}, Case{"a :nothing: b", "a  b"}, Case{"a:b", "ab"},
-                          Case{"::", ""}, Case{"x :smile: :joy: :sweat_smile:", "x \U0001F604 \U0001F602 \U0001F605"},
+    for (const Case& c : {Case{"hot :fire::fire:!", "hot \U0001F525\U0001F525!"},
+                          Case{"a :nothing: b", "a  b"}, Case{"a:b", "ab"}, Case{"::", ""},
+                          Case{"x :smile: :joy: :sweat_smile:", "x \U0001F604 \U0001F602 \U0001F605"},
                           Case{"rich :moneybag:", "rich \U0001F4B0"}, Case{"done:", "done"}, Case{"", ""},
                           Case{"12:30 :100:", "12100"}}) {
         const std::string in = c.in;
@@ -38,7 +38,7 @@ TEST(FPSDisplay, SmoothsTheUnscaledFrameTimeAndDrawsItsLabel) {
     auto* fps = ui.engine->CreateGameObject("FPS")->AddComponent<FPSDisplay>();
     ui.Frames(1);
     EXPECT_EQ(fps->text(), "(600 fps)") << "the average starts from 0";
-    ui.engine->timeScale = 0.0f;  // a paused game still counts
+    ui.engine->timeScale = 0.0f; // a paused game still counts
     ui.Frames(300);
     EXPECT_EQ(fps->text(), "(60 fps)");
     EXPECT_EQ(FPSDisplay::Format(59.5f), "(60 fps)");
@@ -108,4 +108,4 @@ TEST(Transition, ReplacesEveryLoadedSceneWithTheNextInTheBuildOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"Game"}));
 }
 
-}  // namespace
+} // namespace

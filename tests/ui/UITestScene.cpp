@@ -1,13 +1,13 @@
 #include "tests/ui/UITestScene.h"
 
-#include <stdexcept>
-
 #include "app/GameContent.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UISystem.h"
+
+#include <stdexcept>
 
 namespace uitest {
 
@@ -24,7 +24,8 @@ UITestScene::UITestScene() {
     });
     engine = std::make_unique<eng::Engine>();
     physics = std::make_unique<eng::PhysicsWorld>(engine.get());
-    physics->SetLayers(eng::PhysicsLayers::LoadFromJson(nlohmann::json{{"layers", {"Default", "UI"}}}, "test layers"));
+    physics->SetLayers(
+        eng::PhysicsLayers::LoadFromJson(nlohmann::json{{"layers", {"Default", "UI"}}}, "test layers"));
     eng::Input::Get().Reset();
     eng::UISystem::Reset();
     eng::UIScreen::Reset();
@@ -73,7 +74,8 @@ eng::GameObject& UITestScene::Object(const std::string& path) const {
     return *go;
 }
 
-nlohmann::json Element(const std::string& name, nlohmann::json rect, nlohmann::json extra, nlohmann::json children) {
+nlohmann::json Element(const std::string& name, nlohmann::json rect, nlohmann::json extra,
+                       nlohmann::json children) {
     nlohmann::json components = nlohmann::json::array({rect});
     for (auto& c : extra) {
         components.push_back(c);
@@ -85,10 +87,10 @@ nlohmann::json Element(const std::string& name, nlohmann::json rect, nlohmann::j
     return o;
 }
 
-nlohmann::json Rect(std::initializer_list<float> anchor, std::initializer_list<float> pivot, std::initializer_list<float> position,
-                    std::initializer_list<float> size) {
-    return {{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"pivot", pivot},
-            {"anchoredPosition", position}, {"sizeDelta", size}};
+nlohmann::json Rect(std::initializer_list<float> anchor, std::initializer_list<float> pivot,
+                    std::initializer_list<float> position, std::initializer_list<float> size) {
+    return {{"type", "RectTransform"}, {"anchorMin", anchor},          {"anchorMax", anchor},
+            {"pivot", pivot},          {"anchoredPosition", position}, {"sizeDelta", size}};
 }
 
-}  // namespace uitest
+} // namespace uitest

@@ -1,13 +1,13 @@
 #pragma once
 // A headless interface for tests: an engine, a physics world whose layers name "UI", every
 // component of the game registered, and scenes built from JSON written in the test.
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
-
 #include "engine/Engine.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace uitest {
 
@@ -24,8 +24,7 @@ public:
     [[nodiscard]] std::vector<std::string> Check(const nlohmann::json& document);
     void Frames(int count, float dt = 1.0f / 60.0f);
     [[nodiscard]] eng::GameObject& Object(const std::string& path) const;
-    template <class T>
-    [[nodiscard]] T& Get(const std::string& path) const {
+    template <class T> [[nodiscard]] T& Get(const std::string& path) const {
         T* c = Object(path).GetComponent<T>();
         if (!c) {
             throw std::runtime_error("no such component at " + path);
@@ -43,10 +42,11 @@ private:
 };
 
 // {"name": ..., "layer": "UI", "components": [RectTransform, extra...], "children": [...]}
-nlohmann::json Element(const std::string& name, nlohmann::json rect, nlohmann::json extra = nlohmann::json::array(),
+nlohmann::json Element(const std::string& name, nlohmann::json rect,
+                       nlohmann::json extra = nlohmann::json::array(),
                        nlohmann::json children = nlohmann::json::array());
 // A RectTransform entry pinned to a point of the parent.
-nlohmann::json Rect(std::initializer_list<float> anchor, std::initializer_list<float> pivot, std::initializer_list<float> position,
-                    std::initializer_list<float> size);
+nlohmann::json Rect(std::initializer_list<float> anchor, std::initializer_list<float> pivot,
+                    std::initializer_list<float> position, std::initializer_list<float> size);
 
-}  // namespace uitest
+} // namespace uitest
