@@ -13,6 +13,7 @@
 //   OnDestroy     once, when its destruction takes effect at the end of the frame.
 // Across behaviours the order is the order in which they were created (OnCreate order).
 // OnApplicationPause / OnApplicationQuit reach every behaviour whose object is active.
+#include <cstdint>
 #include <string>
 
 #include "engine/Object.h"
@@ -48,6 +49,12 @@ protected:
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+
+    // The loop phases a behaviour takes part in. Behaviours that are only data for other
+    // systems (renderers, cameras, interface graphics) return fewer, so the frame loop does not
+    // walk them; the set is read once, when the behaviour is created.
+    enum Phase : uint8_t { kPhysicsPhase = 1, kFramePhase = 2, kAfterFramePhase = 4, kAllPhases = 7 };
+    [[nodiscard]] virtual uint8_t Phases() const { return kAllPhases; }
 
     [[nodiscard]] bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
@@ -85,6 +92,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     std::size_t _listIndex = static_cast<std::size_t>(-1);
+    std::size_t _phaseIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
 };
 
 }  // namespace eng

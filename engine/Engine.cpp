@@ -283,6 +283,13 @@ void Engine::DoUnloadScene(const std::string& name, const std::shared_ptr<AsyncO
 void Engine::RegisterBehaviour(Behaviour* b) {
     b->_listIndex = _behaviours.size();
     _behaviours.push_back(b);
+    const uint8_t phases = b->Phases();
+    for (int list = 0; list < 3; ++list) {
+        if (phases & (1u << list)) {
+            b->_phaseIndex[list] = _phaseLists[list].size();
+            _phaseLists[list].push_back(b);
+        }
+    }
 }
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
@@ -291,6 +298,13 @@ void Engine::UnregisterBehaviour(Behaviour* b) {
         _behavioursHaveHoles = true;
     }
     b->_listIndex = static_cast<std::size_t>(-1);
+    for (int list = 0; list < 3; ++list) {
+        auto& l = _phaseLists[list];
+        if (b->_phaseIndex[list] < l.size() && l[b->_phaseIndex[list]] == b) {
+            l[b->_phaseIndex[list]] = nullptr;
+        }
+        b->_phaseIndex[list] = static_cast<std::size_t>(-1);
+    }
 }
 
 void Engine::CompactBehaviours() {
@@ -305,6 +319,17 @@ void Engine::CompactBehaviours() {
         }
     }
     _behaviours.resize(w);
+    for (int list = 0; list < 3; ++list) {
+        auto& l = _phaseLists[list];
+        std::size_t lw = 0;
+        for (std::size_t r = 0; r < l.size(); ++r) {
+            if (Behaviour* b = l[r]) {
+                b->_phaseIndex[list] = lw;
+                l[lw++] = b;
+            }
+        }
+        l.resize(lw);
+    }
     _behavioursHaveHoles = false;
 }
 
@@ -355,10 +380,11 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::ForEachBehaviour(void (Behaviour::*phase)()) {
-    const std::size_t n = _behaviours.size();
+void Engine::ForEachBehaviour(int list, void (Behaviour::*phase)()) {
+    const std::vector<Behaviour*>& behaviours = _phaseLists[list];
+    const std::size_t n = behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
+        Behaviour* b = behaviours[i];
         if (b && b->_enabledState && b->_started) {
             (b->*phase)();
         }
@@ -584,7 +610,7 @@ void Engine::Frame(float realDeltaSeconds) {
     while (_fixedAccumulator + 1e-9 >= step && steps < maxSteps) {
         _inFixedStep = true;
         _fixedTime += step;
-        ForEachBehaviour(&Behaviour::OnPhysicsStep);
+        ForEachBehaviour(0, &Behaviour::OnPhysicsStep);
         _tweens->Update(fixedDeltaTime, fixedDeltaTime, UpdatePhase::Physics);
         if (_physics) {
             _physics->Step(fixedDeltaTime);
@@ -598,10 +624,10 @@ void Engine::Frame(float realDeltaSeconds) {
         _fixedAccumulator = 0.0;  // too far behind: drop the rest rather than spiral
     }
 
-    ForEachBehaviour(&Behaviour::OnFrame);
+    ForEachBehaviour(1, &Behaviour::OnFrame);
     RunRoutines();
     _tweens->Update(_deltaTime, _unscaledDeltaTime, UpdatePhase::Frame);
-    ForEachBehaviour(&Behaviour::OnAfterFrame);
+    ForEachBehaviour(2, &Behaviour::OnAfterFrame);
 
     if (drawHook) {
         drawHook();

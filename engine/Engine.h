@@ -184,7 +184,7 @@ private:
     friend class Behaviour;
 
     void RunPendingStarts();
-    void ForEachBehaviour(void (Behaviour::*phase)());
+    void ForEachBehaviour(int list, void (Behaviour::*phase)());
     void ProcessDestroyQueue();
     void ProcessSceneOperations();
     void DestroyNow(GameObject* object);
@@ -219,7 +219,8 @@ private:
     bool _quit = false;
     bool _quitRequested = false;
 
-    std::vector<Behaviour*> _behaviours;
+    std::vector<Behaviour*> _behaviours;          // every created behaviour, in creation order
+    std::vector<Behaviour*> _phaseLists[3];       // those taking part in physics, frame, after-frame
     bool _behavioursHaveHoles = false;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;

@@ -12,6 +12,8 @@ namespace eng {
 
 class Camera : public Behaviour {
 public:
+    // Read by other systems (drawing, hit tests); it takes no part in the loop phases.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "Camera"; }
 
     float fieldOfView = 50.0f;  // vertical, degrees

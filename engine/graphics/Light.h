@@ -11,6 +11,8 @@ enum class LightShadows { None, Hard };
 
 class Light : public Behaviour {
 public:
+    // Read by other systems (drawing, hit tests); it takes no part in the loop phases.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "Light"; }
 
     glm::vec3 color{1.0f, 0.97f, 0.9f};

@@ -13,6 +13,8 @@ enum class PrimitiveMesh { Box, Cylinder, Cone, Sphere, Capsule, Plane, Disc };
 
 class MeshRenderer : public Behaviour {
 public:
+    // Read by other systems (drawing, hit tests); it takes no part in the loop phases.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "MeshRenderer"; }
 
     PrimitiveMesh mesh = PrimitiveMesh::Box;

@@ -9,6 +9,8 @@ namespace eng {
 // block raycasts lets touches through all of its graphics.
 class CanvasGroup : public Behaviour {
 public:
+    // Read by other systems (drawing, hit tests); it takes no part in the loop phases.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "CanvasGroup"; }
 
     float alpha = 1.0f;

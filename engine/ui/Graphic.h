@@ -35,6 +35,8 @@ private:
 // target, catches touches there: the topmost target under a touch is what the touch hits.
 class Graphic : public Behaviour {
 public:
+    // Read by other systems (drawing, hit tests); it takes no part in the loop phases.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
 

@@ -14,6 +14,8 @@ namespace eng {
 // it), disabled (not interactable, or below a group that is not).
 class Selectable : public Behaviour {
 public:
+    // Read by other systems (drawing, hit tests); it takes no part in the loop phases.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     bool interactable = true;
     Ref<Graphic> targetGraphic; // unset: the graphic on the control's own object
     glm::vec4 normalColor{1.0f};
