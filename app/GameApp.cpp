@@ -49,23 +49,6 @@ nlohmann::ordered_json MoneyJson(const BigMoney& m) {
     return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}};
 }
 
-// Static state of the game lives for a process; each run starts it afresh.
-void ResetGameStatics() {
-    GameManager::ResetStatics();
-    RemoteManager::ResetDefaults();
-    AdManager::ResetStatics();
-    PauseManager::ResetStatics();
-    VibrationManager::ResetStatics();
-    Haptics::Reset();
-    NQAdvertisementManager::Instance()->Reset();
-    LevelManager::InstantiateTemplate = nullptr;
-    GameplayHooks::Reset();
-    BoosterState::Reset();
-    MurnCamera::Current = nullptr;
-    HoleController::DevShortcuts = false;
-    UIDevControls::DevMode = false;
-    eng::UISystem::Reset();
-}
 
 // Where the level's objects are at the end of the run: name, position (mm precision), and
 // whether physics has put them to sleep (come to rest).

@@ -1,6 +1,20 @@
 #include "app/GameContent.h"
 
 #include "core/CoreContent.h"
+#include "core/GameManager.h"
+#include "core/RemoteManager.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/BoosterState.h"
+#include "gameplay/GameplayHooks.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/MurnCamera.h"
+#include "levels/LevelManager.h"
+#include "platform/AdvertisementManager.h"
+#include "platform/Haptics.h"
+#include "services/AdManager.h"
+#include "services/PauseManager.h"
+#include "services/VibrationManager.h"
+#include "ui/UIDevControls.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
@@ -93,4 +107,21 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
         errors.emplace_back("content/assets.json: the asset 'Services' (type ServiceSettings) is required");
     }
     return errors.empty();
+}
+
+void ResetGameStatics() {
+    GameManager::ResetStatics();
+    RemoteManager::ResetDefaults();
+    AdManager::ResetStatics();
+    PauseManager::ResetStatics();
+    VibrationManager::ResetStatics();
+    Haptics::Reset();
+    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
+    LevelManager::InstantiateTemplate = nullptr;
+    GameplayHooks::Reset();
+    BoosterState::Reset();
+    MurnCamera::Current = nullptr;
+    HoleController::DevShortcuts = false;
+    UIDevControls::DevMode = false;
+    eng::UISystem::Reset();
 }

@@ -42,6 +42,18 @@ int ReadDirection(FieldReader& r, int current) {
     return axis;
 }
 
+// Capsules and cylinders: a radius, a height and the axis they stand along.
+template <class C>
+void ReadRoundCollider(C& c, FieldReader& r) {
+    ReadColliderBase(c, r);
+    float radius = c.radius(), height = c.height();
+    r.OptionalField("radius", radius);
+    r.OptionalField("height", height);
+    c.SetRadius(radius);
+    c.SetHeight(height);
+    c.SetDirection(ReadDirection(r, c.direction()));
+}
+
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
@@ -97,24 +109,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         r.OptionalField("radius", radius);
         c.SetRadius(radius);
     });
-    registry.RegisterComponent<CapsuleCollider>("CapsuleCollider", [](CapsuleCollider& c, FieldReader& r) {
-        ReadColliderBase(c, r);
-        float radius = c.radius(), height = c.height();
-        r.OptionalField("radius", radius);
-        r.OptionalField("height", height);
-        c.SetRadius(radius);
-        c.SetHeight(height);
-        c.SetDirection(ReadDirection(r, c.direction()));
-    });
-    registry.RegisterComponent<CylinderCollider>("CylinderCollider", [](CylinderCollider& c, FieldReader& r) {
-        ReadColliderBase(c, r);
-        float radius = c.radius(), height = c.height();
-        r.OptionalField("radius", radius);
-        r.OptionalField("height", height);
-        c.SetRadius(radius);
-        c.SetHeight(height);
-        c.SetDirection(ReadDirection(r, c.direction()));
-    });
+    registry.RegisterComponent<CapsuleCollider>("CapsuleCollider", ReadRoundCollider<CapsuleCollider>);
+    registry.RegisterComponent<CylinderCollider>("CylinderCollider", ReadRoundCollider<CylinderCollider>);
 }
 
 }  // namespace eng

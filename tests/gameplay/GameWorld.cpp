@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/GameContent.h"
+#include "ui/UIDevControls.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -52,18 +53,12 @@ GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)),
     fs::create_directories(saveDir);
 
     physicsPtr = std::make_unique<eng::PhysicsWorld>(&engine);
-    GameManager::ResetStatics();
-    RemoteManager::ResetDefaults();
-    AdManager::ResetStatics();
-    PauseManager::ResetStatics();
-    VibrationManager::ResetStatics();
-    Haptics::Reset();
-    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
+    // A test may have turned the developer controls on for the world it is about to make.
+    const bool devMode = UIDevControls::DevMode;
+    ResetGameStatics();
+    UIDevControls::DevMode = devMode;
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->SetProvider(TavoniGames::Advertisements::AdProvider::None);
     VeltromSDK::RemoteConfig::Reset();
-    GameplayHooks::Reset();
-    BoosterState::Reset();
-    MurnCamera::Current = nullptr;
     eng::Input::Get().Reset();
 
     store = std::make_unique<eng::KeyValueStore>(saveDir / eng::KeyValueStore::DefaultFileName);
