@@ -25,6 +25,8 @@ class Money;
 
 class AutoPlayer : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "AutoPlayer"; }
 
     enum class Mode { Eat, Unload, CollectMoney };

@@ -19,6 +19,8 @@ class HoleController;
 
 class Eatable : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "Eatable"; }
 
     // Heights of the bookkeeping: eaten (capacity) and collected (level list, grinder).

@@ -11,6 +11,8 @@
 
 class FloatingText : public Murn::MurnMonoBehaviour {
 public:
+    // Driven by triggers and calls only: it takes part in no loop phase.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "FloatingText"; }
 
     std::string text;

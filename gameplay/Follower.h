@@ -5,6 +5,8 @@
 
 class Follower : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kAfterFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "Follower"; }
 
     eng::Ref<eng::Transform> target;

@@ -14,6 +14,8 @@ class Money;
 
 class ForceArea : public Murn::MurnMonoBehaviour {
 public:
+    // Driven by triggers and calls only: it takes part in no loop phase.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "ForceArea"; }
 
     void OnEnable() override;

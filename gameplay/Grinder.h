@@ -23,6 +23,8 @@ class ParticleBurst;
 
 class Grinder : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "Grinder"; }
 
     // FindMoneyIndex's answer when every slot is taken.

@@ -28,6 +28,8 @@ class Money;
 
 class HoleController : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "HoleController"; }
 
     // Ctrl+M (earn) and Ctrl+S (win the level) work only when the app turns them on (--dev).

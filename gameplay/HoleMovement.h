@@ -17,6 +17,8 @@ class HoleController;
 
 class HoleMovement : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kPhysicsPhase; }
     [[nodiscard]] const char* TypeName() const override { return "HoleMovement"; }
 
     bool isActive = false;

@@ -9,6 +9,8 @@
 
 class LevelBuffSpawnList : public Murn::MurnMonoBehaviour {
 public:
+    // Driven by triggers and calls only: it takes part in no loop phase.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "LevelBuffSpawnList"; }
     std::vector<eng::Ref<Eatable>> spawnBuffEatables;
 };

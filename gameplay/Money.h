@@ -18,6 +18,8 @@ class HoleController;
 
 class Money : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kAfterFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "Money"; }
 
     static constexpr float kPayDepth = -5.0f;

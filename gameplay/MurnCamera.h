@@ -7,6 +7,8 @@
 
 class MurnCamera : public Murn::MurnMonoBehaviour {
 public:
+    // Driven by triggers and calls only: it takes part in no loop phase.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "MurnCamera"; }
 
     static inline eng::Ref<eng::Camera> Current;

@@ -11,6 +11,8 @@
 
 class ParticleBurst : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "ParticleBurst"; }
 
     struct Particle {

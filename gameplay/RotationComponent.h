@@ -10,6 +10,8 @@
 
 class RotationComponent : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "RotationComponent"; }
 
     glm::vec3 direction{0.0f, 1.0f, 0.0f};  // axis in the object's own frame

@@ -13,6 +13,8 @@
 
 class TrailRenderer : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kAfterFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "TrailRenderer"; }
 
     struct Point {
