@@ -31,6 +31,12 @@
 #include "platform/Haptics.h"
 #include "platform/RemoteConfig.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/NotificationSystem.h"
+#include "services/RateUsManager.h"
+#include "platform/Analytics.h"
+#include "platform/LocalNotifications.h"
+#include "ui/Emoji.h"
 #include "services/PauseManager.h"
 #include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
@@ -117,7 +123,14 @@ int GameApp::Run(FrameHost& host) {
         VeltromSDK::RemoteConfig::Reset();
     }
     NQAdvertisementManager::Instance()->SetProvider(*TavoniGames::Advertisements::ParseAdProvider(_options.ads));
-    AdManager::AppKey = library.GetAsset<ServiceSettings>("Services").adAppKey;
+    const ServiceSettings& services = library.GetAsset<ServiceSettings>("Services");
+    AdManager::AppKey = services.adAppKey;
+    AnalyticsManager::AdjustLevelTokens = services.adjustLevelTokens;
+    Analytics::SaveFolder = SaveFolder(_options);
+    Analytics::Enabled = !_options.noAnalytics;
+    LocalNotifications::SaveFolder = SaveFolder(_options);
+    Murn::NotificationSystem::Translate = [](const std::string& text) { return Emoji::Translate(text); };
+    RateUsManager::Install();
 
     eng::KeyValueStore store(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
     store.Load();  // a recovered file is reported by the store's own log line

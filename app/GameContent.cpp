@@ -12,6 +12,12 @@
 #include "platform/AdvertisementManager.h"
 #include "platform/Haptics.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/NotificationSystem.h"
+#include "platform/Analytics.h"
+#include "platform/AnalyticsImpressions.h"
+#include "platform/LocalNotifications.h"
+#include "platform/ReviewManager.h"
 #include "services/PauseManager.h"
 #include "services/VibrationManager.h"
 #include "ui/UIDevControls.h"
@@ -116,6 +122,12 @@ void ResetGameStatics() {
     PauseManager::ResetStatics();
     VibrationManager::ResetStatics();
     Haptics::Reset();
+    AnalyticsManager::ResetStatics();
+    Analytics::Reset();
+    AnalyticsImpressions::ResetStatics();
+    ReviewManager::ResetStatics();
+    Murn::NotificationSystem::ResetStatics();
+    LocalNotifications::ResetStatics();
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
     LevelManager::InstantiateTemplate = nullptr;
     GameplayHooks::Reset();

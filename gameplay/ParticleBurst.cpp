@@ -18,20 +18,16 @@ void ParticleBurst::Play() {
         const float tilt = glm::radians(eng::Random::Range(0.0f, coneAngle));
         const float turn = glm::radians(eng::Random::Range(0.0f, 360.0f));
         const glm::vec3 dir = up * std::cos(tilt) + (side * std::cos(turn) + other * std::sin(turn)) * std::sin(tilt);
-        _particles.push_back({origin, dir * speed * eng::Random::Range(0.6f, 1.0f), 0.0f, size});
+        particles.push_back({origin, dir * speed * eng::Random::Range(0.6f, 1.0f), size, startColor, lifetime});
     }
 }
 
 void ParticleBurst::OnFrame() {
-    if (_particles.empty()) {
+    if (particles.empty()) {
         return;
     }
-    const float dt = eng::Time::deltaTime();
-    for (Particle& p : _particles) {
-        p.age += dt;
-        p.velocity.y -= gravity * dt;
-        p.position += p.velocity * dt;
-        p.size = size * std::max(0.0f, 1.0f - p.age / lifetime);
+    Step(eng::Time::deltaTime(), gravity);
+    for (Particle& p : particles) {
+        p.size = size * std::max(0.0f, p.remainingLife / lifetime);
     }
-    std::erase_if(_particles, [this](const Particle& p) { return p.age >= lifetime; });
 }

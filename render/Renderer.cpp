@@ -25,6 +25,7 @@ Renderer::Renderer(GlslDialect dialect)
     _well = std::make_unique<GpuMesh>(BuildWell());
     _shadowMap = std::make_unique<RenderTarget>(RenderTarget::Kind::ShadowDepth, kShadowMapSize, kShadowMapSize);
     _ui = std::make_unique<UIRenderer>(dialect);
+    _effects = std::make_unique<EffectsRenderer>(dialect);
     _ui->renderTextureLookup = [this](int id) -> GLuint {
         const auto it = _renderTextures.find(id);
         return it == _renderTextures.end() ? 0 : it->second->texture();
@@ -272,6 +273,10 @@ void Renderer::ScenePass(const Target& target) {
         glDisable(GL_BLEND);
     }
     SetStencil(GL_ALWAYS);
+
+    // 6. Trails, particles and world texts, blended over the rest.
+    _stats.effectDrawCalls = _effects->Draw(proj * cam.view, _ui->FontTexture());
+    _stats.drawCalls += _stats.effectDrawCalls;
     glDisable(GL_CULL_FACE);
 }
 
@@ -284,6 +289,7 @@ void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& 
         _lightViewProjection = FitShadowMatrix(_scene.camera, LogicalAspect(), _scene.light.direction, {.mapSize = kShadowMapSize});
     }
     StageInstances();
+    _effects->Collect(engine, _scene.camera);
     if (_shadowsThisFrame) {
         ShadowPass();
     }

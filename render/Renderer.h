@@ -1,7 +1,8 @@
 #pragma once
 // Draws one frame of the engine's scene, then the interface, into the window's framebuffer:
 // a shadow pass from the scene's light (when its shadows are on), the hole's cut in the
-// ground, the scene's meshes as instanced batches, and the interface quads on top. The 9:16
+// ground, the scene's meshes as instanced batches, the trails, particles and world texts
+// blended over them, and the interface quads on top. The 9:16
 // picture is letterboxed into whatever the drawable size is.
 //
 // Before drawing, it serves the interface's capture requests (UITextures): the camera's
@@ -18,6 +19,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/UIDrawList.h"
+#include "render/EffectsRenderer.h"
 #include "render/GpuMesh.h"
 #include "render/Letterbox.h"
 #include "render/RenderTarget.h"
@@ -33,6 +35,7 @@ struct RenderStats {
     int drawCalls = 0;        // every draw call of the frame, shadow pass and interface included
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
+    int effectDrawCalls = 0;  // trails, particles and world texts
     int instances = 0;        // mesh copies drawn in the main pass
     int renderers = 0;        // enabled MeshRenderers seen
 };
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<GpuMesh> _well;
     std::unique_ptr<RenderTarget> _shadowMap;
     std::unique_ptr<UIRenderer> _ui;
+    std::unique_ptr<EffectsRenderer> _effects;
     GLuint _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;
 

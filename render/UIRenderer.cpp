@@ -85,6 +85,11 @@ void UIRenderer::UploadFontAtlas() {
     _fontVersion = atlas.version();
 }
 
+GLuint UIRenderer::FontTexture() {
+    UploadFontAtlas();
+    return _font;
+}
+
 GLuint UIRenderer::TextureFor(int id) {
     if (id == kWhiteTexture) {
         return _white;

@@ -31,6 +31,8 @@ public:
     // Draws into the bound framebuffer and viewport; flipY for pictures stored top row first.
     // Returns the number of draw calls.
     int Draw(const std::vector<UIQuad>& quads, bool flipY);
+    // The font atlas texture, uploaded again first if the atlas changed (world texts use it).
+    GLuint FontTexture();
 
 private:
     struct Vertex {

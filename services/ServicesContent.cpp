@@ -3,12 +3,22 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/PauseManager.h"
+#include "services/RateUsManager.h"
+#include "services/ScheduleNotifications.h"
 #include "services/UIBannerManager.h"
 #include "services/VibrationManager.h"
 
 void RegisterServiceComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<AdManager>("AdManager");
+    registry.RegisterComponent<AnalyticsManager>("AnalyticsManager");
+    registry.RegisterComponent<RateUsManager>("RateUsManager");
+    registry.RegisterComponent<ScheduleNotifications>("ScheduleNotifications", [](ScheduleNotifications& c, eng::FieldReader& r) {
+        r.OptionalField("test", c.test);
+        r.Field("scheduleDays", c.scheduleDays);
+        r.Field("perDayNotifications", c.perDayNotifications);
+    });
     registry.RegisterComponent<PauseManager>("PauseManager");
     registry.RegisterComponent<UIBannerManager>("UIBannerManager", [](UIBannerManager& c, eng::FieldReader& r) {
         r.ObjectReference("banner", c.banner);
@@ -23,12 +33,26 @@ void RegisterServiceComponents(eng::ComponentRegistry& registry) {
 
 ServiceSettings LoadServiceSettings(const nlohmann::json& document, const std::string& file) {
     eng::FieldContext root(file, "", "", "");
-    root.ExpectObject(document, {"adAppKey"});
+    root.ExpectObject(document, {"adAppKey", "adjustLevelTokens", "facebookAppId", "firebaseProjectId"});
     ServiceSettings s;
     root.Member(document, "adAppKey", s.adAppKey);
     if (!AdManager::IsValidAppKey(s.adAppKey)) {
         root.At("adAppKey").Fail("expected 9 letters or digits, found \"" + s.adAppKey + "\"");
     }
+    root.Member(document, "adjustLevelTokens", s.adjustLevelTokens);
+    if (s.adjustLevelTokens.size() != AnalyticsManager::LevelMilestones.size()) {
+        root.At("adjustLevelTokens").Fail("expected " + std::to_string(AnalyticsManager::LevelMilestones.size()) +
+                                          " tokens (levels 2, 5, 10, 15, 30), found " +
+                                          std::to_string(s.adjustLevelTokens.size()));
+    }
+    for (std::size_t i = 0; i < s.adjustLevelTokens.size(); ++i) {
+        if (!AnalyticsManager::IsValidAdjustToken(s.adjustLevelTokens[i])) {
+            root.At("adjustLevelTokens").At(i).Fail("expected 6 letters or digits, found \"" +
+                                                    s.adjustLevelTokens[i] + "\"");
+        }
+    }
+    root.Member(document, "facebookAppId", s.facebookAppId);
+    root.Member(document, "firebaseProjectId", s.firebaseProjectId);
     return s;
 }
 

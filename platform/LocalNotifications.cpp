@@ -1,0 +1,123 @@
+#include "platform/LocalNotifications.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string LocalTimeText(std::chrono::system_clock::time_point t) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+int64_t UnixSeconds(std::chrono::system_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+} // namespace
+
+std::filesystem::path LocalNotifications::File() {
+    return SaveFolder / "notifications.json";
+}
+
+void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
+    LoadOnce();
+    ++_registrations;
+    for (NotificationChannel& known : _channels) {
+        if (known.id == channel.id) {
+            known = channel;
+            return;
+        }
+    }
+    _channels.push_back(channel);
+}
+
+int64_t LocalNotifications::Schedule(const PlannedNotification& notification) {
+    LoadOnce();
+    _planned.push_back(notification);
+    Write();
+    return _nextId++;
+}
+
+void LocalNotifications::CancelAll() {
+    LoadOnce();
+    _planned.clear();
+    Write();
+}
+
+void LocalNotifications::LoadOnce() {
+    if (_loaded) {
+        return;
+    }
+    _loaded = true;
+    if (SaveFolder.empty() || !std::filesystem::exists(File())) {
+        return;
+    }
+    try {
+        std::ifstream in(File());
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const nlohmann::json& n : doc.at("notifications")) {
+            PlannedNotification p;
+            p.channelId = n.at("channel").get<std::string>();
+            p.title = n.at("title").get<std::string>();
+            p.text = n.at("text").get<std::string>();
+            p.fireTime = std::chrono::system_clock::time_point(
+                std::chrono::seconds(n.at("fireTimeUnix").get<int64_t>()));
+            _planned.push_back(std::move(p));
+        }
+    } catch (const std::exception& e) {
+        eng::Log::Warning("notifications: \"" + File().string() + "\" is unreadable (" + e.what() +
+                          "); its plan is dropped and the next change rewrites it");
+        _planned.clear();
+    }
+}
+
+void LocalNotifications::Write() {
+    if (SaveFolder.empty()) {
+        return;
+    }
+    nlohmann::json channels = nlohmann::json::array();
+    for (const NotificationChannel& c : _channels) {
+        channels.push_back({{"id", c.id},
+                            {"name", c.name},
+                            {"description", c.description},
+                            {"importance", c.importance},
+                            {"canBypassDnd", c.canBypassDnd},
+                            {"canShowBadge", c.canShowBadge},
+                            {"enableLights", c.enableLights},
+                            {"enableVibration", c.enableVibration},
+                            {"vibrationPattern", c.vibrationPattern},
+                            {"lockScreenVisibility", c.lockScreenVisibility}});
+    }
+    nlohmann::json planned = nlohmann::json::array();
+    for (const PlannedNotification& p : _planned) {
+        planned.push_back({{"channel", p.channelId},
+                           {"title", p.title},
+                           {"text", p.text},
+                           {"fireTime", LocalTimeText(p.fireTime)},
+                           {"fireTimeUnix", UnixSeconds(p.fireTime)}});
+    }
+    const nlohmann::json doc = {{"channels", channels}, {"notifications", planned}};
+    const std::filesystem::path file = File();
+    const eng::StoreResult result = eng::WriteFileAtomic(file, file.string() + ".tmp", doc.dump(2) + "\n");
+    if (!result) {
+        eng::Log::Warning("notifications: cannot write \"" + file.string() + "\": " + result.error);
+    }
+}
+
+void LocalNotifications::ResetStatics() {
+    SaveFolder.clear();
+    _planned.clear();
+    _channels.clear();
+    _registrations = 0;
+    _nextId = 1;
+    _loaded = false;
+}
