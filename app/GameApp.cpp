@@ -122,6 +122,7 @@ int GameApp::Run(FrameHost& host) {
     } else {
         VeltromSDK::RemoteConfig::Reset();
     }
+    NQAdvertisementManager::CurrentLevel = [] { return GameManager::CurrentLevel; };
     NQAdvertisementManager::Instance()->SetProvider(*TavoniGames::Advertisements::ParseAdProvider(_options.ads));
     const ServiceSettings& services = library.GetAsset<ServiceSettings>("Services");
     AdManager::AppKey = services.adAppKey;

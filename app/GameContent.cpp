@@ -129,6 +129,7 @@ void ResetGameStatics() {
     Murn::NotificationSystem::ResetStatics();
     LocalNotifications::ResetStatics();
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
+    TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
     LevelManager::InstantiateTemplate = nullptr;
     GameplayHooks::Reset();
     BoosterState::Reset();

@@ -1,5 +1,7 @@
 #include "platform/AdvertisementManager.h"
 
+#include "platform/AnalyticsImpressions.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -96,6 +98,10 @@ void NQAdvertisementManager::Open(OpenAd kind) {
     const bool rewarded = kind == OpenAd::Rewarded;
     _remaining = rewarded ? _rewardedDuration : _interstitialDuration;
     ++(rewarded ? _rewardedShown : _interstitialsShown);
+    // Every shown advert is an impression; the stand-in's test adverts earn nothing.
+    AnalyticsImpressions::Raise(ImpressionData{"stand-in", rewarded ? "rewarded_video" : "interstitial",
+                                               std::string(ToString(_provider)), 0.0, "test"},
+                                CurrentLevel ? CurrentLevel() : 0);
     (rewarded ? onRewardedVideoAdOpenedEvent : onInterstitialAdOpenedEvent).Invoke();
     if (_provider == AdProvider::Instant && _open == kind) {
         Close(NQRewardedAdResult::Finished);

@@ -45,6 +45,9 @@ enum class OpenAd { None, Interstitial, Rewarded };
 
 class NQAdvertisementManager {
 public:
+    // The level being played, for the impression reports of shown adverts (set by the app).
+    static inline std::function<int32_t()> CurrentLevel;
+
     static constexpr float kDefaultInterstitialDuration = 3.0f;
     static constexpr float kDefaultRewardedDuration = 5.0f;
 
