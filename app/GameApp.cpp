@@ -148,13 +148,9 @@ int GameApp::Run(FrameHost& host) {
         eng::ContentLibrary::SetCurrent(&library);
         EventRecorder recorder(_options.events, _out);
         recorder.Attach();
-        LevelManager::InstantiateTemplate = [&library](const std::string& name, glm::vec3 position) {
-            return eng::Instantiate(library.GetTemplate(name), nullptr, position, glm::quat(1, 0, 0, 0));
-        };
         library.RegisterScenes(engine);
         if (!host.Attach(engine)) {
             recorder.Detach();
-            LevelManager::InstantiateTemplate = nullptr;
             eng::ContentLibrary::SetCurrent(nullptr);
             Murn::DataManager::SetStore(nullptr);
             return kExitFailure;
@@ -217,7 +213,6 @@ int GameApp::Run(FrameHost& host) {
         engine.Quit();
         host.Detach();
         stats["events"] = counts;
-        LevelManager::InstantiateTemplate = nullptr;
         eng::ContentLibrary::SetCurrent(nullptr);
     }
     Murn::DataManager::SetStore(nullptr);

@@ -130,7 +130,6 @@ void ResetGameStatics() {
     LocalNotifications::ResetStatics();
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
     TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
-    LevelManager::InstantiateTemplate = nullptr;
     GameplayHooks::Reset();
     BoosterState::Reset();
     MurnCamera::Current = nullptr;

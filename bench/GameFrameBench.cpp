@@ -64,9 +64,6 @@ void BM_GameFrameVsPhysicsStep(benchmark::State& state) {
         eng::PhysicsWorld physics(&engine);
         physics.SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
         eng::ContentLibrary::SetCurrent(&library);
-        LevelManager::InstantiateTemplate = [&library](const std::string& name, glm::vec3 position) {
-            return eng::Instantiate(library.GetTemplate(name), nullptr, position, glm::quat(1, 0, 0, 0));
-        };
         library.RegisterScenes(engine);
         engine.LoadSceneAsync(0);
         engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene())->AddComponent<AutoPlayer>();
@@ -94,7 +91,6 @@ void BM_GameFrameVsPhysicsStep(benchmark::State& state) {
         state.counters["bodies"] = stats.bodies;
         state.counters["awake"] = stats.awakeBodies;
         engine.Quit();
-        LevelManager::InstantiateTemplate = nullptr;
         eng::ContentLibrary::SetCurrent(nullptr);
     }
     Murn::DataManager::SetStore(nullptr);

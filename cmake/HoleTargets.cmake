@@ -16,7 +16,7 @@ endfunction()
 # A library of one layer: every .cpp of the folder, headers beside their sources.
 function(hole_layer_library name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${_sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   hole_configure_target(${name})
   if(HOLE_SANITIZE)

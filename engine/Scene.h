@@ -22,16 +22,6 @@ public:
     [[nodiscard]] std::size_t objectCount() const;
     // Objects without a parent, in creation order.
     [[nodiscard]] std::vector<GameObject*> GetRootGameObjects() const;
-    // Every object of the scene, in creation order (destroyed slots skipped).
-    template <class F>
-    void ForEachObject(F&& fn) const {
-        for (std::size_t i = 0; i < _objects.size(); ++i) {
-            if (_objects[i]) {
-                fn(_objects[i].get());
-            }
-        }
-    }
-
 private:
     friend class Engine;
     friend class GameObject;

@@ -6,6 +6,8 @@
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Template.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/LevelBuffSpawnList.h"
 #include "levels/LevelKeySpawnPose.h"
@@ -99,8 +101,10 @@ void LevelManager::AfterLevelLoad() {
 
 void LevelManager::SpawnKey() {
     LevelKeySpawnPose* pose = eng::Engine::Current()->FindObjectOfType<LevelKeySpawnPose>();
-    if (pose && InstantiateTemplate) {
-        InstantiateTemplate(Setting::Instance->levelKeyPrefab, pose->transform().position());
+    const eng::ContentLibrary* content = eng::ContentLibrary::Current();
+    if (pose && content) {
+        eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab), nullptr, pose->transform().position(),
+                         glm::quat(1, 0, 0, 0));
     }
     LevelManager::Instance()->levelKeySpawned = true;
 }

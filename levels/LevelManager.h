@@ -41,9 +41,6 @@ public:
     // entry) once per completed loop, with the money arithmetic's three-digit shortening.
     [[nodiscard]] static BigMoney ComputeLevelMinMoney(int currentLevel, int sceneCount);
 
-    // Creates the level key from the settings' template; seam filled by the content layer.
-    static inline std::function<eng::GameObject*(const std::string& templateName, glm::vec3 position)> InstantiateTemplate;
-
     void OnEnable() override;
     void OnDisable() override;
 

@@ -226,42 +226,23 @@ ColliderShape SphereCollider::Shape(const glm::vec3& s) const {
     return shape;
 }
 
-void CapsuleCollider::SetRadius(float value) {
+void AxialCollider::SetRadius(float value) {
     RequireNonNegative(value, "radius", *this);
     _radius = value;
     ShapeChanged();
 }
-void CapsuleCollider::SetHeight(float value) {
+void AxialCollider::SetHeight(float value) {
     RequireNonNegative(value, "height", *this);
     _height = value;
     ShapeChanged();
 }
-void CapsuleCollider::SetDirection(int axis) {
+void AxialCollider::SetDirection(int axis) {
     RequireAxis(axis, *this);
     _direction = axis;
     ShapeChanged();
 }
-ColliderShape CapsuleCollider::Shape(const glm::vec3& s) const {
-    return AxialShape(ColliderShape::Kind::Capsule, _radius, _height, _direction, center(), s);
-}
-
-void CylinderCollider::SetRadius(float value) {
-    RequireNonNegative(value, "radius", *this);
-    _radius = value;
-    ShapeChanged();
-}
-void CylinderCollider::SetHeight(float value) {
-    RequireNonNegative(value, "height", *this);
-    _height = value;
-    ShapeChanged();
-}
-void CylinderCollider::SetDirection(int axis) {
-    RequireAxis(axis, *this);
-    _direction = axis;
-    ShapeChanged();
-}
-ColliderShape CylinderCollider::Shape(const glm::vec3& s) const {
-    return AxialShape(ColliderShape::Kind::Cylinder, _radius, _height, _direction, center(), s);
+ColliderShape AxialCollider::AxialShapeOf(ColliderShape::Kind kind, const glm::vec3& s) const {
+    return AxialShape(kind, _radius, _height, _direction, center(), s);
 }
 
 // ---- mesh

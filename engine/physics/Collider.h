@@ -113,10 +113,9 @@ private:
     float _radius = 0.5f;
 };
 
-// A capsule along one local axis; height includes both caps.
-class CapsuleCollider final : public Collider {
+// A shape standing along one local axis: the shared part of capsules and cylinders.
+class AxialCollider : public Collider {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "CapsuleCollider"; }
     [[nodiscard]] float radius() const { return _radius; }
     void SetRadius(float value);
     [[nodiscard]] float height() const { return _height; }
@@ -124,7 +123,9 @@ public:
     // 0 x, 1 y, 2 z.
     [[nodiscard]] int direction() const { return _direction; }
     void SetDirection(int axis);
-    [[nodiscard]] ColliderShape Shape(const glm::vec3& lossyScale) const override;
+
+protected:
+    [[nodiscard]] ColliderShape AxialShapeOf(ColliderShape::Kind kind, const glm::vec3& lossyScale) const;
 
 private:
     float _radius = 0.5f;
@@ -132,22 +133,22 @@ private:
     int _direction = 1;
 };
 
+// A capsule along one local axis; height includes both caps.
+class CapsuleCollider final : public AxialCollider {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "CapsuleCollider"; }
+    [[nodiscard]] ColliderShape Shape(const glm::vec3& lossyScale) const override {
+        return AxialShapeOf(ColliderShape::Kind::Capsule, lossyScale);
+    }
+};
+
 // A cylinder along one local axis.
-class CylinderCollider final : public Collider {
+class CylinderCollider final : public AxialCollider {
 public:
     [[nodiscard]] const char* TypeName() const override { return "CylinderCollider"; }
-    [[nodiscard]] float radius() const { return _radius; }
-    void SetRadius(float value);
-    [[nodiscard]] float height() const { return _height; }
-    void SetHeight(float value);
-    [[nodiscard]] int direction() const { return _direction; }
-    void SetDirection(int axis);
-    [[nodiscard]] ColliderShape Shape(const glm::vec3& lossyScale) const override;
-
-private:
-    float _radius = 0.5f;
-    float _height = 2.0f;
-    int _direction = 1;
+    [[nodiscard]] ColliderShape Shape(const glm::vec3& lossyScale) const override {
+        return AxialShapeOf(ColliderShape::Kind::Cylinder, lossyScale);
+    }
 };
 
 // A convex hull of the mesh's vertices, or (convex off) its triangles as a static mesh; a mesh

@@ -43,8 +43,7 @@ int ReadDirection(FieldReader& r, int current) {
 }
 
 // Capsules and cylinders: a radius, a height and the axis they stand along.
-template <class C>
-void ReadRoundCollider(C& c, FieldReader& r) {
+void ReadAxialCollider(AxialCollider& c, FieldReader& r) {
     ReadColliderBase(c, r);
     float radius = c.radius(), height = c.height();
     r.OptionalField("radius", radius);
@@ -109,8 +108,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         r.OptionalField("radius", radius);
         c.SetRadius(radius);
     });
-    registry.RegisterComponent<CapsuleCollider>("CapsuleCollider", ReadRoundCollider<CapsuleCollider>);
-    registry.RegisterComponent<CylinderCollider>("CylinderCollider", ReadRoundCollider<CylinderCollider>);
+    registry.RegisterComponent<CapsuleCollider>("CapsuleCollider", [](CapsuleCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
+    registry.RegisterComponent<CylinderCollider>("CylinderCollider", [](CylinderCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
 }
 
 }  // namespace eng

@@ -68,9 +68,6 @@ GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)),
 
     physicsPtr->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
     eng::ContentLibrary::SetCurrent(&library);
-    LevelManager::InstantiateTemplate = [this](const std::string& name, glm::vec3 position) {
-        return eng::Instantiate(library.GetTemplate(name), nullptr, position, glm::quat(1, 0, 0, 0));
-    };
     library.RegisterScenes(engine);
     engine.LoadSceneAsync(0);
     RunUntil([] { return eng::Engine::Current()->FindObjectOfType<HoleController>() != nullptr; }, 1.0f);
@@ -85,7 +82,6 @@ GameWorld::~GameWorld() {
     engine.Quit();
     physicsPtr.reset();
     enginePtr.reset();
-    LevelManager::InstantiateTemplate = nullptr;
     eng::ContentLibrary::SetCurrent(nullptr);
     Murn::DataManager::SetStore(nullptr);
     Murn::DataManager::Reset();
