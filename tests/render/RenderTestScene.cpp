@@ -1,30 +1,45 @@
 #include "tests/render/RenderTestScene.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "render/RenderError.h"
 
 namespace rendertest {
 
+namespace {
+// llvmpipe keeps rasteriser threads alive for as long as its GL screen exists. LeakSanitizer
+// stops every thread at exit and crashes on those (reliably on two cores), so the context is
+// closed after the last test instead of being left to the end of the process.
+std::unique_ptr<eng::render::GlContext> g_context;
+std::string g_why;
+bool g_tried = false;
+
+class CloseContextAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override { g_context.reset(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_closer = ::testing::AddGlobalTestEnvironment(new CloseContextAtEnd);
+}  // namespace
+
 eng::render::GlContext* SharedContext(std::string& why) {
-    static std::string s_why;
-    static eng::render::GlContext* s_context = [] {
+    if (!g_tried) {
+        g_tried = true;
         try {
             eng::render::GlContext::Settings s;
             s.hidden = true;
             s.resizable = false;
             s.title = "holegame render tests";
-            return new eng::render::GlContext(s);  // kept until exit on purpose
+            g_context = std::make_unique<eng::render::GlContext>(s);
         } catch (const eng::render::RenderError& e) {
-            s_why = e.what();
-            return static_cast<eng::render::GlContext*>(nullptr);
+            g_why = e.what();
         }
-    }();
-    why = s_why;
-    if (s_context) {
-        s_context->MakeCurrent();
     }
-    return s_context;
+    why = g_why;
+    if (g_context) {
+        g_context->MakeCurrent();
+    }
+    return g_context.get();
 }
 
 eng::MeshRenderer* AddMesh(eng::Engine& engine, const std::string& name, const MeshSpec& spec) {

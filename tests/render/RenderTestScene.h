@@ -19,7 +19,7 @@
 
 namespace rendertest {
 
-// The process's one hidden GL window (made on first use, kept until exit); null with the
+// The process's one hidden GL window (made on first use, closed after the last test); null with the
 // reason in `why` when there is no GL.
 eng::render::GlContext* SharedContext(std::string& why);
 
