@@ -1,0 +1,293 @@
+"""Writes the level scenes and the object templates of content/ (run: python3 tools/levelgen/levelgen.py).
+
+The shipped content is this script's output; edit the script, run it, and commit both.
+Other content pieces that belong in the levels come from the hook modules beside it:
+boosters.py (which eatables are booster objects), street.py (street life) and extras.py
+(any further objects of a level); each takes the level's number.
+"""
+import json, math, random, os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import boosters, street, extras
+ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+random.seed(11)
+
+def mr(mesh, color, pos=(0,0,0), scale=(1,1,1), rot=None, name=None, **flags):
+    o={"name": name or mesh, "position": list(pos), "scale": list(scale),
+       "components":[dict({"type":"MeshRenderer","mesh":mesh,"color":list(color)}, **flags)]}
+    if rot: o["rotation"]=list(rot)
+    return o
+
+def rgb(h):
+    h=h.lstrip('#'); return [round(int(h[i:i+2],16)/255,3) for i in (0,2,4)]+[1.0]
+
+C = {k: rgb(v) for k,v in dict(orange='#ff7a1a', white='#f4f4f4', green='#3cb44b', dgreen='#2e8b3a', red='#e6194b',
+    blue='#2f6fd6', yellow='#ffd21f', brown='#8b5a2b', gray='#8a8f99', dgray='#4a4f57', black='#202226', pink='#ff8fb1',
+    purple='#8e44ad', teal='#1abc9c', cream='#f5e6c8', sky='#7fc8f8', lime='#a3e635', navy='#24325f', tan='#d2a679',
+    leaf='#46c35a', darkleaf='#2f9e44', gold='#f1c40f', money='#2ecc71', skin='#f1c27d', road='#55585f', pave='#c9cbd1',
+    grass='#7ccf6b', plaza='#e8d9b5', line='#fbfbfb', roof1='#c0392b', roof2='#7f4a2a', roof3='#34495e').items()}
+
+def eatable_template(name, scale, collider, visuals, money, mass, color, sleep=True, apparent=None):
+    # collider: dict of collider component; bound: its box size (unscaled)
+    ctype=collider["type"]
+    if ctype=="BoxCollider": size=collider["size"]
+    elif ctype in ("CylinderCollider","CapsuleCollider"): size=[2*collider["radius"], collider["height"], 2*collider["radius"]]
+    elif ctype=="SphereCollider": size=[2*collider["radius"]]*3
+    world=[v*scale for v in size]
+    app=max(world[0], world[2], world[1]*0.5)
+    minr=max(0.3, round(app*0.55/0.05)*0.05)
+    t={"name":name, "scale":[scale]*3, "components":[collider,
+        {"type":"Rigidbody","mass":mass,"angularDrag":0.5},
+        {"type":"Eatable","money":{"significant":money,"power":0},"minRadius":round(minr,2),"color":color,
+         "sleepAtStart":sleep,"bound":[round(v,3) for v in size]}],
+       "children":visuals}
+    return t, round(minr,2)
+
+T={}
+def add(name, *a, **k):
+    t,minr=eatable_template(name,*a,**k); T[name]=(t,minr)
+
+add("TrafficCone",1,{"type":"BoxCollider","size":[0.45,0.7,0.45],"center":[0,0.35,0]},
+    [mr("Box",C['white'],(0,0.03,0),(0.55,0.06,0.55),name="Base"),mr("Cone",C['orange'],(0,0.38,0),(0.42,0.64,0.42),name="Cone"),
+     mr("Cylinder",C['white'],(0,0.36,0),(0.3,0.04,0.3),name="Stripe")],1,1,C['orange'])
+add("Bin",1,{"type":"CylinderCollider","radius":0.3,"height":0.9,"center":[0,0.45,0]},
+    [mr("Cylinder",C['dgreen'],(0,0.42,0),(0.56,0.42,0.56),name="Can"),mr("Cylinder",C['dgray'],(0,0.87,0),(0.62,0.03,0.62),name="Lid")],2,1.5,C['dgreen'])
+add("Hydrant",1,{"type":"CylinderCollider","radius":0.2,"height":0.8,"center":[0,0.4,0]},
+    [mr("Cylinder",C['red'],(0,0.33,0),(0.3,0.33,0.3),name="Body"),mr("Sphere",C['red'],(0,0.68,0),(0.3,0.24,0.3),name="Cap"),
+     mr("Cylinder",C['yellow'],(0,0.45,0),(0.12,0.16,0.12),rot=(0,0,90),name="Nozzle")],2,2,C['red'])
+add("Mailbox",1,{"type":"BoxCollider","size":[0.5,1.1,0.4],"center":[0,0.55,0]},
+    [mr("Box",C['dgray'],(0,0.3,0),(0.1,0.6,0.1),name="Post"),mr("Box",C['blue'],(0,0.85,0),(0.5,0.5,0.4),name="Box"),
+     mr("Box",C['white'],(0,0.95,0.21),(0.3,0.05,0.02),name="Slot")],3,1.5,C['blue'])
+add("Bench",1,{"type":"BoxCollider","size":[1.6,0.8,0.6],"center":[0,0.4,0]},
+    [mr("Box",C['brown'],(0,0.42,0),(1.6,0.08,0.55),name="Seat"),mr("Box",C['brown'],(0,0.7,-0.25),(1.6,0.35,0.06),name="Back"),
+     mr("Box",C['black'],(-0.7,0.2,0),(0.08,0.4,0.5),name="LegL"),mr("Box",C['black'],(0.7,0.2,0),(0.08,0.4,0.5),name="LegR")],4,3,C['brown'])
+add("StreetLamp",1,{"type":"CylinderCollider","radius":0.15,"height":3.0,"center":[0,1.5,0]},
+    [mr("Cylinder",C['dgray'],(0,1.4,0),(0.14,1.4,0.14),name="Pole"),mr("Box",C['dgray'],(0.25,2.85,0),(0.6,0.08,0.12),name="Arm"),
+     mr("Sphere",C['yellow'],(0.5,2.75,0),(0.35,0.35,0.35),name="Light")],3,2,C['yellow'])
+add("Tree",1,{"type":"CylinderCollider","radius":0.25,"height":3.0,"center":[0,1.5,0]},
+    [mr("Cylinder",C['brown'],(0,0.8,0),(0.3,0.8,0.3),name="Trunk"),mr("Sphere",C['leaf'],(0,2.3,0),(1.4,1.5,1.4),name="Crown"),
+     mr("Sphere",C['darkleaf'],(0.3,2.9,0.2),(0.8,0.8,0.8),name="Top")],5,3,C['leaf'])
+for i,(shirt,pants) in enumerate([('red','navy'),('blue','dgray'),('yellow','brown'),('purple','black'),('teal','navy'),('pink','dgray')]):
+    add(f"Person{i+1}" if i else "Person",1,{"type":"CapsuleCollider","radius":0.25,"height":1.7,"center":[0,0.85,0]},
+        [mr("Capsule",C[pants],(0,0.45,0),(0.4,0.25,0.35),name="Legs"),mr("Capsule",C[shirt],(0,1.0,0),(0.5,0.3,0.4),name="Body"),
+         mr("Sphere",C['skin'],(0,1.5,0),(0.32,0.32,0.32),name="Head")],2,1,C[shirt])
+add("Bollard",1,{"type":"CylinderCollider","radius":0.12,"height":0.8,"center":[0,0.4,0]},
+    [mr("Cylinder",C['dgray'],(0,0.4,0),(0.24,0.4,0.24),name="Post"),mr("Cylinder",C['yellow'],(0,0.7,0),(0.26,0.04,0.26),name="Band")],1,1,C['dgray'])
+add("FlowerPot",1,{"type":"CylinderCollider","radius":0.35,"height":0.5,"center":[0,0.25,0]},
+    [mr("Cylinder",C['tan'],(0,0.2,0),(0.66,0.2,0.66),name="Pot"),mr("Sphere",C['pink'],(0,0.5,0),(0.55,0.35,0.55),name="Flowers")],1,1,C['pink'])
+add("Barrel",1,{"type":"CylinderCollider","radius":0.35,"height":1.0,"center":[0,0.5,0]},
+    [mr("Cylinder",C['blue'],(0,0.5,0),(0.68,0.5,0.68),name="Drum"),mr("Cylinder",C['white'],(0,0.75,0),(0.7,0.04,0.7),name="Hoop")],2,2,C['blue'])
+add("Crate",1,{"type":"BoxCollider","size":[0.8,0.8,0.8],"center":[0,0.4,0]},
+    [mr("Box",C['tan'],(0,0.4,0),(0.8,0.8,0.8),name="Box"),mr("Box",C['brown'],(0,0.4,0.41),(0.82,0.1,0.02),name="Slat")],2,2,C['tan'])
+add("Bicycle",1,{"type":"BoxCollider","size":[0.3,0.9,1.6],"center":[0,0.45,0]},
+    [mr("Cylinder",C['black'],(0,0.35,0.55),(0.7,0.03,0.7),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(0,0.35,-0.55),(0.7,0.03,0.7),rot=(0,0,90),name="WheelB"),
+     mr("Box",C['red'],(0,0.6,0),(0.06,0.06,1.1),name="Frame"),mr("Box",C['black'],(0,0.85,-0.3),(0.2,0.05,0.25),name="Saddle")],3,1.5,C['red'])
+add("Bush",1,{"type":"BoxCollider","size":[0.9,0.7,0.9],"center":[0,0.35,0]},
+    [mr("Sphere",C['darkleaf'],(0,0.35,0),(0.95,0.75,0.95),name="Leaves"),mr("Sphere",C['leaf'],(0.2,0.5,0.1),(0.5,0.4,0.5),name="Tuft")],2,1.5,C['darkleaf'])
+add("RoadSign",1,{"type":"BoxCollider","size":[0.6,1.8,0.15],"center":[0,0.9,0]},
+    [mr("Box",C['gray'],(0,0.7,0),(0.08,1.4,0.08),name="Post"),mr("Box",C['white'],(0,1.5,0.05),(0.6,0.6,0.04),name="Board"),
+     mr("Box",C['red'],(0,1.5,0.08),(0.45,0.45,0.02),name="Mark")],2,1.5,C['white'])
+add("Kiosk",2,{"type":"BoxCollider","size":[0.6,1.2,0.6],"center":[0,0.6,0]},
+    [mr("Box",C['teal'],(0,0.5,0),(0.6,1.0,0.6),name="Stand"),mr("Box",C['white'],(0,1.1,0),(0.7,0.15,0.7),name="Roof"),
+     mr("Box",C['sky'],(0,0.65,0.31),(0.45,0.35,0.02),name="Window")],10,6,C['teal'])
+add("BigTree",2,{"type":"CylinderCollider","radius":0.3,"height":3.0,"center":[0,1.5,0]},
+    [mr("Cylinder",C['brown'],(0,0.8,0),(0.4,0.8,0.4),name="Trunk"),mr("Sphere",C['darkleaf'],(0,2.3,0),(1.6,1.5,1.6),name="Crown"),
+     mr("Sphere",C['leaf'],(-0.3,2.9,0.2),(0.9,0.9,0.9),name="Top")],12,8,C['darkleaf'])
+for i,col in enumerate(['red','blue','yellow','lime','purple','white']):
+    add("Car" if i==0 else f"Car{i+1}",2,{"type":"BoxCollider","size":[0.8,0.6,1.6],"center":[0,0.3,0]},
+        [mr("Box",C[col],(0,0.25,0),(0.8,0.3,1.6),name="Body"),mr("Box",C[col],(0,0.5,-0.1),(0.7,0.25,0.8),name="Cabin"),
+         mr("Box",C['sky'],(0,0.5,0.31),(0.62,0.2,0.02),name="Windshield"),
+         mr("Cylinder",C['black'],(0.4,0.12,0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelFR"),mr("Cylinder",C['black'],(-0.4,0.12,0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelFL"),
+         mr("Cylinder",C['black'],(0.4,0.12,-0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelBR"),mr("Cylinder",C['black'],(-0.4,0.12,-0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelBL")],
+        15,8,C[col])
+add("Van",2,{"type":"BoxCollider","size":[0.9,0.9,2.0],"center":[0,0.45,0]},
+    [mr("Box",C['white'],(0,0.5,-0.15),(0.9,0.8,1.7),name="Cargo"),mr("Box",C['orange'],(0,0.35,0.8),(0.9,0.5,0.4),name="Cab"),
+     mr("Box",C['sky'],(0,0.55,1.0),(0.75,0.2,0.02),name="Windshield"),
+     mr("Cylinder",C['black'],(0.45,0.12,0.6),(0.25,0.05,0.25),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(-0.45,0.12,-0.6),(0.25,0.05,0.25),rot=(0,0,90),name="WheelB")],
+    30,12,C['white'])
+
+for name,(t,minr) in T.items():
+    json.dump(t, open(f'{ROOT}/templates/{name}.json','w'), indent=1)
+print("minimum radii", {k:v[1] for k,v in T.items()}, file=sys.stderr)
+
+# ---- hole, grinder, money, texts, key, boosters
+hole={"name":"Hole","layer":"Hole","components":[
+  {"type":"Rigidbody","isKinematic":True,"useGravity":False},
+  {"type":"HoleController","disk":"Hole/Disk","water":"Hole/Water","parent":"Hole/Body",
+   "leftDoor":"Hole/Body/LeftDoor","rightDoor":"Hole/Body/RightDoor","fullParent":"Hole/FullSign",
+   "holeMovement":"Hole","upgradeIndicator":"Hole/UpgradeArrow","moneyIndicator":"Hole/MoneyArrow","keyIndicator":"Hole/KeyArrow"},
+  {"type":"HoleMovement","holeController":"Hole"}],
+ "children":[
+  {"name":"Body","children":[
+     {"name":"Trigger","layer":"Hole","components":[{"type":"CylinderCollider","isTrigger":True,"radius":0.9,"height":12,"center":[0,-5.5,0]}]},
+     {"name":"SuctionArea","layer":"Hole","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False},
+        {"type":"SphereCollider","isTrigger":True,"radius":2.2},{"type":"ForceArea"}]},
+     {"name":"LeftDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(-0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]},
+     {"name":"RightDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]}]},
+  {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True)]},
+  {"name":"Water","children":[mr("Disc",[0.06,0.1,0.2,1.0],(0,-0.8,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
+  {"name":"FullSign","active":False,"position":[0,2.6,0],"children":[
+     mr("Box",C['red'],(0,0,0),(2.2,0.8,0.1),name="Board"),
+     {"name":"Label","position":[0,0,-0.08],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6}]}]},
+  {"name":"MoneyArrow","children":[dict(mr("Cone",C['money'],(0,0.15,1.9),(0.5,0.7,0.2),rot=(90,0,0),name="Visual"),active=False)]},
+  {"name":"UpgradeArrow","children":[dict(mr("Cone",C['purple'],(0,0.15,1.9),(0.5,0.7,0.2),rot=(90,0,0),name="Visual"),active=False)]},
+  {"name":"KeyArrow","children":[dict(mr("Cone",C['gold'],(0,0.15,1.9),(0.5,0.7,0.2),rot=(90,0,0),name="Visual"),active=False)]}]}
+json.dump(hole, open(f'{ROOT}/templates/Hole.json','w'), indent=1)
+
+def wallbox(name,pos,size,color,rot=None):
+    w,h,d=size
+    o={"name":name,"layer":"Wall","position":list(pos),"components":[{"type":"BoxCollider","size":[w,h+1,d],"center":[0,(h-1)/2,0]}],
+       "children":[mr("Box",color,(0,h/2,0),(w,h,d),name="Block")]}
+    if rot: o["rotation"]=list(rot)
+    return o
+
+grinder={"name":"Grinder","layer":"Sensor","components":[
+  {"type":"BoxCollider","isTrigger":True,"size":[4.5,4,4.5],"center":[0,1.5,0]},
+  {"type":"Grinder","releasePoint":"Grinder/ReleasePoint","particleSystem":"Grinder/Spray","gridStartPoint":"Grinder/PileStart",
+   "rowLength":4,"columnLength":4,"maxHeight":3,"distanceBetweenColumn":0.7,"distanceBetweenRow":0.7,"distanceBetweenHeight":0.45,
+   "grinderPopUp":"Grinder/PopUp","animPoint0":"Grinder/Mouth","animPoint1":"Grinder/Arc"}],
+ "children":[
+  mr("Box",C['yellow'],(0,0.02,0),(4.5,0.04,4.5),name="Pad"),
+  dict(wallbox("Machine",(0,0,5.5),(5,4,4),C['gray']),children=[
+      mr("Box",C['gray'],(0,2,0),(5,4,4),name="Block"),mr("Box",C['orange'],(0,4.4,0),(4,0.8,3),name="Hopper"),
+      mr("Box",C['dgray'],(0,1.0,-2.05),(2.0,1.2,0.1),name="Mouth"),mr("Box",C['yellow'],(0,3.0,-2.05),(4.6,0.4,0.1),name="Stripe")]),
+  {"name":"ReleasePoint","position":[0,4.6,5.5]},
+  {"name":"Spray","position":[0,5.0,5.5],"components":[{"type":"ParticleBurst","count":14,"speed":6,"coneAngle":30,"lifetime":0.8,"size":0.25}]},
+  {"name":"Mouth","position":[0,1.2,3.3]},
+  {"name":"Arc","position":[2.5,2.6,1.5]},
+  {"name":"PileStart","position":[2.6,0.25,-1.0]},
+  {"name":"PopUp","layer":"Sensor","components":[{"type":"BoxCollider","isTrigger":True,"size":[9,3,9],"center":[0,1,0]},
+     {"type":"GrinderPopUp","grinder":"Grinder","popUpObject":"Grinder/PopUp/Panel"}],
+   "children":[{"name":"Panel","active":False,"position":[0,4,0],"children":[mr("Box",C['white'],(0,0,0),(2.5,1.2,0.1),name="Board")]}]}]}
+json.dump(grinder, open(f'{ROOT}/templates/Grinder.json','w'), indent=1)
+
+json.dump({"name":"Money","components":[{"type":"BoxCollider","size":[0.6,0.3,0.6]},{"type":"Rigidbody","mass":0.5,"angularDrag":0.5},{"type":"Money"}],
+  "children":[mr("Box",C['money'],(0,0,0),(0.6,0.3,0.6),name="Stack"),mr("Box",C['gold'],(0,0,0),(0.62,0.08,0.2),name="Band")]},
+  open(f'{ROOT}/templates/Money.json','w'), indent=1)
+json.dump({"name":"MoneyText","components":[{"type":"FloatingText","text":"+0","color":C['gold'],"fontSize":0.8}]},
+  open(f'{ROOT}/templates/MoneyText.json','w'), indent=1)
+json.dump({"name":"LevelKey","components":[{"type":"BoxCollider","size":[0.8,0.5,1.8],"center":[0,0.25,0]},{"type":"Rigidbody","mass":2}],
+  "children":[{"name":"Spin","position":[0,0.6,0],"components":[{"type":"RotationComponent","direction":[0,1,0],"speed":90}],
+     "children":[mr("Sphere",C['gold'],(0,0,0.6),(0.7,0.7,0.25),name="Bow"),mr("Box",C['gold'],(0,0,-0.2),(0.2,0.2,1.2),name="Shaft"),
+                 mr("Box",C['gold'],(0.15,0,-0.7),(0.3,0.15,0.15),name="Bit")]}]},
+  open(f'{ROOT}/templates/LevelKey.json','w'), indent=1)
+for name,col in (("CapacityBoost",C['blue']),("SizeBoost",C['purple'])):
+    json.dump({"name":name,"components":[{"type":"SphereCollider","isTrigger":True,"radius":0.8,"center":[0,0.8,0]}],
+      "children":[{"name":"Spin","position":[0,0.8,0],"components":[{"type":"RotationComponent","direction":[0,1,0],"speed":120}],
+        "children":[mr("Box",col,(0,0,0),(0.8,0.8,0.8),name="Crate"),mr("Box",C['white'],(0,0,0),(0.84,0.2,0.84),name="Ribbon")]}]},
+      open(f'{ROOT}/templates/{name}.json','w'), indent=1)
+
+# ---- the level
+objs=[]
+objs.append({"name":"Ground","layer":"Ground","position":[0,-0.5,0],"components":[{"type":"BoxCollider","size":[90,1,90]}],
+  "children":[mr("Plane",C['grass'],(0,0.5,0),(90,1,90),name="Surface",isGround=True)]})
+flat=[]
+def ground(name,pos,size,color,y=0.005):
+    flat.append(mr("Plane",color,(pos[0],y,pos[1]),(size[0],1,size[1]),name=name,isGround=True))
+HALF=34
+ground("RoadEW",(0,0),(2*HALF,8),C['road'],0.004); ground("RoadNS",(0,0),(8,2*HALF),C['road'],0.006)
+for i in range(-HALF+2,HALF-1,4):
+    if abs(i)>5:
+        ground(f"LineEW{i}",(i,0),(2,0.25),C['line'],0.008); ground(f"LineNS{i}",(0,i),(0.25,2),C['line'],0.008)
+for s in (-1,1):
+    ground(f"WalkEW{s}",(0,s*5.5),(2*HALF,3),C['pave'],0.003); ground(f"WalkNS{s}",(s*5.5,0),(3,2*HALF),C['pave'],0.005)
+ground("Park",(20,20),(22,22),C['leaf'],0.002)
+ground("Plaza",(-20,20),(22,22),C['plaza'],0.002)
+ground("Parking",(-20,-20),(22,22),C['dgray'],0.002)
+ground("Yard",(20,-20),(22,22),C['cream'],0.002)
+for i,x in enumerate(range(-29,-10,4)):
+    for z in (-14,-26):
+        ground(f"Bay{i}_{z}",(x,z+ (2.5 if z==-26 else -2.5)),(0.15,4),C['white'],0.004)
+objs.append({"name":"Streets","children":flat})
+
+houses=[]; hc=[C['cream'],C['pink'],C['sky'],C['tan'],C['lime'],C['white'],C['orange']]; rc=[C['roof1'],C['roof2'],C['roof3']]
+n=0
+E=HALF+3
+for side in range(4):
+    p=-E
+    while p<E:
+        w=random.choice([6,7,8,9]); w=min(w,E-p) if E-p>=4 else w
+        h=random.choice([4,5,6,7,9])
+        cx=p+w/2
+        if side==0: pos,size=(cx,0,E),(w,h,6)
+        elif side==1: pos,size=(cx,0,-E),(w,h,6)
+        elif side==2: pos,size=(E,0,cx),(6,h,w)
+        else: pos,size=(-E,0,cx),(6,h,w)
+        o=wallbox(f"House ({n})",pos,size,random.choice(hc))
+        o["children"].append(mr("Box",random.choice(rc),(0,h+0.3,0),(size[0]+0.4,0.6,size[2]+0.4),name="Roof"))
+        houses.append(o); n+=1; p+=w
+houses.append(dict(wallbox("Cafe",(-22,0,24),(7,4,6),C['pink']),))
+houses[-1]["children"].append(mr("Box",C['roof1'],(0,4.3,0),(7.4,0.6,6.4),name="Roof"))
+houses.append(wallbox("Fountain",(22,0,20),(4,1.2,4),C['sky']))
+objs.append({"name":"Houses","children":houses})
+
+# eatables
+props=[]; count={}
+def place(kind,x,z,rot=0):
+    i=count.get(kind,0)+1; count[kind]=i
+    props.append({"template":kind,"name":f"{kind} ({i})","position":[round(x,2),0,round(z,2)],"rotation":[0,rot,0]})
+def jitter(v,a=0.3): return v+random.uniform(-a,a)
+people=["Person","Person2","Person3","Person4","Person5","Person6"]
+# road: cones along the roads, pavements: bins, hydrants, lamps, mailboxes, bollards, signs, benches
+for x in range(-30,31,3):
+    if abs(x)>6: place("TrafficCone",x,jitter(-1.6,0.2)); place("TrafficCone",jitter(x,0.3),1.6)
+for z in range(-30,31,4):
+    if abs(z)>6: place("TrafficCone",jitter(-1.6,0.2),z)
+for s in (-1,1):
+    for x in range(-30,31,6):
+        if abs(x)>7:
+            place("StreetLamp",x,s*6.6); place(random.choice(["Bin","Hydrant","Mailbox","Bollard","RoadSign"]),x+3,s*6.4,90)
+    for z in range(-30,31,6):
+        if abs(z)>7:
+            place("StreetLamp",s*6.6,z); place(random.choice(["Bin","Hydrant","Bollard","FlowerPot"]),s*6.4,z+3)
+    for x in range(-28,29,8):
+        if abs(x)>8: place(random.choice(people),jitter(x,1),s*jitter(5.0,0.6),random.randrange(360))
+    for z in range(-28,29,8):
+        if abs(z)>8: place(random.choice(people),s*jitter(5.0,0.6),jitter(z,1),random.randrange(360))
+# park NE: trees, bushes, benches, flowers, people
+for i in range(14):
+    x,z=random.uniform(11,31),random.uniform(11,31)
+    if abs(x-22)<3.5 and abs(z-20)<3.5: continue
+    place("Tree" if i%3 else "BigTree",x,z)
+for i in range(16): place("Bush",random.uniform(10,32),random.uniform(10,32))
+for i in range(10): place("FlowerPot",jitter(22+4.5*math.cos(i*0.63),0.1),jitter(20+4.5*math.sin(i*0.63),0.1))
+for x in (13,17,27,31): place("Bench",x,11.5,0)
+for i in range(8): place(random.choice(people),random.uniform(11,31),random.uniform(11,31),random.randrange(360))
+# plaza NW: kiosks, benches, bins, crates, barrels, people, flower pots
+for x,z in ((-14,14),(-30,14),(-14,30)): place("Kiosk",x,z)
+for x in range(-30,-11,4): place("Bench",x,31,180); place("FlowerPot",x+2,30.5)
+for i in range(12): place(random.choice(["Crate","Barrel"]),random.uniform(-32,-28),random.uniform(10,16))
+for i in range(18): place(random.choice(people),random.uniform(-31,-11),random.uniform(11,31),random.randrange(360))
+for i in range(8): place(random.choice(["Bin","Bollard","Mailbox"]),random.uniform(-31,-11),random.uniform(11,31))
+# parking SW: cars, vans, bicycles, cones
+cars=["Car","Car2","Car3","Car4","Car5","Car6"]
+for i,x in enumerate(range(-27,-10,4)):
+    place(random.choice(cars),x,-11.5,0); place(random.choice(cars) if i%2 else "Van",x,-28.5,180)
+for x in range(-30,-11,3): place("Bicycle",x,-20.5,90)
+for x in range(-30,-11,4): place("TrafficCone",x,-17); place("TrafficCone",x+2,-24)
+place("Van",-31,-20,90); place("Van",-11,-20,90)
+# yard SE (grinder at (22,-24)): crates, barrels, bins, people, flower pots; keep the pile free
+for i in range(60):
+    x,z=random.uniform(10,32),random.uniform(10,32)*-1
+    if x>14 and z<-15: continue
+    place(random.choice(["Crate","Barrel","Bin","Bush","RoadSign","FlowerPot"]),x,z)
+for i in range(6): place(random.choice(people),random.uniform(10,14),random.uniform(-30,-11),random.randrange(360))
+# roads: a few parked cars at the kerbs
+for x in (-24,-16,16,24): place(random.choice(cars),x,-3.2,90)
+for z in (16,24): place(random.choice(cars),3.2,z,0)
+objs.append({"name":"Props","children":props})
+objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(1, props)}]})
+objs.extend(street.objects(1))
+objs.extend(extras.objects(1))
+objs.append({"template":"Hole","position":[0,0,-12]})
+objs.append({"template":"Grinder","position":[22,0,-22],"rotation":[0,180,0]})
+objs.append({"name":"UpgradeArea","layer":"Sensor","position":[22,0,-7],"components":[{"type":"BoxCollider","isTrigger":True,"size":[5,2,5],"center":[0,1,0]}],
+  "children":[mr("Box",C['purple'],(0,0.03,0),(5,0.06,5),name="Pad"),mr("Box",C['white'],(0,0.07,0),(3.5,0.02,0.5),name="Arrow"),
+              mr("Box",C['white'],(0,0.07,0),(0.5,0.02,3.5),name="Cross")]})
+objs.append({"name":"KeySpawn","position":[0,0,14],"components":[{"type":"LevelKeySpawnPose"}]})
+objs.append({"name":"NextLevelSpot","position":[0,0,70]})
+level={"//":"Level 1: a town block: two crossing roads with pavements, a park, a plaza, a car park and a yard with the grinder, houses all round.","objects":objs}
+total=len(props)
+print("eatables",total, count, file=sys.stderr)
+# compact: one template instance per line
+txt=json.dumps(level, indent=1)
+open(f'{ROOT}/scenes/Level1.json','w').write(txt+"\n")
