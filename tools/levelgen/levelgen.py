@@ -184,10 +184,13 @@ flat=[]
 def ground(name,pos,size,color,y=0.005):
     flat.append(mr("Plane",color,(pos[0],y,pos[1]),(size[0],1,size[1]),name=name,isGround=True))
 HALF=34
-ground("RoadEW",(0,0),(2*HALF,8),C['road'],0.004); ground("RoadNS",(0,0),(8,2*HALF),C['road'],0.006)
-for i in range(-HALF+2,HALF-1,4):
-    if abs(i)>5:
-        ground(f"LineEW{i}",(i,0),(2,0.25),C['line'],0.008); ground(f"LineNS{i}",(0,i),(0.25,2),C['line'],0.008)
+roads=[{"name":"RoadEW","points":[[-HALF,0],[HALF,0]],"width":8,"pavement":3,"loop":False},
+       {"name":"RoadNS","points":[[0,-HALF],[0,HALF]],"width":8,"pavement":3,"loop":False}]
+if not street.DRAWS_ROADS:
+    ground("RoadEW",(0,0),(2*HALF,8),C['road'],0.004); ground("RoadNS",(0,0),(8,2*HALF),C['road'],0.006)
+    for i in range(-HALF+2,HALF-1,4):
+        if abs(i)>5:
+            ground(f"LineEW{i}",(i,0),(2,0.25),C['line'],0.008); ground(f"LineNS{i}",(0,i),(0.25,2),C['line'],0.008)
 for s in (-1,1):
     ground(f"WalkEW{s}",(0,s*5.5),(2*HALF,3),C['pave'],0.003); ground(f"WalkNS{s}",(s*5.5,0),(3,2*HALF),C['pave'],0.005)
 ground("Park",(20,20),(22,22),C['leaf'],0.002)
@@ -276,7 +279,7 @@ for x in (-24,-16,16,24): place(random.choice(cars),x,-3.2,90)
 for z in (16,24): place(random.choice(cars),3.2,z,0)
 objs.append({"name":"Props","children":props})
 objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(1, props)}]})
-objs.extend(street.objects(1))
+objs.extend(street.objects(1, roads))
 objs.extend(extras.objects(1))
 objs.append({"template":"Hole","position":[0,0,-12]})
 objs.append({"template":"Grinder","position":[22,0,-22],"rotation":[0,180,0]})
