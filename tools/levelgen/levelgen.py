@@ -146,7 +146,7 @@ grinder={"name":"Grinder","layer":"Sensor","components":[
    "rowLength":4,"columnLength":4,"maxHeight":3,"distanceBetweenColumn":0.7,"distanceBetweenRow":0.7,"distanceBetweenHeight":0.45,
    "grinderPopUp":"Grinder/PopUp","animPoint0":"Grinder/Mouth","animPoint1":"Grinder/Arc"}],
  "children":[
-  mr("Box",C['yellow'],(0,0.02,0),(4.5,0.04,4.5),name="Pad"),
+  mr("Plane",C['yellow'],(0,0.01,0),(4.5,1,4.5),name="Pad",isGround=True),
   dict(wallbox("Machine",(0,0,5.5),(5,4,4),C['gray']),children=[
       mr("Box",C['gray'],(0,2,0),(5,4,4),name="Block"),mr("Box",C['orange'],(0,4.4,0),(4,0.8,3),name="Hopper"),
       mr("Box",C['dgray'],(0,1.0,-2.05),(2.0,1.2,0.1),name="Mouth"),mr("Box",C['yellow'],(0,3.0,-2.05),(4.6,0.4,0.1),name="Stripe")]),
@@ -282,10 +282,10 @@ objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawn
 objs.extend(street.objects(1, roads))
 objs.extend(extras.objects(1))
 objs.append({"template":"Hole","position":[0,0,-12]})
-objs.append({"template":"Grinder","position":[22,0,-22],"rotation":[0,180,0]})
+objs.append({"template":"Grinder","position":[22,0,-22]})  # the machine stands north of its pad, so the camera (south) sees the hole
 objs.append({"name":"UpgradeArea","layer":"Sensor","position":[22,0,-7],"components":[{"type":"BoxCollider","isTrigger":True,"size":[5,2,5],"center":[0,1,0]}],
-  "children":[mr("Box",C['purple'],(0,0.03,0),(5,0.06,5),name="Pad"),mr("Box",C['white'],(0,0.07,0),(3.5,0.02,0.5),name="Arrow"),
-              mr("Box",C['white'],(0,0.07,0),(0.5,0.02,3.5),name="Cross")]})
+  "children":[mr("Plane",C['purple'],(0,0.01,0),(5,1,5),name="Pad",isGround=True),mr("Plane",C['white'],(0,0.012,0),(3.5,1,0.5),name="Arrow",isGround=True),
+              mr("Plane",C['white'],(0,0.012,0),(0.5,1,3.5),name="Cross",isGround=True)]})
 objs.append({"name":"KeySpawn","position":[0,0,14],"components":[{"type":"LevelKeySpawnPose"}]})
 objs.append({"name":"NextLevelSpot","position":[0,0,70]})
 level={"//":"Level 1: a town block: two crossing roads with pavements, a park, a plaza, a car park and a yard with the grinder, houses all round.","objects":objs}
