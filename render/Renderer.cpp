@@ -123,16 +123,25 @@ void Renderer::ShadowPass() {
     glDepthFunc(GL_LESS);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
-    // Planes and discs cast from either side.
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     _shadowProgram.Use();
     _shadowProgram.Set("uLightViewProjection", _lightViewProjection);
     const int before = _stats.drawCalls;
     for (int m = 0; m < kPrimitiveMeshCount; ++m) {
-        DrawRange(static_cast<PrimitiveMesh>(m), _staged.casters[m]);
+        // Closed meshes need only their lit side in the map, which halves what the software
+        // rasteriser fills; planes and discs cast from either side.
+        const auto mesh = static_cast<PrimitiveMesh>(m);
+        if (mesh == PrimitiveMesh::Plane || mesh == PrimitiveMesh::Disc) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        DrawRange(mesh, _staged.casters[m]);
     }
+    glDisable(GL_CULL_FACE);
     _stats.shadowDrawCalls += _stats.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
