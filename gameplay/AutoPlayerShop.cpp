@@ -2,8 +2,6 @@
 // goes by what the screen shows: the arrow on the hole that points to the area while money pays
 // for an upgrade, the shop panel that opens on the area, and each button's face and whether it
 // reacts.
-#include <glm/geometric.hpp>
-
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
@@ -14,6 +12,7 @@
 #include "platform/AdvertisementManager.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 namespace {
 
@@ -23,8 +22,8 @@ constexpr const char* kShopPanel = "Canvas/HUD/Upgrade";
 constexpr const char* kShopButtons[] = {"Canvas/HUD/Upgrade/Radius", "Canvas/HUD/Upgrade/Capacity",
                                         "Canvas/HUD/Upgrade/Speed"};
 constexpr float kShopTapInterval = 0.3f;
-constexpr float kShopGiveUp = 25.0f;      // seconds to reach the area before giving up
-constexpr float kAdvertVisitPause = 20.0f;  // between visits made only for advert rungs
+constexpr float kShopGiveUp = 25.0f;       // seconds to reach the area before giving up
+constexpr float kAdvertVisitPause = 20.0f; // between visits made only for advert rungs
 constexpr float kAfterVisitPause = 3.0f;
 
 bool AdvertsCompleteAtOnce() {
@@ -39,7 +38,7 @@ bool Shown(const std::string& path) {
     return go && go->activeInHierarchy();
 }
 
-}  // namespace
+} // namespace
 
 bool AutoPlayer::WantsShop(const HoleController& hole) {
     _shopCooldown -= eng::Time::deltaTime();
@@ -108,7 +107,7 @@ const char* AutoPlayer::ShopButtonToTap() {
         }
         const std::string base(path);
         if (Shown(base + "/Money")) {
-            return path;  // money pays
+            return path; // money pays
         }
         // An advert rung: one per kind and visit, so the hole grows with the play.
         if (adverts && Shown(base + "/Rewarded") &&

@@ -1,33 +1,33 @@
 #include "gameplay/UpgradeLadder.h"
 
-#include <algorithm>
-
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
 #include "levels/LevelManager.h"
 
+#include <algorithm>
+
 std::string_view ToString(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            return "Speed";
-        case UpgradeKind::Radius:
-            return "Radius";
-        case UpgradeKind::Capacity:
-            return "Capacity";
+    case UpgradeKind::Speed:
+        return "Speed";
+    case UpgradeKind::Radius:
+        return "Radius";
+    case UpgradeKind::Capacity:
+        return "Capacity";
     }
     return "?";
 }
 
 std::size_t UpgradeLadder::Length(UpgradeKind kind, const Setting& setting) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            return setting.speedUpgrades.size();
-        case UpgradeKind::Radius:
-            return setting.radiusUpgradeCosts.size();
-        case UpgradeKind::Capacity:
-            return setting.capacityUpgrades.size();
+    case UpgradeKind::Speed:
+        return setting.speedUpgrades.size();
+    case UpgradeKind::Radius:
+        return setting.radiusUpgradeCosts.size();
+    case UpgradeKind::Capacity:
+        return setting.capacityUpgrades.size();
     }
     return 0;
 }
@@ -39,43 +39,57 @@ int32_t UpgradeLadder::Factor(UpgradeKind kind, const Setting& setting, int64_t 
     }
     const auto at = static_cast<std::size_t>(std::clamp<int64_t>(row, 0, static_cast<int64_t>(length) - 1));
     switch (kind) {
-        case UpgradeKind::Speed:
-            return setting.speedUpgrades[at].cost;
-        case UpgradeKind::Radius:
-            return setting.radiusUpgradeCosts[at];
-        case UpgradeKind::Capacity:
-            return setting.capacityUpgrades[at].cost;
+    case UpgradeKind::Speed:
+        return setting.speedUpgrades[at].cost;
+    case UpgradeKind::Radius:
+        return setting.radiusUpgradeCosts[at];
+    case UpgradeKind::Capacity:
+        return setting.capacityUpgrades[at].cost;
     }
     return 0;
 }
 
-int32_t& UpgradeLadder::Index(UpgradeKind kind, HoleStats& stats) {
+namespace {
+
+// The kind's index or count field, for a const or a mutable record alike.
+template <class Stats> auto& IndexField(UpgradeKind kind, Stats& stats) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            return stats.speedIndex;
-        case UpgradeKind::Radius:
-            return stats.radiusIndex;
-        case UpgradeKind::Capacity:
-            break;
+    case UpgradeKind::Speed:
+        return stats.speedIndex;
+    case UpgradeKind::Radius:
+        return stats.radiusIndex;
+    case UpgradeKind::Capacity:
+        break;
     }
     return stats.capacityIndex;
 }
 
-int32_t UpgradeLadder::Index(UpgradeKind kind, const HoleStats& stats) { return Index(kind, const_cast<HoleStats&>(stats)); }
-
-int32_t& UpgradeLadder::Count(UpgradeKind kind, HoleStats& stats) {
+template <class Stats> auto& CountField(UpgradeKind kind, Stats& stats) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            return stats.speedUpgradeCount;
-        case UpgradeKind::Radius:
-            return stats.radiusUpgradeCount;
-        case UpgradeKind::Capacity:
-            break;
+    case UpgradeKind::Speed:
+        return stats.speedUpgradeCount;
+    case UpgradeKind::Radius:
+        return stats.radiusUpgradeCount;
+    case UpgradeKind::Capacity:
+        break;
     }
     return stats.capacityUpgradeCount;
 }
 
-int32_t UpgradeLadder::Count(UpgradeKind kind, const HoleStats& stats) { return Count(kind, const_cast<HoleStats&>(stats)); }
+} // namespace
+
+int32_t& UpgradeLadder::Index(UpgradeKind kind, HoleStats& stats) {
+    return IndexField(kind, stats);
+}
+int32_t UpgradeLadder::Index(UpgradeKind kind, const HoleStats& stats) {
+    return IndexField(kind, stats);
+}
+int32_t& UpgradeLadder::Count(UpgradeKind kind, HoleStats& stats) {
+    return CountField(kind, stats);
+}
+int32_t UpgradeLadder::Count(UpgradeKind kind, const HoleStats& stats) {
+    return CountField(kind, stats);
+}
 
 std::size_t UpgradeLadder::Row(int32_t index, int32_t currentLevel, std::size_t length) {
     if (length == 0) {
@@ -89,20 +103,20 @@ bool UpgradeLadder::IsMax(UpgradeKind kind, const HoleStats& stats, const Settin
     return int64_t{Index(kind, stats)} + 1 >= static_cast<int64_t>(Length(kind, setting));
 }
 
-BigMoney UpgradeLadder::Cost(UpgradeKind kind, const HoleStats& stats, const Setting& setting, int32_t currentLevel,
-                             const BigMoney& levelMinMoney) {
+BigMoney UpgradeLadder::Cost(UpgradeKind kind, const HoleStats& stats, const Setting& setting,
+                             int32_t currentLevel, const BigMoney& levelMinMoney) {
     const std::size_t row = Row(Index(kind, stats), currentLevel, Length(kind, setting));
     return static_cast<float>(Factor(kind, setting, static_cast<int64_t>(row))) * levelMinMoney;
 }
 
 int32_t UpgradeLadder::RewardedLimit(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            return RemoteManager::MaxSpeedLevelUpgradeWithRewarded;
-        case UpgradeKind::Radius:
-            return RemoteManager::MaxSizeLevelUpgradeWithRewarded;
-        case UpgradeKind::Capacity:
-            break;
+    case UpgradeKind::Speed:
+        return RemoteManager::MaxSpeedLevelUpgradeWithRewarded;
+    case UpgradeKind::Radius:
+        return RemoteManager::MaxSizeLevelUpgradeWithRewarded;
+    case UpgradeKind::Capacity:
+        break;
     }
     return RemoteManager::MaxCapacityLevelUpgradeWithRewarded;
 }
@@ -111,8 +125,8 @@ bool UpgradeLadder::RewardedAllowed(UpgradeKind kind, const HoleStats& stats, co
     return !IsMax(kind, stats, setting) && Index(kind, stats) < RewardedLimit(kind);
 }
 
-bool UpgradeLadder::CanPay(UpgradeKind kind, const HoleStats& stats, const Setting& setting, int32_t currentLevel,
-                           const BigMoney& levelMinMoney, const BigMoney& money) {
+bool UpgradeLadder::CanPay(UpgradeKind kind, const HoleStats& stats, const Setting& setting,
+                           int32_t currentLevel, const BigMoney& levelMinMoney, const BigMoney& money) {
     return !IsMax(kind, stats, setting) && money >= Cost(kind, stats, setting, currentLevel, levelMinMoney);
 }
 
@@ -136,9 +150,13 @@ bool UpgradeLadder::AnyPayable(const HoleStats& stats, const Setting& setting, i
 }
 
 namespace {
-const HoleStats& SavedStats() { return Murn::DataManager::GameData->currentStats; }
-const BigMoney& SavedMoney() { return Murn::DataManager::GameData->money; }
-}  // namespace
+const HoleStats& SavedStats() {
+    return Murn::DataManager::GameData->currentStats;
+}
+const BigMoney& SavedMoney() {
+    return Murn::DataManager::GameData->money;
+}
+} // namespace
 
 BigMoney UpgradeLadder::CurrentLevelMinMoney() {
     const LevelManager* levels = LevelManager::Instance();
@@ -149,14 +167,20 @@ BigMoney UpgradeLadder::CurrentCost(UpgradeKind kind) {
     return Cost(kind, SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney());
 }
 
-bool UpgradeLadder::CurrentIsMax(UpgradeKind kind) { return IsMax(kind, SavedStats(), *Setting::Instance); }
+bool UpgradeLadder::CurrentIsMax(UpgradeKind kind) {
+    return IsMax(kind, SavedStats(), *Setting::Instance);
+}
 
 bool UpgradeLadder::CurrentCanPay(UpgradeKind kind) {
-    return CanPay(kind, SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(), SavedMoney());
+    return CanPay(kind, SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(),
+                  SavedMoney());
 }
 
 bool UpgradeLadder::CurrentAnyPayable() {
-    return AnyPayable(SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(), SavedMoney());
+    return AnyPayable(SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(),
+                      SavedMoney());
 }
 
-bool UpgradeLadder::CurrentRewardedAllowed(UpgradeKind kind) { return RewardedAllowed(kind, SavedStats(), *Setting::Instance); }
+bool UpgradeLadder::CurrentRewardedAllowed(UpgradeKind kind) {
+    return RewardedAllowed(kind, SavedStats(), *Setting::Instance);
+}

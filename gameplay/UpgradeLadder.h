@@ -10,12 +10,12 @@
 // the first purchase of each kind in any level costs row 1. A ladder ends when the rung after
 // the current one would be past the table. Rows and rungs are clamped into their table, so no
 // saved index, level number or late advert reward can read or step past its end.
+#include "core/BigMoney.h"
+#include "engine/Event.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "core/BigMoney.h"
-#include "engine/Event.h"
 
 class Setting;
 struct HoleStats;
@@ -33,6 +33,7 @@ public:
     // an advert's reward). For whoever keeps the books (the app's event lines, tests).
     static inline eng::Event<UpgradeKind, const BigMoney&> UpgradeBoughtEvent;
 
+    // The three kinds, in the order the shop refreshes its buttons.
     static constexpr UpgradeKind kAll[] = {UpgradeKind::Radius, UpgradeKind::Speed, UpgradeKind::Capacity};
 
     // Entries of the kind's table: radiusUpgradeCosts, speedUpgrades or capacityUpgrades.
@@ -40,6 +41,7 @@ public:
     // The kind's price multiplier at `row`, clamped to the table; 0 for an empty table.
     [[nodiscard]] static int32_t Factor(UpgradeKind kind, const Setting& setting, int64_t row);
 
+    // The kind's rung within the current level, and the number of its upgrades ever bought.
     [[nodiscard]] static int32_t& Index(UpgradeKind kind, HoleStats& stats);
     [[nodiscard]] static int32_t Index(UpgradeKind kind, const HoleStats& stats);
     [[nodiscard]] static int32_t& Count(UpgradeKind kind, HoleStats& stats);
@@ -56,10 +58,12 @@ public:
     // The remote limit of advert-won rungs of the kind (RemoteManager, compared with the index).
     [[nodiscard]] static int32_t RewardedLimit(UpgradeKind kind);
     // Not at the maximum and the index below the remote limit.
-    [[nodiscard]] static bool RewardedAllowed(UpgradeKind kind, const HoleStats& stats, const Setting& setting);
+    [[nodiscard]] static bool RewardedAllowed(UpgradeKind kind, const HoleStats& stats,
+                                              const Setting& setting);
     // Not at the maximum and `money` >= the cost: a tap on the button pays with money.
     [[nodiscard]] static bool CanPay(UpgradeKind kind, const HoleStats& stats, const Setting& setting,
-                                     int32_t currentLevel, const BigMoney& levelMinMoney, const BigMoney& money);
+                                     int32_t currentLevel, const BigMoney& levelMinMoney,
+                                     const BigMoney& money);
     // Climbs one rung: index + 1, count + 1 and, for the radius, radius x radiusMultiplier.
     // At the maximum nothing changes and the result is false.
     static bool Step(UpgradeKind kind, HoleStats& stats, const Setting& setting);

@@ -29,42 +29,42 @@ struct ButtonRefs {
 
 ButtonRefs RefsOf(UIIngameMenuManager& m, UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            return {m.speedButton, m.speedButtonMoneyText, m.speedButtonLevelText, m.speedButtonMoneyVersion,
-                    m.speedButtonRewardedVersion};
-        case UpgradeKind::Radius:
-            return {m.radiusButton, m.radiusButtonMoneyText, m.radiusButtonLevelText, m.radiusButtonMoneyVersion,
-                    m.radiusButtonRewardedVersion};
-        case UpgradeKind::Capacity:
-            break;
+    case UpgradeKind::Speed:
+        return {m.speedButton, m.speedButtonMoneyText, m.speedButtonLevelText, m.speedButtonMoneyVersion,
+                m.speedButtonRewardedVersion};
+    case UpgradeKind::Radius:
+        return {m.radiusButton, m.radiusButtonMoneyText, m.radiusButtonLevelText, m.radiusButtonMoneyVersion,
+                m.radiusButtonRewardedVersion};
+    case UpgradeKind::Capacity:
+        break;
     }
-    return {m.capacityButton, m.capacityButtonMoneyText, m.capacityButtonLevelText, m.capacityButtonMoneyVersion,
-            m.capacityButtonRewardedVersion};
+    return {m.capacityButton, m.capacityButtonMoneyText, m.capacityButtonLevelText,
+            m.capacityButtonMoneyVersion, m.capacityButtonRewardedVersion};
 }
 
 RewardImpressionType ImpressionOf(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            return RewardImpressionType::rw_upgradeSpeed;
-        case UpgradeKind::Radius:
-            return RewardImpressionType::rw_upgradeSize;
-        case UpgradeKind::Capacity:
-            break;
+    case UpgradeKind::Speed:
+        return RewardImpressionType::rw_upgradeSpeed;
+    case UpgradeKind::Radius:
+        return RewardImpressionType::rw_upgradeSize;
+    case UpgradeKind::Capacity:
+        break;
     }
     return RewardImpressionType::rw_upgradeCapacity;
 }
 
 void RaiseUpgradeEvent(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Speed:
-            EventManager::OnHoleSpeedUpgrade();
-            return;
-        case UpgradeKind::Radius:
-            EventManager::OnHoleRadiusUpgrade();
-            return;
-        case UpgradeKind::Capacity:
-            EventManager::OnHoleCapacityUpgrade();
-            return;
+    case UpgradeKind::Speed:
+        EventManager::OnHoleSpeedUpgrade();
+        return;
+    case UpgradeKind::Radius:
+        EventManager::OnHoleRadiusUpgrade();
+        return;
+    case UpgradeKind::Capacity:
+        EventManager::OnHoleCapacityUpgrade();
+        return;
     }
 }
 
@@ -97,18 +97,26 @@ void ShowMoneyFace(const ButtonRefs& refs, const std::string& moneyText) {
     SetText(refs.moneyText, moneyText);
 }
 
-}  // namespace
+} // namespace
 
 void UIIngameMenuManager::TurnOnUpgradeMenu() {
     SetActive(upgradeMenuParent, true);
     UpdateButtons();
 }
 
-void UIIngameMenuManager::TurnOffUpgradeMenu() { SetActive(upgradeMenuParent, false); }
+void UIIngameMenuManager::TurnOffUpgradeMenu() {
+    SetActive(upgradeMenuParent, false);
+}
 
-BigMoney UIIngameMenuManager::GetSpeedCost() const { return UpgradeLadder::CurrentCost(UpgradeKind::Speed); }
-BigMoney UIIngameMenuManager::GetRadiusCost() const { return UpgradeLadder::CurrentCost(UpgradeKind::Radius); }
-BigMoney UIIngameMenuManager::GetCapacityCost() const { return UpgradeLadder::CurrentCost(UpgradeKind::Capacity); }
+BigMoney UIIngameMenuManager::GetSpeedCost() const {
+    return UpgradeLadder::CurrentCost(UpgradeKind::Speed);
+}
+BigMoney UIIngameMenuManager::GetRadiusCost() const {
+    return UpgradeLadder::CurrentCost(UpgradeKind::Radius);
+}
+BigMoney UIIngameMenuManager::GetCapacityCost() const {
+    return UpgradeLadder::CurrentCost(UpgradeKind::Capacity);
+}
 
 void UIIngameMenuManager::UpdateButtons() {
     const BigMoney money = Murn::DataManager::GameData->money;
@@ -138,18 +146,30 @@ void UIIngameMenuManager::UpdateButton(UpgradeKind kind, const BigMoney& money) 
         return;
     }
     if (money < cost) {
-        SetLive(refs.button.Get(), false);  // the level's advert upgrades are used up
+        SetLive(refs.button.Get(), false); // the level's advert upgrades are used up
     }
     ShowMoneyFace(refs, cost.ToString());
 }
 
-void UIIngameMenuManager::UpgradeSpeed() { BuyUpgrade(UpgradeKind::Speed); }
-void UIIngameMenuManager::UpgradeRadius() { BuyUpgrade(UpgradeKind::Radius); }
-void UIIngameMenuManager::UpgradeCapacity() { BuyUpgrade(UpgradeKind::Capacity); }
+void UIIngameMenuManager::UpgradeSpeed() {
+    BuyUpgrade(UpgradeKind::Speed);
+}
+void UIIngameMenuManager::UpgradeRadius() {
+    BuyUpgrade(UpgradeKind::Radius);
+}
+void UIIngameMenuManager::UpgradeCapacity() {
+    BuyUpgrade(UpgradeKind::Capacity);
+}
 
-void UIIngameMenuManager::OnUpgradeSpeedSuccess() { ApplyUpgrade(UpgradeKind::Speed, BigMoney()); }
-void UIIngameMenuManager::OnUpgradeRadiusSucces() { ApplyUpgrade(UpgradeKind::Radius, BigMoney()); }
-void UIIngameMenuManager::OnUpgradeCapacitySuccess() { ApplyUpgrade(UpgradeKind::Capacity, BigMoney()); }
+void UIIngameMenuManager::OnUpgradeSpeedSuccess() {
+    ApplyUpgrade(UpgradeKind::Speed, BigMoney());
+}
+void UIIngameMenuManager::OnUpgradeRadiusSucces() {
+    ApplyUpgrade(UpgradeKind::Radius, BigMoney());
+}
+void UIIngameMenuManager::OnUpgradeCapacitySuccess() {
+    ApplyUpgrade(UpgradeKind::Capacity, BigMoney());
+}
 
 void UIIngameMenuManager::BuyUpgrade(UpgradeKind kind) {
     if (UpgradeLadder::CurrentIsMax(kind)) {

@@ -7,7 +7,8 @@
 #include "ui/UIIngameMenuManager.h"
 
 UpgradeArea* UpgradeArea::BindToLevel() {
-    if (UpgradeArea* bound = s_bound.Get(); bound && !bound->IsDestroyRequested() && bound->gameObject()->activeInHierarchy() &&
+    if (UpgradeArea* bound = s_bound.Get(); bound && !bound->IsDestroyRequested() &&
+                                            bound->gameObject()->activeInHierarchy() &&
                                             !bound->gameObject()->IsDestroyRequested()) {
         return bound;
     }

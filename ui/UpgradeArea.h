@@ -6,11 +6,10 @@
 // The level scenes carry the area as a root object named "UpgradeArea" with its trigger; a
 // scene may list this behaviour on it, and BindToLevel gives it one at run time where it does
 // not, so every level's area works either way.
-#include <set>
-
 #include "engine/Object.h"
-
 #include "framework/MurnMonoBehaviour.h"
+
+#include <set>
 
 namespace eng {
 class Collider;
@@ -37,7 +36,7 @@ public:
     void OnDisable() override;
 
 private:
-    static inline eng::Ref<UpgradeArea> s_bound;  // the last area BindToLevel found
+    static inline eng::Ref<UpgradeArea> s_bound; // the last area BindToLevel found
     // A hole may touch the volume with more than one collider; the menu follows the first in
     // and the last out.
     std::set<int32_t> _holeColliders;

@@ -1,15 +1,15 @@
 // The prices and limits of the three upgrade ladders: the row each level charges, the end of a
 // ladder, the remote limits of advert-won rungs, the money test at exact equality, and the
 // clamps that keep corrupt indices, late loops and late advert rewards inside the tables.
-#include <gtest/gtest.h>
-
-#include <limits>
+#include "gameplay/UpgradeLadder.h"
 
 #include "core/Data.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
-#include "gameplay/UpgradeLadder.h"
 #include "levels/LevelManager.h"
+
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -46,18 +46,19 @@ TEST_F(UpgradeLadderTest, LevelOneChargesTheRowAfterTheRungAndLaterLevelsTheRung
         BigMoney cost;
     };
     const Case cases[] = {
-        {UpgradeKind::Radius, 1, 0, BigMoney(20, 0)},     // row 1 of a new game
-        {UpgradeKind::Radius, 1, 1, BigMoney(30, 0)},     // row 2 after the first purchase
-        {UpgradeKind::Radius, 2, 1, BigMoney(20, 0)},     // a later level starts at rung 1: row 1 again
+        {UpgradeKind::Radius, 1, 0, BigMoney(20, 0)}, // row 1 of a new game
+        {UpgradeKind::Radius, 1, 1, BigMoney(30, 0)}, // row 2 after the first purchase
+        {UpgradeKind::Radius, 2, 1, BigMoney(20, 0)}, // a later level starts at rung 1: row 1 again
         {UpgradeKind::Radius, 7, 2, BigMoney(30, 0)},
         {UpgradeKind::Speed, 1, 0, BigMoney(200, 0)},
         {UpgradeKind::Speed, 3, 1, BigMoney(200, 0)},
         {UpgradeKind::Capacity, 1, 2, BigMoney(5000, 0)},
         {UpgradeKind::Capacity, 2, 2, BigMoney(3000, 0)},
-        {UpgradeKind::Radius, 0, 0, BigMoney(20, 0)},     // before any level counts as level 1
+        {UpgradeKind::Radius, 0, 0, BigMoney(20, 0)}, // before any level counts as level 1
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(ToString(c.kind)) + " level " + std::to_string(c.level) + " index " + std::to_string(c.index));
+        SCOPED_TRACE(std::string(ToString(c.kind)) + " level " + std::to_string(c.level) + " index " +
+                     std::to_string(c.index));
         EXPECT_EQ(Cost(c.kind, c.index, c.level), c.cost);
     }
 }
@@ -96,13 +97,14 @@ TEST_F(UpgradeLadderTest, AdvertRungsStopAtTheRemoteLimitOfTheIndexNotOfTheCount
     RemoteManager::MaxSpeedLevelUpgradeWithRewarded = 0;
     RemoteManager::MaxCapacityLevelUpgradeWithRewarded = 5;
     HoleStats stats;
-    stats.radiusUpgradeCount = 40;  // bought in earlier levels
+    stats.radiusUpgradeCount = 40; // bought in earlier levels
     stats.radiusIndex = 1;
     EXPECT_TRUE(UpgradeLadder::RewardedAllowed(UpgradeKind::Radius, stats, setting));
     stats.radiusIndex = 2;
     EXPECT_FALSE(UpgradeLadder::RewardedAllowed(UpgradeKind::Radius, stats, setting));
-    EXPECT_FALSE(UpgradeLadder::RewardedAllowed(UpgradeKind::Speed, stats, setting)) << "a limit of 0 never offers one";
-    stats.capacityIndex = 3;  // at the ladder's end, under the limit
+    EXPECT_FALSE(UpgradeLadder::RewardedAllowed(UpgradeKind::Speed, stats, setting))
+        << "a limit of 0 never offers one";
+    stats.capacityIndex = 3; // at the ladder's end, under the limit
     EXPECT_FALSE(UpgradeLadder::RewardedAllowed(UpgradeKind::Capacity, stats, setting));
 }
 
@@ -110,7 +112,8 @@ TEST_F(UpgradeLadderTest, MoneyEqualToThePricePaysAndOneUnitLessDoesNot) {
     HoleStats stats;
     const BigMoney price = UpgradeLadder::Cost(UpgradeKind::Radius, stats, setting, 1, levelMoney);
     EXPECT_TRUE(UpgradeLadder::CanPay(UpgradeKind::Radius, stats, setting, 1, levelMoney, price));
-    EXPECT_FALSE(UpgradeLadder::CanPay(UpgradeKind::Radius, stats, setting, 1, levelMoney, price - BigMoney(1, 0)));
+    EXPECT_FALSE(
+        UpgradeLadder::CanPay(UpgradeKind::Radius, stats, setting, 1, levelMoney, price - BigMoney(1, 0)));
     EXPECT_TRUE(UpgradeLadder::AnyPayable(stats, setting, 1, levelMoney, price));
     EXPECT_FALSE(UpgradeLadder::AnyPayable(stats, setting, 1, levelMoney, price - BigMoney(1, 0)));
 }
@@ -169,4 +172,4 @@ TEST_F(UpgradeLadderTest, LateLoopsPriceFromTheLoopScaledLevelMoney) {
     Setting::Instance = installed;
 }
 
-}  // namespace
+} // namespace

@@ -3,12 +3,6 @@
 // the upgrade is saved, each button shows the state its money and rung call for, an unaffordable
 // rung is won through a rewarded advert (and a reward that arrives after the ladder ended buys
 // nothing), and the hole's arrow shows exactly when money pays for a rung.
-#include <gtest/gtest.h>
-
-#include <glm/vec3.hpp>
-#include <string>
-#include <vector>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -27,16 +21,23 @@
 #include "tests/gameplay/GameWorld.h"
 #include "ui/UIIngameMenuManager.h"
 
+#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 namespace {
 
+using eng::UISystem;
 using TavoniGames::Advertisements::AdProvider;
 using TavoniGames::Advertisements::NQAdvertisementManager;
 using TavoniGames::Advertisements::NQRewardedAdResult;
-using eng::UISystem;
 
 const std::string kPanel = "Canvas/HUD/Upgrade";
 
-std::string ButtonPath(UpgradeKind kind) { return kPanel + "/" + std::string(ToString(kind)); }
+std::string ButtonPath(UpgradeKind kind) {
+    return kPanel + "/" + std::string(ToString(kind));
+}
 
 bool Shown(const std::string& path) {
     const eng::GameObject* go = UISystem::Find(path);
@@ -55,7 +56,8 @@ protected:
         ASSERT_NE(GameplayHooks::UpgradeAreaTransform(), nullptr) << "the level has an upgrade area";
         area = GameplayHooks::UpgradeAreaTransform()->position();
         EventManager::HoleRadiusUpgradeEvent.Add(this, [this] { ++radiusEvents; });
-        AdManager::ShowRewardedEvent.Add(this, [this](RewardImpressionType type) { requested.push_back(type); });
+        AdManager::ShowRewardedEvent.Add(this,
+                                         [this](RewardImpressionType type) { requested.push_back(type); });
     }
     void TearDown() override {
         EventManager::HoleRadiusUpgradeEvent.Remove(this);
@@ -82,8 +84,10 @@ protected:
         ads->Reset();
         ads->SetProvider(provider);
         ads->init(AdManager::AppKey);
-        ads->rewardedAdResultCallback = [manager](NQRewardedAdResult result) { manager->RewardedAdResultCallback(result); };
-        world.Frames(1);  // the wrapper reports that it is ready
+        ads->rewardedAdResultCallback = [manager](NQRewardedAdResult result) {
+            manager->RewardedAdResultCallback(result);
+        };
+        world.Frames(1); // the wrapper reports that it is ready
     }
 
     static HoleStats& Stats() { return Murn::DataManager::GameData->currentStats; }
@@ -99,7 +103,8 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
     HoleController& hole = world.Hole();
     EXPECT_FALSE(Shown(kPanel));
     const BigMoney price = UpgradeLadder::CurrentCost(UpgradeKind::Radius);
-    EXPECT_EQ(price, 2.0f * LevelManager::Instance()->levelMinMoney) << "row 1 of the radius costs in level 1";
+    EXPECT_EQ(price, 2.0f * LevelManager::Instance()->levelMinMoney)
+        << "row 1 of the radius costs in level 1";
     Money() = price;
     hole.MoneyShow();
     ASSERT_TRUE(GameplayHooks::IsActive(hole.upgradeIndicator.Get())) << "the arrow points to the shop";
@@ -127,7 +132,8 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
     // The record on disk, read back as the next start would.
     eng::KeyValueStore reader(world.saveDir / eng::KeyValueStore::DefaultFileName);
     reader.Load();
-    const Murn::DataParseResult read = Murn::ParseData(reader.GetString(Murn::DataManager::SaveKey), *Setting::Instance);
+    const Murn::DataParseResult read =
+        Murn::ParseData(reader.GetString(Murn::DataManager::SaveKey), *Setting::Instance);
     ASSERT_TRUE(read.data) << read.problem;
     EXPECT_EQ(read.data->currentStats, Stats());
     EXPECT_EQ(read.data->money, BigMoney());
@@ -144,10 +150,10 @@ TEST_F(UpgradeShop, EachButtonShowsThePriceTheAdvertFaceADeadPriceOrMax) {
         const char* name;
         int32_t index;
         int limit;
-        int moneyVsPrice;  // -1 short by one unit, 0 equal, +1 more
+        int moneyVsPrice; // -1 short by one unit, 0 equal, +1 more
         bool moneyFace;
         bool live;
-        bool priceText;  // else "MAX"
+        bool priceText; // else "MAX"
     };
     const Case cases[] = {
         {"enough money", 0, 5, +1, true, true, true},
@@ -171,7 +177,7 @@ TEST_F(UpgradeShop, EachButtonShowsThePriceTheAdvertFaceADeadPriceOrMax) {
         EXPECT_EQ(Shown(radius + "/Rewarded"), !c.moneyFace);
         const auto* button = UISystem::Find(radius)->GetComponent<eng::Button>();
         EXPECT_EQ(button->interactable, c.live);
-        if (c.priceText) {  // at the ladder's end the image keeps whatever touch flag it had
+        if (c.priceText) { // at the ladder's end the image keeps whatever touch flag it had
             EXPECT_EQ(UISystem::Find(radius)->GetComponent<eng::Image>()->raycastTarget, c.live);
         }
         EXPECT_EQ(TextAt(radius + "/Money/Price"), c.priceText ? price.ToString() : "MAX");
@@ -211,7 +217,7 @@ TEST_F(UpgradeShop, WithoutMoneyATapWinsTheRungThroughARewardedAdvertOfItsKind) 
 TEST_F(UpgradeShop, NoAdvertNoRungAndALateRewardNeverClimbsPastTheLadder) {
     OnArea();
     Money() = BigMoney();
-    Tap(UpgradeKind::Radius);  // no adverts at all
+    Tap(UpgradeKind::Radius); // no adverts at all
     EXPECT_EQ(Stats().radiusIndex, 0);
     EXPECT_EQ(requested.size(), 1u) << "the request is still reported";
     EXPECT_TRUE(Shown(ButtonPath(UpgradeKind::Radius) + "/Rewarded")) << "and the button can be tapped again";
@@ -237,16 +243,14 @@ TEST_F(UpgradeShop, TheArrowShowsExactlyWhenMoneyPaysForARung) {
     struct Case {
         const char* name;
         int32_t level;
-        int32_t index;  // of all three kinds
+        int32_t index; // of all three kinds
         int moneyVsCheapest;
         bool arrow;
     };
     const int32_t last = static_cast<int32_t>(Setting::Instance->radiusUpgradeCosts.size()) - 1;
     const Case cases[] = {
-        {"level 1, exactly the cheapest price", 1, 0, 0, true},
-        {"level 1, one unit short", 1, 0, -1, false},
-        {"level 2 charges the rung's own row", 2, 1, 0, true},
-        {"level 2, one unit short", 2, 1, -1, false},
+        {"level 1, exactly the cheapest price", 1, 0, 0, true}, {"level 1, one unit short", 1, 0, -1, false},
+        {"level 2 charges the rung's own row", 2, 1, 0, true},  {"level 2, one unit short", 2, 1, -1, false},
         {"every ladder at its end", 2, last, +1000, false},
     };
     for (const Case& c : cases) {
@@ -257,7 +261,7 @@ TEST_F(UpgradeShop, TheArrowShowsExactlyWhenMoneyPaysForARung) {
         for (const UpgradeKind kind : UpgradeLadder::kAll) {
             cheapest = std::min(cheapest, UpgradeLadder::CurrentCost(kind));
         }
-        Money() = c.moneyVsCheapest == 0   ? cheapest
+        Money() = c.moneyVsCheapest == 0  ? cheapest
                   : c.moneyVsCheapest < 0 ? cheapest - BigMoney(1, 0)
                                           : static_cast<float>(c.moneyVsCheapest) * cheapest;
         GameplayHooks::Deactivate(hole.upgradeIndicator.Get());
@@ -267,4 +271,4 @@ TEST_F(UpgradeShop, TheArrowShowsExactlyWhenMoneyPaysForARung) {
     }
 }
 
-}  // namespace
+} // namespace
