@@ -1,10 +1,13 @@
 #include "ui/UpgradeArea.h"
 
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "ui/UIIngameMenuManager.h"
+
+#include <vector>
 
 UpgradeArea* UpgradeArea::BindToLevel() {
     if (UpgradeArea* bound = s_bound.Get(); bound && !bound->IsDestroyRequested() &&
@@ -23,6 +26,14 @@ UpgradeArea* UpgradeArea::BindToLevel() {
     }
     s_bound = area;
     return area;
+}
+
+void UpgradeArea::OnEnable() {
+    std::vector<eng::MeshRenderer*> markings;
+    gameObject()->GetComponentsInChildren<eng::MeshRenderer>(markings, true);
+    for (eng::MeshRenderer* marking : markings) {
+        marking->isGround = true;
+    }
 }
 
 void UpgradeArea::OnTriggerEnter(eng::Collider& other) {

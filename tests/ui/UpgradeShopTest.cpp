@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -140,6 +141,13 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
 
     OffArea();
     EXPECT_FALSE(Shown(kPanel));
+
+    std::vector<eng::MeshRenderer*> markings;
+    GameplayHooks::UpgradeAreaTransform()->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(markings);
+    ASSERT_FALSE(markings.empty());
+    for (const eng::MeshRenderer* marking : markings) {
+        EXPECT_TRUE(marking->isGround) << "the hole shows through the area's markings";
+    }
 }
 
 TEST_F(UpgradeShop, EachButtonShowsThePriceTheAdvertFaceADeadPriceOrMax) {
