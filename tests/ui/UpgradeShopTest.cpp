@@ -150,6 +150,23 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
     }
 }
 
+TEST_F(UpgradeShop, ALevelReloadedWithTheHoleOnTheAreaComesBackWithTheMenuClosed) {
+    OnArea();
+    ASSERT_TRUE(Shown(kPanel));
+    const HoleController* before = &world.Hole();
+    UIIngameMenuManager::Instance()->Restart();
+    ASSERT_TRUE(world.RunUntil(
+        [before] {
+            const HoleController* hole = eng::Engine::Current()->FindObjectOfType<HoleController>();
+            return hole && hole != before;
+        },
+        2.0f));
+    world.Frames(3);
+    EXPECT_FALSE(Shown(kPanel));
+    OnArea();
+    EXPECT_TRUE(Shown(kPanel)) << "the new level's area opens it again";
+}
+
 TEST_F(UpgradeShop, EachButtonShowsThePriceTheAdvertFaceADeadPriceOrMax) {
     UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
     OnArea();
