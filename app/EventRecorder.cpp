@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "gameplay/GameplayHooks.h"
+#include "gameplay/UpgradeLadder.h"
 
 namespace {
 nlohmann::json MoneyJson(const BigMoney& m) { return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}}; }
@@ -47,6 +48,9 @@ void EventRecorder::Attach() {
         Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
     });
     GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
+    UpgradeLadder::UpgradeBoughtEvent.Add(t, [this](UpgradeKind kind, const BigMoney& paid) {
+        Record("UpgradeBought", {{"kind", std::string(ToString(kind))}, {"paid", MoneyJson(paid)}});
+    });
     // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
     eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
         if (line.rfind("haptic: ", 0) == 0) {
@@ -77,6 +81,7 @@ void EventRecorder::Detach() {
     AdManager::RewardedFinishedEvent.Remove(t);
     GameplayHooks::MoneyEarnedEvent.Remove(t);
     GameplayHooks::MoneyCreatedEvent.Remove(t);
+    UpgradeLadder::UpgradeBoughtEvent.Remove(t);
     eng::Log::RemoveListener(t);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/UISystem.h"
 #include "gameplay/BoosterState.h"
 #include "gameplay/GameplayHooks.h"
+#include "gameplay/UpgradeLadder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/MurnCamera.h"
 #include "levels/LevelManager.h"
@@ -131,6 +132,7 @@ void ResetGameStatics() {
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
     TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
     GameplayHooks::Reset();
+    UpgradeLadder::UpgradeBoughtEvent.Clear();
     BoosterState::Reset();
     MurnCamera::Current = nullptr;
     HoleController::DevShortcuts = false;

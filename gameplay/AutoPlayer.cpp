@@ -79,6 +79,7 @@ void AutoPlayer::LevelLoaded() {
     _ignoreUntil.clear();
     _tooBigAt.clear();
     _tapCooldown = kTapInterval;  // let the level come to life first
+    _shopCooldown = 0.0f;
 }
 
 eng::Joystick* AutoPlayer::Stick() {
@@ -126,6 +127,10 @@ void AutoPlayer::OnFrame() {
 
     const glm::vec3 at = hole->transform().position();
     _modeTime += dt;
+    if (_mode == Mode::Eat && WantsShop(*hole)) {
+        _mode = Mode::Shop;
+        _modeTime = 0.0f;
+    }
     switch (_mode) {
         case Mode::Eat:
             Eat(*hole, at);
@@ -135,6 +140,9 @@ void AutoPlayer::OnFrame() {
             break;
         case Mode::CollectMoney:
             CollectMoney(*hole, at);
+            break;
+        case Mode::Shop:
+            Shop(*hole, at);
             break;
     }
     CheckHeadway(at);

@@ -6,10 +6,12 @@
 // full hole to the grinder, waits for the unloading to end, sweeps up the money and goes back
 // to eating. Houses are felt with rays and driven around; when the hole makes no headway it
 // backs off sideways and gives up on that target for a while; an object it hovered over that
-// never fell is remembered as too big. Every choice is deterministic for a given seed.
+// never fell is remembered as too big. When the arrow to the upgrade area shows, it drives there
+// and buys upgrades. Every choice is deterministic for a given seed.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -29,7 +31,7 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "AutoPlayer"; }
 
-    enum class Mode { Eat, Unload, CollectMoney };
+    enum class Mode { Eat, Unload, CollectMoney, Shop };
 
     // Objects whose footprint (and half height) stays below this share of the hole's diameter
     // look edible.
@@ -53,6 +55,14 @@ private:
     void Unload(const HoleController& hole, const glm::vec3& at);
     void CollectMoney(const HoleController& hole, const glm::vec3& at);
     void CheckHeadway(const glm::vec3& at);
+    // The upgrade shop: the bot drives onto the upgrade area when the hole's arrow says money
+    // pays for a rung (or, with adverts that complete at once, now and then for advert rungs),
+    // taps the buttons it likes (size, then capacity, then speed) and goes back to eating.
+    [[nodiscard]] bool WantsShop(const HoleController& hole);
+    void Shop(const HoleController& hole, const glm::vec3& at);
+    // The button of the shop worth a tap now, or null.
+    [[nodiscard]] const char* ShopButtonToTap();
+    void LeaveShop(float cooldown);
     // What is in view, looked up again now and then rather than every frame.
     void LookAround();
 
@@ -88,4 +98,8 @@ private:
     glm::vec2 _felt{0.0f};      // the way chosen around them
     float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
+
+    float _shopCooldown = 0.0f;  // no shop visit before this runs out
+    float _shopTapClock = 0.0f;  // time until the next look at the buttons
+    std::vector<std::string> _advertTaps;  // buttons tapped for an advert on this visit
 };

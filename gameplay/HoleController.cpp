@@ -29,6 +29,7 @@
 #include "gameplay/MurnCamera.h"
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/TrailRenderer.h"
+#include "gameplay/UpgradeLadder.h"
 #include "levels/LevelManager.h"
 #include "services/AdManager.h"
 
@@ -254,19 +255,7 @@ void HoleController::MoneyShow() {
 }
 
 void HoleController::PointUpgradeArrowIfAffordable() {
-    const Setting& s = *Setting::Instance;
-    const HoleStats& stats = Stats();
-    const BigMoney& money = Murn::DataManager::GameData->money;
-    const LevelManager* levels = LevelManager::Instance();
-    const BigMoney levelMoney = levels ? levels->levelMinMoney : BigMoney(1, 0);
-    auto affordable = [&](int index, std::size_t rungs, auto priceOf) {
-        const auto next = static_cast<std::size_t>(index + 1);
-        return index + 1 >= 0 && next < rungs && money >= static_cast<float>(priceOf(next)) * levelMoney;
-    };
-    const bool any = affordable(stats.radiusIndex, s.radiusUpgradeCosts.size(), [&](std::size_t i) { return s.radiusUpgradeCosts[i]; }) ||
-                     affordable(stats.speedIndex, s.speedUpgrades.size(), [&](std::size_t i) { return s.speedUpgrades[i].cost; }) ||
-                     affordable(stats.capacityIndex, s.capacityUpgrades.size(), [&](std::size_t i) { return s.capacityUpgrades[i].cost; });
-    if (any && !GameplayHooks::IsActive(upgradeIndicator.Get())) {
+    if (UpgradeLadder::CurrentAnyPayable() && !GameplayHooks::IsActive(upgradeIndicator.Get())) {
         GameplayHooks::Activate(upgradeIndicator.Get(), GameplayHooks::UpgradeAreaTransform());
     }
 }

@@ -17,6 +17,7 @@
 #include "ui/UIMoneyMenuManager.h"
 #include "ui/UIParticle.h"
 #include "ui/UISuccessMenuManager.h"
+#include "ui/UpgradeArea.h"
 
 namespace {
 
@@ -31,12 +32,33 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<M>("UIIngameMenuManager.FailureButton", &M::FailureButton);
     actions.Register<M>("UIIngameMenuManager.AddMoney", &M::AddMoney);
     actions.Register<M>("UIIngameMenuManager.SpawnKey", &M::SpawnKey);
+    actions.Register<M>("UIIngameMenuManager.UpgradeSpeed", &M::UpgradeSpeed);
+    actions.Register<M>("UIIngameMenuManager.UpgradeRadius", &M::UpgradeRadius);
+    actions.Register<M>("UIIngameMenuManager.UpgradeCapacity", &M::UpgradeCapacity);
     actions.Register<UISuccessMenuManager>("UISuccessMenuManager.ContinueButton",
                                            &UISuccessMenuManager::ContinueButton);
     actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton",
                                            &UIFailureMenuManager::TryAgainButton);
     actions.Register<UIParticle>("UIParticle.CreateParticle",
                                  static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
+}
+
+void ReadUpgradeShopFields(UIIngameMenuManager& m, eng::FieldReader& r) {
+    r.ComponentReference("speedButton", m.speedButton);
+    r.ComponentReference("radiusButton", m.radiusButton);
+    r.ComponentReference("capacityButton", m.capacityButton);
+    r.ComponentReference("speedButtonMoneyText", m.speedButtonMoneyText);
+    r.ComponentReference("radiusButtonMoneyText", m.radiusButtonMoneyText);
+    r.ComponentReference("capacityButtonMoneyText", m.capacityButtonMoneyText);
+    r.ComponentReference("speedButtonLevelText", m.speedButtonLevelText);
+    r.ComponentReference("radiusButtonLevelText", m.radiusButtonLevelText);
+    r.ComponentReference("capacityButtonLevelText", m.capacityButtonLevelText);
+    r.ObjectReference("speedButtonMoneyVersion", m.speedButtonMoneyVersion);
+    r.ObjectReference("radiusButtonMoneyVersion", m.radiusButtonMoneyVersion);
+    r.ObjectReference("capacityButtonMoneyVersion", m.capacityButtonMoneyVersion);
+    r.ObjectReference("speedButtonRewardedVersion", m.speedButtonRewardedVersion);
+    r.ObjectReference("radiusButtonRewardedVersion", m.radiusButtonRewardedVersion);
+    r.ObjectReference("capacityButtonRewardedVersion", m.capacityButtonRewardedVersion);
 }
 
 } // namespace
@@ -60,7 +82,9 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
             r.ComponentReference("progressBar", m.progressBar);
             r.ObjectReference("settingButton", m.settingButton);
             r.ObjectReference("hapticLine", m.hapticLine);
+            ReadUpgradeShopFields(m, r);
         });
+    registry.RegisterComponent<UpgradeArea>("UpgradeArea");
     registry.RegisterComponent<UIMainMenuManager>(
         "UIMainMenuManager",
         [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });

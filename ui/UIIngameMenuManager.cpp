@@ -9,6 +9,7 @@
 #include "gameplay/GameplayHooks.h"
 #include "levels/LevelManager.h"
 #include "services/VibrationManager.h"
+#include "ui/UpgradeArea.h"
 
 void UIIngameMenuManager::OnCreate() {
     currentPopUpCount = 0;
@@ -42,6 +43,7 @@ void UIIngameMenuManager::OnDisable() {
 }
 
 void UIIngameMenuManager::OnFrame() {
+    UpgradeArea::BindToLevel();
     const eng::GameObject* panel = parent.Get();
     if (eng::Input::Get().GetKeyDown(eng::Key::Escape) && panel && panel->activeInHierarchy()) {
         SettingButton();

@@ -5,10 +5,13 @@
 // It shows when a level starts and hides when it succeeds or fails; the component itself stays
 // enabled while its panel is hidden, so its operations keep working.
 #include "engine/GameObject.h"
+#include "core/BigMoney.h"
 #include "engine/input/Joystick.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/Singleton.h"
+#include "gameplay/UpgradeLadder.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +32,24 @@ public:
     bool isSettingOpened = false;
     int32_t currentPopUpCount = 0;
 
+    // The upgrade shop (UIIngameMenuManagerShop.cpp): three buttons, each with a money face
+    // (price or "MAX") and an advert face, and a caption with the number of upgrades bought.
+    eng::Ref<eng::Button> speedButton;
+    eng::Ref<eng::Button> radiusButton;
+    eng::Ref<eng::Button> capacityButton;
+    eng::Ref<eng::Text> speedButtonMoneyText;
+    eng::Ref<eng::Text> radiusButtonMoneyText;
+    eng::Ref<eng::Text> capacityButtonMoneyText;
+    eng::Ref<eng::Text> speedButtonLevelText;
+    eng::Ref<eng::Text> radiusButtonLevelText;
+    eng::Ref<eng::Text> capacityButtonLevelText;
+    eng::Ref<eng::GameObject> speedButtonMoneyVersion;
+    eng::Ref<eng::GameObject> radiusButtonMoneyVersion;
+    eng::Ref<eng::GameObject> capacityButtonMoneyVersion;
+    eng::Ref<eng::GameObject> speedButtonRewardedVersion;
+    eng::Ref<eng::GameObject> radiusButtonRewardedVersion;
+    eng::Ref<eng::GameObject> capacityButtonRewardedVersion;
+
     void TurnOn() override;
     void TurnOff() override;
     void UpdateLevelText();
@@ -47,6 +68,24 @@ public:
     void AddMoney();
     void SpawnKey();
 
+    // Shows the upgrade menu with fresh button states (the hole entered the upgrade area).
+    void TurnOnUpgradeMenu();
+    void TurnOffUpgradeMenu();
+    // Captions, faces, prices and which buttons react, from the money and rungs of this moment.
+    void UpdateButtons();
+    [[nodiscard]] BigMoney GetSpeedCost() const;
+    [[nodiscard]] BigMoney GetRadiusCost() const;
+    [[nodiscard]] BigMoney GetCapacityCost() const;
+    // A button's click: pays with money when it suffices, else asks for a rewarded advert whose
+    // completion applies the upgrade; nothing at the ladder's end.
+    void UpgradeSpeed();
+    void UpgradeRadius();
+    void UpgradeCapacity();
+    // Rewarded-advert rewards: the upgrade without money (nothing once the ladder has ended).
+    void OnUpgradeSpeedSuccess();
+    void OnUpgradeRadiusSucces();
+    void OnUpgradeCapacitySuccess();
+
     // Installs the progress bar's seam for the eatables (GameplayHooks::UpdateProgressBar).
     void OnCreate() override;
     void OnDestroy() override;
@@ -54,4 +93,10 @@ public:
     void OnDisable() override;
     // Escape (Android's back) opens and closes the settings panel while the HUD shows.
     void OnFrame() override;
+
+private:
+    void BuyUpgrade(UpgradeKind kind);
+    // `paid` is what the rung cost in money (zero for an advert's reward), for the books.
+    void ApplyUpgrade(UpgradeKind kind, const BigMoney& paid);
+    void UpdateButton(UpgradeKind kind, const BigMoney& money);
 };

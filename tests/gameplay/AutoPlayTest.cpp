@@ -1,6 +1,7 @@
 // The autoplay bot through the real executable: with a fixed seed it eats, unloads and earns,
-// every payment it earned shows as an event line whose sum is the summary's money, and two runs
-// with the same seed play the same game.
+// every payment it earned and every upgrade it bought shows as an event line whose sum is the
+// summary's money, it wins upgrades by adverts when adverts complete at once, and two runs with
+// the same seed play the same game.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -19,10 +20,10 @@ struct Played {
     nlohmann::json stats;
 };
 
-Played Play(const std::string& seconds, const std::string& seed) {
+Played Play(const std::string& seconds, const std::string& seed, const std::string& ads = "none") {
     TempDir dir;
     const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", seconds, "--seed", seed, "--events", "--stats",
-                               "--ads", "none", "--save-dir", dir.path().string()},
+                               "--ads", ads, "--save-dir", dir.path().string()},
                               std::chrono::seconds(240));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Played run;
@@ -46,6 +47,7 @@ TEST(AutoPlay, EatsGrindsAndEarnsExactlyWhatItWasPaid) {
     ASSERT_FALSE(run.stats.is_null());
     int eaten = 0, made = 0, paidObjects = 0;
     BigMoney sum;
+    int bought = 0;
     for (const auto& e : run.events) {
         const std::string name = e.at("event");
         eaten += name == "HoleEatObjectEvent";
@@ -54,7 +56,12 @@ TEST(AutoPlay, EatsGrindsAndEarnsExactlyWhatItWasPaid) {
             sum = sum + MoneyOf(e.at("amount"));
             paidObjects += e.at("objects").get<int>();
         }
+        if (name == "UpgradeBought") {
+            sum = sum - MoneyOf(e.at("paid"));  // the shop is the only way money leaves
+            ++bought;
+        }
     }
+    EXPECT_GE(bought, 1) << "the bot spent its money in the shop";
     EXPECT_GE(eaten, 50);
     EXPECT_GE(made, 40) << "collected objects went through the grinder";
     // Money still lying in the pile or in flight at the end is not paid yet, never twice.
@@ -63,6 +70,19 @@ TEST(AutoPlay, EatsGrindsAndEarnsExactlyWhatItWasPaid) {
     EXPECT_EQ(MoneyOf(run.stats.at("money")), sum) << run.stats.at("money").dump() << " vs " << sum.ToString();
     EXPECT_EQ(run.stats.at("money").at("text"), sum.ToString());
     EXPECT_EQ(run.stats.at("events").value("LevelStartEvent", 0), 1) << "the bot started the level by a tap";
+}
+
+TEST(AutoPlay, WithInstantAdvertsItAlsoWinsUpgradesByAdverts) {
+    const Played run = Play("60", "7", "instant");
+    ASSERT_FALSE(run.stats.is_null());
+    int byAdvert = 0, requests = 0;
+    for (const auto& e : run.events) {
+        const std::string name = e.at("event");
+        byAdvert += name == "UpgradeBought" && MoneyOf(e.at("paid")) == BigMoney();
+        requests += name == "ShowRewardedEvent";
+    }
+    EXPECT_GE(byAdvert, 1);
+    EXPECT_EQ(byAdvert, requests) << "every advert the bot asked for was an upgrade it got";
 }
 
 TEST(AutoPlay, TheSameSeedPlaysTheSameGame) {
