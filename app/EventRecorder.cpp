@@ -8,7 +8,9 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "framework/InputManager.h"
 #include "gameplay/GameplayHooks.h"
+#include "ui/UIDevControls.h"
 
 namespace {
 nlohmann::json MoneyJson(const BigMoney& m) { return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}}; }
@@ -47,6 +49,13 @@ void EventRecorder::Attach() {
         Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
     });
     GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
+    // Swipes of the framework's input manager, in developer runs (--dev) only.
+    Murn::InputManager::SwipeEvent.Add(t, [this](glm::vec2 d) {
+        if (UIDevControls::DevMode) {
+            const char* swipe = d.y > 0 ? "up" : d.y < 0 ? "down" : d.x < 0 ? "left" : d.x > 0 ? "right" : "none";
+            Record("SwipeEvent", {{"direction", {static_cast<int>(d.x), static_cast<int>(d.y)}}, {"swipe", swipe}});
+        }
+    });
     // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
     eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
         if (line.rfind("haptic: ", 0) == 0) {
@@ -77,6 +86,7 @@ void EventRecorder::Detach() {
     AdManager::RewardedFinishedEvent.Remove(t);
     GameplayHooks::MoneyEarnedEvent.Remove(t);
     GameplayHooks::MoneyCreatedEvent.Remove(t);
+    Murn::InputManager::SwipeEvent.Remove(t);
     eng::Log::RemoveListener(t);
 }
 

@@ -24,6 +24,8 @@
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
+#include "framework/FrameworkContent.h"
+#include "framework/InputManager.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "gameplay/GameplayContent.h"
 #include "levels/LevelsContent.h"
@@ -39,6 +41,7 @@ void RegisterGameComponents() {
     done = true;
     eng::ComponentRegistry& registry = eng::ComponentRegistry::Default();
     eng::RegisterEngineComponents(registry);
+    RegisterFrameworkComponents(registry);
     RegisterCoreComponents(registry);
     RegisterServiceComponents(registry);
     RegisterLevelComponents(registry);
@@ -133,6 +136,7 @@ void ResetGameStatics() {
     GameplayHooks::Reset();
     BoosterState::Reset();
     MurnCamera::Current = nullptr;
+    Murn::InputManager::ResetStatics();
     HoleController::DevShortcuts = false;
     UIDevControls::DevMode = false;
     eng::UISystem::Reset();
