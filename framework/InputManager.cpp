@@ -109,10 +109,11 @@ void InputManager::OnFrame() {
         }
     }
     if (_held != input.pointerDown()) {
-        // The input was reset, or fed edges this instance did not see: its state wins, without
-        // an edge.
+        // An edge this instance never saw among the events (pushed after its frame step, as the
+        // autoplay bot's taps may be, and forgotten with the frame): it counts one frame late.
         _held = input.pointerDown();
         _heldId = kAnyPointer;
+        (_held ? pressed : released) = true;
     }
 
     const glm::vec3 pointer = PointerPosition();

@@ -157,6 +157,36 @@ TEST_F(InputManagerTest, OnlyTheFirstPointerDownSwipes) {
     EXPECT_EQ(raised[0], glm::vec2(0, 1));
 }
 
+// Pushes pointer events from inside the frame, after the input manager's step (as the bot does).
+class LatePointer : public eng::Behaviour {
+public:
+    std::vector<std::vector<eng::PointerEvent>> frames;
+    void OnFrame() override {
+        if (_frame < frames.size()) {
+            for (const eng::PointerEvent& e : frames[_frame]) {
+                Input::Get().PushPointer(e);
+            }
+        }
+        ++_frame;
+    }
+
+private:
+    std::size_t _frame = 0;
+};
+
+TEST_F(InputManagerTest, EdgesPushedAfterItsFrameStepCountOneFrameLate) {
+    auto* late = engine.CreateGameObject("Late")->AddComponent<LatePointer>();
+    late->frames = {{{0, PointerPhase::Began, ToInput({100, 100})}},
+                    {{0, PointerPhase::Moved, ToInput({100, 400})}, {0, PointerPhase::Ended, ToInput({100, 400})}}};
+    Frame();
+    EXPECT_TRUE(raised.empty());
+    Frame();  // the press, seen now (at (100, 100), before this frame's movement)
+    EXPECT_TRUE(raised.empty());
+    Frame();  // the release
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0], glm::vec2(0, 1));
+}
+
 TEST_F(InputManagerTest, MouseDeltaIsTheMovementBetweenHeldFramesAndOutlivesTheRelease) {
     TopDownCamera();
     Press({270, 480});
