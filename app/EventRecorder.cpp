@@ -8,8 +8,10 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "framework/InputManager.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/UpgradeLadder.h"
+#include "ui/UIDevControls.h"
 
 namespace {
 nlohmann::json MoneyJson(const BigMoney& m) { return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}}; }
@@ -51,6 +53,13 @@ void EventRecorder::Attach() {
     UpgradeLadder::UpgradeBoughtEvent.Add(t, [this](UpgradeKind kind, const BigMoney& paid) {
         Record("UpgradeBought", {{"kind", std::string(ToString(kind))}, {"paid", MoneyJson(paid)}});
     });
+    // Swipes of the framework's input manager, in developer runs (--dev) only.
+    Murn::InputManager::SwipeEvent.Add(t, [this](glm::vec2 d) {
+        if (UIDevControls::DevMode) {
+            const char* swipe = d.y > 0 ? "up" : d.y < 0 ? "down" : d.x < 0 ? "left" : d.x > 0 ? "right" : "none";
+            Record("SwipeEvent", {{"direction", {static_cast<int>(d.x), static_cast<int>(d.y)}}, {"swipe", swipe}});
+        }
+    });
     // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
     eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
         if (line.rfind("haptic: ", 0) == 0) {
@@ -82,6 +91,7 @@ void EventRecorder::Detach() {
     GameplayHooks::MoneyEarnedEvent.Remove(t);
     GameplayHooks::MoneyCreatedEvent.Remove(t);
     UpgradeLadder::UpgradeBoughtEvent.Remove(t);
+    Murn::InputManager::SwipeEvent.Remove(t);
     eng::Log::RemoveListener(t);
 }
 

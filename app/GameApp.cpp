@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UISystem.h"
+#include "framework/InputManager.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/BoosterState.h"
 #include "gameplay/Eatable.h"
@@ -110,6 +111,7 @@ int GameApp::Run(FrameHost& host) {
     }
 
     ResetGameStatics();
+    Murn::InputManager::CameraSource = [] { return MurnCamera::CurrentCamera(); };
     HoleController::DevShortcuts = _options.dev;
     UIDevControls::DevMode = _options.dev;
     if (!_options.remoteConfig.empty()) {

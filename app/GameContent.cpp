@@ -25,6 +25,8 @@
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
+#include "framework/FrameworkContent.h"
+#include "framework/InputManager.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "gameplay/GameplayContent.h"
 #include "levels/LevelsContent.h"
@@ -40,6 +42,7 @@ void RegisterGameComponents() {
     done = true;
     eng::ComponentRegistry& registry = eng::ComponentRegistry::Default();
     eng::RegisterEngineComponents(registry);
+    RegisterFrameworkComponents(registry);
     RegisterCoreComponents(registry);
     RegisterServiceComponents(registry);
     RegisterLevelComponents(registry);
@@ -135,6 +138,7 @@ void ResetGameStatics() {
     UpgradeLadder::UpgradeBoughtEvent.Clear();
     BoosterState::Reset();
     MurnCamera::Current = nullptr;
+    Murn::InputManager::ResetStatics();
     HoleController::DevShortcuts = false;
     UIDevControls::DevMode = false;
     eng::UISystem::Reset();

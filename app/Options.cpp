@@ -61,6 +61,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_flag("--autoplay", out.autoplay, "Let the autoplay bot play (through the joystick, like a player)");
     app.add_flag("--dev", out.dev, "Developer shortcuts: Ctrl+M earns money, Ctrl+S wins the level; the HUD's win, money and key "
                   "controls and the frame-rate label (F3 toggles it in any run)");
+    std::string costReport;
+    auto* costOpt = app.add_option("--cost-report", costReport,
+                   "Total the money factors of the scene's eatables, per kind and overall, print them and exit (the scene is "
+                   "loaded, not played)");
     windowOpt->excludes("--headless");
     shotOpt->excludes("--headless");
     app.get_option("--fullscreen")->excludes("--headless");
@@ -81,6 +85,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     }
     if (*seedOpt) {
         out.seed = seed;
+    }
+    if (*costOpt) {
+        out.costReport = costReport;
     }
     return std::nullopt;
 }

@@ -23,6 +23,7 @@ struct Options {
     std::string ads = "test";  // none | test | instant
     bool autoplay = false;     // the bot plays through the joystick
     bool dev = false;          // developer shortcuts (Ctrl+M earn, Ctrl+S win), the HUD's developer controls, the FPS label
+    std::optional<std::string> costReport;  // a scene whose eatables' worth to total and print instead of playing
 };
 
 // Parses argv. Returns the exit code to leave with (0 after --help, 2 for a bad flag or value)

@@ -1,5 +1,6 @@
 #include <csignal>
 
+#include "app/CostReport.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "engine/Log.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     Options options;
     if (auto code = ParseOptions(argc, argv, options)) {
         return *code;
+    }
+    if (options.costReport) {
+        return RunCostReport(options);
     }
     // Closing from outside goes through the same save-then-quit path as the window.
     std::signal(SIGTERM, OnStopSignal);

@@ -3,6 +3,7 @@
 #include "core/Setting.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
+#include "levels/CostFinder.h"
 #include "levels/LevelKeySpawnPose.h"
 #include "levels/LevelManager.h"
 
@@ -12,4 +13,5 @@ void RegisterLevelComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("isTest", c.isTest);
     });
     registry.RegisterComponent<LevelKeySpawnPose>("LevelKeySpawnPose");
+    registry.RegisterComponent<CostFinder>("CostFinder");
 }
