@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
 
 namespace {
@@ -47,6 +48,10 @@ void EventRecorder::Attach() {
         Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
     });
     GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
+    BuffManager::BuffStartedEvent.Add(t, [this](BuffKind kind, float seconds) {
+        Record("BuffStarted", {{"booster", std::string(ToString(kind))}, {"seconds", seconds}});
+    });
+    BuffManager::BuffEndedEvent.Add(t, [this](BuffKind kind) { Record("BuffEnded", {{"booster", std::string(ToString(kind))}}); });
     // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
     eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
         if (line.rfind("haptic: ", 0) == 0) {
@@ -77,6 +82,8 @@ void EventRecorder::Detach() {
     AdManager::RewardedFinishedEvent.Remove(t);
     GameplayHooks::MoneyEarnedEvent.Remove(t);
     GameplayHooks::MoneyCreatedEvent.Remove(t);
+    BuffManager::BuffStartedEvent.Remove(t);
+    BuffManager::BuffEndedEvent.Remove(t);
     eng::Log::RemoveListener(t);
 }
 

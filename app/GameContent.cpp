@@ -4,7 +4,9 @@
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/BoosterScreen.h"
 #include "gameplay/BoosterState.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/MurnCamera.h"
@@ -132,6 +134,8 @@ void ResetGameStatics() {
     TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
     GameplayHooks::Reset();
     BoosterState::Reset();
+    BoosterScreen::Reset();
+    BuffManager::ResetStatics();
     MurnCamera::Current = nullptr;
     HoleController::DevShortcuts = false;
     UIDevControls::DevMode = false;

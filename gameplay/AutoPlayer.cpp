@@ -13,11 +13,13 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/UISystem.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/Money.h"
 #include "gameplay/PhysicsLayerNames.h"
+#include "platform/AdvertisementManager.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ void AutoPlayer::OnFrame() {
         eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, eng::Input::kLogicalSize * 0.5f});
         _pointerHeld = false;
     }
+    AnswerBoosterOffers(dt);
     eng::Joystick* stick = Stick();
     _stick = glm::vec2(0.0f);
     _lookClock -= dt;
@@ -382,5 +385,40 @@ void AutoPlayer::CheckHeadway(const glm::vec3& at) {
     if (eng::GameObject* target = _target.Get()) {
         _ignoreUntil[target->GetInstanceID()] = eng::Time::time() + kIgnoreTime;
         _target = nullptr;
+    }
+}
+
+namespace {
+
+// A control the player can see and press: active, and grown to its full size.
+bool Showing(const char* path) {
+    const eng::GameObject* go = eng::UISystem::Find(path);
+    return go && go->activeInHierarchy() && go->transform().localScale().x > 0.99f;
+}
+
+}  // namespace
+
+void AutoPlayer::AnswerBoosterOffers(float dt) {
+    if (_offerCooldown > 0.0f) {
+        _offerCooldown -= dt;
+        return;
+    }
+    const auto* ads = TavoniGames::Advertisements::NQAdvertisementManager::Instance();
+    const bool instantAds = ads && ads->provider() == TavoniGames::Advertisements::AdProvider::Instant;
+    std::vector<const char*> presses;
+    if (Showing("Canvas/HUD/BoostPopUp/Box")) {
+        presses = {"Canvas/HUD/BoostPopUp/Box/Size/Free", "Canvas/HUD/BoostPopUp/Box/Capacity/Free"};
+        if (instantAds) {
+            presses.insert(presses.end(), {"Canvas/HUD/BoostPopUp/Box/Size/Watch", "Canvas/HUD/BoostPopUp/Box/Capacity/Watch"});
+        }
+    } else if (Showing("Canvas/HUD/DoublePopUp")) {
+        presses = {instantAds ? "Canvas/HUD/DoublePopUp/Watch" : "Canvas/HUD/DoublePopUp/NoThanks"};
+    }
+    for (const char* path : presses) {
+        if (eng::UISystem::Click(path)) {  // only an active control clicks
+            // The pop-up takes a moment to close; one answer per offer.
+            _offerCooldown = 1.0f;
+            return;
+        }
     }
 }

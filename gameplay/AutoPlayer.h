@@ -55,6 +55,9 @@ private:
     void CheckHeadway(const glm::vec3& at);
     // What is in view, looked up again now and then rather than every frame.
     void LookAround();
+    // Takes a booster pick-up's offer when it is free, or when adverts complete at once
+    // (--ads instant); the same for the double offer, which it declines otherwise.
+    void AnswerBoosterOffers(float dt);
 
     std::vector<eng::Ref<Eatable>> _eatables;
     std::vector<eng::Ref<Money>> _money;
@@ -88,4 +91,5 @@ private:
     glm::vec2 _felt{0.0f};      // the way chosen around them
     float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
+    float _offerCooldown = 0.0f;  // after an answer, until the pop-up has gone
 };
