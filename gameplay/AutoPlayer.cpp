@@ -19,6 +19,7 @@
 #include "gameplay/HoleController.h"
 #include "gameplay/Money.h"
 #include "gameplay/PhysicsLayerNames.h"
+#include "gameplay/PopUpItem.h"
 #include "platform/AdvertisementManager.h"
 
 namespace {
@@ -166,6 +167,10 @@ void AutoPlayer::LookAround() {
             _eatables.emplace_back(e);
         }
     }
+    _pickUps.clear();
+    for (PopUpItem* item : engine->FindObjectsOfType<PopUpItem>()) {
+        _pickUps.emplace_back(item);
+    }
     _money.clear();
     if (_mode != Mode::Eat) {
         for (Money* m : engine->FindObjectsOfType<Money>()) {
@@ -185,6 +190,9 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
     }
     const float radius = hole.holeRadius;
     const double now = eng::Time::time();
+    if (SeekPickUp(at, radius, dt)) {
+        return;
+    }
 
     eng::GameObject* current = _target.Get();
     if (_target.IsSet() && (!current || !current->activeInHierarchy())) {
@@ -421,4 +429,37 @@ void AutoPlayer::AnswerBoosterOffers(float dt) {
             return;
         }
     }
+}
+
+bool AutoPlayer::SeekPickUp(const glm::vec3& at, float holeRadius, float dt) {
+    // Near enough to be worth the detour, and time enough over it for the offer to be answered.
+    constexpr float kPickUpRange = 12.0f;
+    constexpr float kPickUpLanded = 2.0f;
+    constexpr float kPickUpPatience = 1.5f;
+    PopUpItem* best = nullptr;
+    float bestDistance = kPickUpRange;
+    for (const eng::Ref<PopUpItem>& ref : _pickUps) {
+        PopUpItem* item = ref.Get();
+        if (!item) {
+            continue;
+        }
+        const glm::vec3 p = item->transform().position();
+        const auto it = _pickUpTime.find(item->GetInstanceID());
+        if (p.y > kPickUpLanded || (it != _pickUpTime.end() && it->second > kPickUpPatience)) {
+            continue;
+        }
+        const float d = FlatDistance(p, at);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = item;
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    if (bestDistance < holeRadius) {
+        _pickUpTime[best->GetInstanceID()] += dt;
+    }
+    Steer(at, best->transform().position(), holeRadius);
+    return true;
 }

@@ -22,6 +22,7 @@ class Eatable;
 class Grinder;
 class HoleController;
 class Money;
+class PopUpItem;
 
 class AutoPlayer : public Murn::MurnMonoBehaviour {
 public:
@@ -58,6 +59,8 @@ private:
     // Takes a booster pick-up's offer when it is free, or when adverts complete at once
     // (--ads instant); the same for the double offer, which it declines otherwise.
     void AnswerBoosterOffers(float dt);
+    // Drives to a booster pick-up lying nearby so that its offer opens; true while it does.
+    bool SeekPickUp(const glm::vec3& at, float holeRadius, float dt);
 
     std::vector<eng::Ref<Eatable>> _eatables;
     std::vector<eng::Ref<Money>> _money;
@@ -92,4 +95,6 @@ private:
     float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
     float _offerCooldown = 0.0f;  // after an answer, until the pop-up has gone
+    std::vector<eng::Ref<PopUpItem>> _pickUps;
+    std::map<int32_t, float> _pickUpTime;  // pick-up id -> time spent over it
 };
