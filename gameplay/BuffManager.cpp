@@ -1,9 +1,5 @@
 #include "gameplay/BuffManager.h"
 
-#include <glm/gtc/quaternion.hpp>
-#include <stdexcept>
-#include <string>
-
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
@@ -14,6 +10,10 @@
 #include "gameplay/BoosterScreen.h"
 #include "gameplay/BoosterState.h"
 #include "gameplay/PopUpItem.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -34,18 +34,20 @@ void Send(const std::function<void()>& seam) {
     }
 }
 
-float Remaining(const Murn::Timer& timer) { return timer.Duration() - timer.Time(); }
+float Remaining(const Murn::Timer& timer) {
+    return timer.Duration() - timer.Time();
+}
 
-}  // namespace
+} // namespace
 
 std::string_view ToString(BuffKind kind) {
     switch (kind) {
-        case BuffKind::Sell:
-            return "sell";
-        case BuffKind::Size:
-            return "size";
-        case BuffKind::Capacity:
-            return "capacity";
+    case BuffKind::Sell:
+        return "sell";
+    case BuffKind::Size:
+        return "size";
+    case BuffKind::Capacity:
+        return "capacity";
     }
     return "?";
 }
@@ -107,9 +109,13 @@ void BuffManager::ActiveCapacityBuff() {
     StartCapacity(duration);
 }
 
-void BuffManager::ActiveSizeBuff(float time) { StartSize(time); }
+void BuffManager::ActiveSizeBuff(float time) {
+    StartSize(time);
+}
 
-void BuffManager::ActiveCapacityBuff(float time) { StartCapacity(time); }
+void BuffManager::ActiveCapacityBuff(float time) {
+    StartCapacity(time);
+}
 
 void BuffManager::ActiveSellBuff() {
     if (currentSellBuffLevel > 1) {
@@ -118,8 +124,8 @@ void BuffManager::ActiveSellBuff() {
     const Setting* setting = Setting::Instance;
     const auto stage = static_cast<std::size_t>(currentSellBuffLevel);
     if (!setting || setting->sellBuffTime.size() <= stage) {
-        throw std::logic_error("BuffManager: Setting.sellBuffTime needs an entry for sell stage " + std::to_string(stage + 1) +
-                               "; give it at least two durations in seconds");
+        throw std::logic_error("BuffManager: Setting.sellBuffTime needs an entry for sell stage " +
+                               std::to_string(stage + 1) + "; give it at least two durations in seconds");
     }
     const float duration = setting->sellBuffTime[stage];
     sellBuffActive = true;
@@ -128,7 +134,9 @@ void BuffManager::ActiveSellBuff() {
     BuffStartedEvent.Invoke(BuffKind::Sell, duration);
 }
 
-void BuffManager::OnFrame() { Tick(eng::Time::deltaTime()); }
+void BuffManager::OnFrame() {
+    Tick(eng::Time::deltaTime());
+}
 
 void BuffManager::Tick(float deltaTime) {
     if (sellBuffActive) {
@@ -148,7 +156,7 @@ void BuffManager::Tick(float deltaTime) {
             sizeBuffActive = false;
             Send(BoosterScreen::DeactiveSizeBuffButton);
             BuffEndedEvent.Invoke(BuffKind::Size);
-            EventManager::OnHoleRadiusUpgrade();  // the hole shrinks back
+            EventManager::OnHoleRadiusUpgrade(); // the hole shrinks back
         }
     }
     if (capacityBuffActive) {
@@ -168,9 +176,11 @@ void BuffManager::SpawnBuff(glm::vec3 pos, PopUpType popUpType) {
     if (popUpType == PopUpType::None || !setting || !content) {
         return;
     }
-    const std::string& name = popUpType == PopUpType::Capacity ? setting->capacityBoostPrefab : setting->sizeBoostPrefab;
-    eng::GameObject* go = eng::Instantiate(content->GetTemplate(name), nullptr, pos + glm::vec3(0.0f, kDropHeight, 0.0f),
-                                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const std::string& name =
+        popUpType == PopUpType::Capacity ? setting->capacityBoostPrefab : setting->sizeBoostPrefab;
+    eng::GameObject* go =
+        eng::Instantiate(content->GetTemplate(name), nullptr, pos + glm::vec3(0.0f, kDropHeight, 0.0f),
+                         glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     eng::Transform* t = &go->transform();
     eng::Ref<eng::Transform> ref(t);
     eng::Ref<PopUpItem> item(go->GetComponent<PopUpItem>());

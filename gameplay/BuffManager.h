@@ -7,13 +7,13 @@
 //
 // One instance lives for the whole run (it survives level changes), so a booster that runs at
 // the end of a level keeps running in the next one.
-#include <glm/vec3.hpp>
-#include <string_view>
-
 #include "engine/Event.h"
 #include "framework/Singleton.h"
 #include "framework/Timer.h"
 #include "gameplay/PopUpType.h"
+
+#include <glm/vec3.hpp>
+#include <string_view>
 
 class PopUpItem;
 
@@ -35,8 +35,8 @@ public:
     bool sellBuffActive = false;
     bool sizeBuffActive = false;
     bool capacityBuffActive = false;
-    float currentSellBuff = 1.0f;  // the sell ratio while the sell booster runs
-    float currentSizeBuff = 1.0f;  // the size ratio while the size booster runs
+    float currentSellBuff = 1.0f; // the sell ratio while the sell booster runs
+    float currentSizeBuff = 1.0f; // the size ratio while the size booster runs
     // Sell starts in the current run: 0 idle, 1 first stage, 2 second stage.
     int currentSellBuffLevel = 0;
     Murn::Timer sellBuffTimer;

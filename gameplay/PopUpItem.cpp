@@ -17,7 +17,7 @@ constexpr float kBobHeight = 0.5f;
 constexpr float kBobTime = 0.5f;
 constexpr float kLeaveTime = 0.25f;
 constexpr float kDisolveHeight = 30.0f;
-}  // namespace
+} // namespace
 
 void PopUpItem::OnEnable() {
     // It faces the viewer.
@@ -35,9 +35,19 @@ void PopUpItem::OnDisable() {
     eng::Tweens::Kill(&transform());
 }
 
-HoleController* PopUpItem::hole() const { return _hole.Get(); }
+HoleController* PopUpItem::hole() const {
+    return _hole.Get();
+}
 
-void PopUpItem::LevelEnded() { eng::Engine::Current()->Destroy(gameObject()); }
+void PopUpItem::LevelEnded() {
+    // Going with the level counts as the hole leaving it: an offer left open would outlive
+    // its pick-up and be accepted in the next level.
+    if (_touched && !_leaving && BoosterScreen::ClosePopUp) {
+        BoosterScreen::ClosePopUp();
+    }
+    _leaving = true;
+    eng::Engine::Current()->Destroy(gameObject());
+}
 
 void PopUpItem::StartAnim() {
     eng::Transform* t = &transform();
@@ -109,6 +119,7 @@ void PopUpItem::OnTriggerEnter(eng::Collider& other) {
     if (_leaving || !IsHole(other)) {
         return;
     }
+    _touched = true;
     if (BuffManager* buffs = BuffManager::Instance()) {
         buffs->ShowPopUp(*this);
     }
@@ -118,6 +129,7 @@ void PopUpItem::OnTriggerExit(eng::Collider& other) {
     if (_leaving || !IsHole(other)) {
         return;
     }
+    _touched = false;
     if (BoosterScreen::ClosePopUp) {
         BoosterScreen::ClosePopUp();
     }

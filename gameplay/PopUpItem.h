@@ -39,5 +39,6 @@ private:
     [[nodiscard]] static bool IsHole(const eng::Collider& other);
 
     eng::Ref<HoleController> _hole;
-    bool _leaving = false;  // taken or declined: no more offers while it flies off
+    bool _leaving = false; // taken or declined: no more offers while it flies off
+    bool _touched = false; // the hole is over it
 };

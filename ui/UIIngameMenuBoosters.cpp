@@ -3,12 +3,6 @@
 // the double pop-up that follows every few accepted pick-ups and gives both the capacity and
 // the size booster a fixed, longer time. The booster state itself is BuffManager's; these
 // operations show it and turn the player's choices into calls on it.
-#include <charconv>
-#include <cmath>
-#include <string>
-#include <stdexcept>
-#include <system_error>
-
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
@@ -23,6 +17,12 @@
 #include "services/AdManager.h"
 #include "ui/UIIngameMenuManager.h"
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
 namespace {
 
 // The double pop-up waits this long after the accepted pop-up, and grows in over as long.
@@ -35,7 +35,9 @@ void SetActive(eng::GameObject* go, bool active) {
     }
 }
 
-void SetActive(const eng::Ref<eng::GameObject>& go, bool active) { SetActive(go.Get(), active); }
+void SetActive(const eng::Ref<eng::GameObject>& go, bool active) {
+    SetActive(go.Get(), active);
+}
 
 void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (eng::Text* t = text.Get()) {
@@ -47,13 +49,16 @@ void Play(eng::GameObject* go, const std::string& state, bool inChildren) {
     if (!go) {
         return;
     }
-    eng::Animator* animator = inChildren ? go->GetComponentInChildren<eng::Animator>(true) : go->GetComponent<eng::Animator>();
+    eng::Animator* animator =
+        inChildren ? go->GetComponentInChildren<eng::Animator>(true) : go->GetComponent<eng::Animator>();
     if (animator) {
         animator->Play(state);
     }
 }
 
-eng::GameObject* ButtonObject(const eng::Ref<eng::Button>& button) { return button ? button->gameObject() : nullptr; }
+eng::GameObject* ButtonObject(const eng::Ref<eng::Button>& button) {
+    return button ? button->gameObject() : nullptr;
+}
 
 void GrowIn(eng::GameObject* go, float duration) {
     if (!go) {
@@ -72,7 +77,9 @@ void GrowIn(eng::GameObject* go, float duration) {
         .SetTarget(t);
 }
 
-BuffManager* Buffs() { return BuffManager::Instance(); }
+BuffManager* Buffs() {
+    return BuffManager::Instance();
+}
 
 void ShowRewarded(std::function<void()> watched, RewardImpressionType type) {
     if (AdManager* ads = AdManager::Instance()) {
@@ -80,14 +87,14 @@ void ShowRewarded(std::function<void()> watched, RewardImpressionType type) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string UIIngameMenuManager::SellOfferText(int stage) {
     const Setting* setting = Setting::Instance;
     const auto index = static_cast<std::size_t>(stage);
     if (!setting || stage < 0 || index >= setting->sellBuffTime.size()) {
-        throw std::logic_error("UIIngameMenuManager: Setting.sellBuffTime has no entry for sell stage " + std::to_string(stage + 1) +
-                               "; give it at least two durations in seconds");
+        throw std::logic_error("UIIngameMenuManager: Setting.sellBuffTime has no entry for sell stage " +
+                               std::to_string(stage + 1) + "; give it at least two durations in seconds");
     }
     // Whole minutes, halves to the even neighbour (the default rounding mode).
     const double minutes = std::nearbyint(static_cast<double>(setting->sellBuffTime[index]) / 60.0);
@@ -96,7 +103,8 @@ std::string UIIngameMenuManager::SellOfferText(int stage) {
 
 std::string UIIngameMenuManager::DoublePopUpOfferText() {
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), RemoteManager::DoublePopUpRewardTime);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof(buffer), RemoteManager::DoublePopUpRewardTime);
     const std::string seconds = error == std::errc() ? std::string(buffer, end) : std::string("?");
     return "Increase booster durations to " + seconds + " seconds";
 }
@@ -149,7 +157,8 @@ void UIIngameMenuManager::BoosterButtonsFrame() {
 
 void UIIngameMenuManager::OpenButtons() {
     isButtonOpened = true;
-    eng::GameObject* buttons[] = {ButtonObject(capacityBuffButton), ButtonObject(sizeBuffButton), sellButton.Get()};
+    eng::GameObject* buttons[] = {ButtonObject(capacityBuffButton), ButtonObject(sizeBuffButton),
+                                  sellButton.Get()};
     for (eng::GameObject* go : buttons) {
         if (go) {
             go->SetActive(true);
@@ -162,7 +171,8 @@ void UIIngameMenuManager::OpenButtons() {
     }
 }
 
-void UIIngameMenuManager::ShowRunningLook(eng::Button* button, eng::GameObject* active, eng::GameObject* passive) {
+void UIIngameMenuManager::ShowRunningLook(eng::Button* button, eng::GameObject* active,
+                                          eng::GameObject* passive) {
     SetActive(active, true);
     SetActive(passive, false);
     Play(button ? button->gameObject() : nullptr, "OpenTimerAnim", true);
@@ -174,7 +184,13 @@ void UIIngameMenuManager::CapacityBuffButton() {
         return;
     }
     eng::Ref<UIIngameMenuManager> self(this);
-    ShowRewarded([self] { if (self) { self->ActivateCapacityBuff(); } }, RewardImpressionType::rw_capacityBuff);
+    ShowRewarded(
+        [self] {
+            if (self) {
+                self->ActivateCapacityBuff();
+            }
+        },
+        RewardImpressionType::rw_capacityBuff);
 }
 
 void UIIngameMenuManager::SizeBuffButton() {
@@ -183,7 +199,13 @@ void UIIngameMenuManager::SizeBuffButton() {
         return;
     }
     eng::Ref<UIIngameMenuManager> self(this);
-    ShowRewarded([self] { if (self) { self->ActivateSizeBuff(); } }, RewardImpressionType::rw_sizeBuff);
+    ShowRewarded(
+        [self] {
+            if (self) {
+                self->ActivateSizeBuff();
+            }
+        },
+        RewardImpressionType::rw_sizeBuff);
 }
 
 void UIIngameMenuManager::SellBuffButton() {
@@ -192,14 +214,21 @@ void UIIngameMenuManager::SellBuffButton() {
         return;
     }
     eng::Ref<UIIngameMenuManager> self(this);
-    ShowRewarded([self] { if (self) { self->ActivateSellBuff(); } }, RewardImpressionType::rw_sellBuff);
+    ShowRewarded(
+        [self] {
+            if (self) {
+                self->ActivateSellBuff();
+            }
+        },
+        RewardImpressionType::rw_sellBuff);
 }
 
 void UIIngameMenuManager::ActivateCapacityBuff() {
     if (!isButtonOpened) {
         OpenButtons();
     }
-    ShowRunningLook(capacityBuffButton.Get(), activeCapacityBuffButtonImage.Get(), passiveCapacityBuffButtonImage.Get());
+    ShowRunningLook(capacityBuffButton.Get(), activeCapacityBuffButtonImage.Get(),
+                    passiveCapacityBuffButtonImage.Get());
     if (BuffManager* buffs = Buffs()) {
         buffs->ActiveCapacityBuff();
     }
@@ -234,11 +263,17 @@ void UIIngameMenuManager::ActivateSellBuff() {
     }
 }
 
-void UIIngameMenuManager::UpdateCapacityBuffTimer(const std::string& time) { SetText(capacityBuffTimerText, time); }
+void UIIngameMenuManager::UpdateCapacityBuffTimer(const std::string& time) {
+    SetText(capacityBuffTimerText, time);
+}
 
-void UIIngameMenuManager::UpdateSizeBuffTimer(const std::string& time) { SetText(sizeBuffTimerText, time); }
+void UIIngameMenuManager::UpdateSizeBuffTimer(const std::string& time) {
+    SetText(sizeBuffTimerText, time);
+}
 
-void UIIngameMenuManager::UpdateSellBuffTimer(const std::string& time) { SetText(sellTimerText, time); }
+void UIIngameMenuManager::UpdateSellBuffTimer(const std::string& time) {
+    SetText(sellTimerText, time);
+}
 
 void UIIngameMenuManager::DeactiveCapacityBuffButton() {
     Play(ButtonObject(capacityBuffButton), "CloseTimerAnim", true);
@@ -303,7 +338,13 @@ void UIIngameMenuManager::PopUpCapacityButton() {
         return;
     }
     eng::Ref<UIIngameMenuManager> self(this);
-    ShowRewarded([self] { if (self) { self->AcceptPopUp(true); } }, RewardImpressionType::rw_capacityPopup);
+    ShowRewarded(
+        [self] {
+            if (self) {
+                self->AcceptPopUp(true);
+            }
+        },
+        RewardImpressionType::rw_capacityPopup);
 }
 
 void UIIngameMenuManager::PopUpRadiusButton() {
@@ -312,7 +353,13 @@ void UIIngameMenuManager::PopUpRadiusButton() {
         return;
     }
     eng::Ref<UIIngameMenuManager> self(this);
-    ShowRewarded([self] { if (self) { self->AcceptPopUp(false); } }, RewardImpressionType::rw_radiusPopup);
+    ShowRewarded(
+        [self] {
+            if (self) {
+                self->AcceptPopUp(false);
+            }
+        },
+        RewardImpressionType::rw_radiusPopup);
 }
 
 void UIIngameMenuManager::NoThanksButton() {
@@ -353,12 +400,19 @@ void UIIngameMenuManager::ShowDoublePopUp() {
     SetText(doublePopUpText, DoublePopUpOfferText());
     SetActive(doublePopUpNoThanksButton, false);
     eng::Ref<eng::GameObject> noThanks = doublePopUpNoThanksButton;
-    StartRoutine(Murn::MurnCoroutine::Wait(RemoteManager::NoThanksOpenTime, [noThanks] { SetActive(noThanks, true); }));
+    StartRoutine(Murn::MurnCoroutine::Wait(RemoteManager::NoThanksOpenTime,
+                                           [noThanks] { SetActive(noThanks, true); }));
 }
 
 void UIIngameMenuManager::DoublePopUpButton() {
     eng::Ref<UIIngameMenuManager> self(this);
-    ShowRewarded([self] { if (self) { self->DoublePopUpSuccess(); } }, RewardImpressionType::rw_sellBuff);
+    ShowRewarded(
+        [self] {
+            if (self) {
+                self->DoublePopUpSuccess();
+            }
+        },
+        RewardImpressionType::rw_sellBuff);
 }
 
 void UIIngameMenuManager::DoublePopUpSuccess() {
@@ -366,7 +420,8 @@ void UIIngameMenuManager::DoublePopUpSuccess() {
     if (!isButtonOpened) {
         OpenButtons();
     }
-    ShowRunningLook(capacityBuffButton.Get(), activeCapacityBuffButtonImage.Get(), passiveCapacityBuffButtonImage.Get());
+    ShowRunningLook(capacityBuffButton.Get(), activeCapacityBuffButtonImage.Get(),
+                    passiveCapacityBuffButtonImage.Get());
     ShowRunningLook(sizeBuffButton.Get(), activeSizeBuffButtonImage.Get(), passiveSizeBuffButtonImage.Get());
     if (BuffManager* buffs = Buffs()) {
         buffs->ActiveCapacityBuff(RemoteManager::DoublePopUpRewardTime);

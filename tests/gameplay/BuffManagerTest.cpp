@@ -1,23 +1,24 @@
 // The boosters: their timelines (a second start extends size and capacity, the double offer
 // replaces what is left, the sell booster's two stages), what the hole does while they run,
 // the booster objects of a shipped level, and a pick-up that falls, bobs and offers itself.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
+#include "gameplay/BuffManager.h"
 
 #include "core/BigMoney.h"
 #include "core/Data.h"
 #include "core/EventManager.h"
+#include "core/GameManager.h"
 #include "core/Setting.h"
-#include "gameplay/BuffManager.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/LevelBuffSpawnList.h"
 #include "gameplay/PopUpItem.h"
 #include "tests/gameplay/GameWorld.h"
 #include "ui/UIIngameMenuManager.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,9 +33,9 @@ protected:
 
 struct TimelineCase {
     std::string name;
-    std::vector<std::pair<float, std::function<void(BuffManager&)>>> starts;  // at game time
+    std::vector<std::pair<float, std::function<void(BuffManager&)>>> starts; // at game time
     BuffKind kind;
-    std::vector<float> ends;  // the times the booster's timer ran out
+    std::vector<float> ends; // the times the booster's timer ran out
 };
 
 TEST_F(BuffTest, TimelinesOfStartsExtensionsAndStages) {
@@ -48,12 +49,17 @@ TEST_F(BuffTest, TimelinesOfStartsExtensionsAndStages) {
         // The second start adds the tuned 30 s to the 20 s left.
         {"size twice", {{0.0f, size}, {10.0f, size}}, BuffKind::Size, {60.0f}},
         // The double offer replaces the 20 s left with exactly its 60 s.
-        {"capacity by the double offer", {{0.0f, capacity}, {10.0f, [](BuffManager& b) { b.ActiveCapacityBuff(60.0f); }}},
-         BuffKind::Capacity, {70.0f}},
+        {"capacity by the double offer",
+         {{0.0f, capacity}, {10.0f, [](BuffManager& b) { b.ActiveCapacityBuff(60.0f); }}},
+         BuffKind::Capacity,
+         {70.0f}},
         {"capacity extended", {{0.0f, capacity}, {29.0f, capacity}}, BuffKind::Capacity, {60.0f}},
         // Stage two restarts the clock with 120 s; a third start is ignored; after the run the
         // next start is stage one again.
-        {"sell stages", {{0.0f, sell}, {30.0f, sell}, {40.0f, sell}, {160.0f, sell}}, BuffKind::Sell, {150.0f, 220.0f}},
+        {"sell stages",
+         {{0.0f, sell}, {30.0f, sell}, {40.0f, sell}, {160.0f, sell}},
+         BuffKind::Sell,
+         {150.0f, 220.0f}},
     };
     constexpr float kStep = 0.25f;
     for (const TimelineCase& c : cases) {
@@ -126,7 +132,7 @@ TEST_F(BuffTest, FullHoleKeepsEatingUnderTheCapacityBoosterAndIsFullAgainAfterIt
     EXPECT_FALSE(hole.IsCapacityFull());
     eng::GameObject* cone = world.Spawn("TrafficCone", at);
     cone->GetComponent<Eatable>()->OnLevelStart();
-    EventManager::OnHoleRadiusUpgrade();  // the cone learns the hole's radius
+    EventManager::OnHoleRadiusUpgrade(); // the cone learns the hole's radius
     world.Enlist(cone);
     EXPECT_TRUE(world.RunUntil([&] { return hole.currentCapacity > hole.capacity; }, 5.0f));
     buffs.capacityTimer = Murn::Timer(0.05f);
@@ -202,6 +208,15 @@ TEST_F(BuffTest, APickUpFallsBobsAndOffersItselfEachTimeTheHoleTouchesIt) {
     world.Seconds(0.5f);
     EXPECT_TRUE(world.engine.FindObjectsOfType<PopUpItem>().empty());
     EXPECT_FALSE(buffs.sizeBuffActive);
+
+    // The level's end takes a pick-up along, and the offer it had open.
+    buffs.SpawnBuff(at, PopUpType::Capacity);
+    world.Seconds(1.2f);
+    ASSERT_TRUE(hud.popUpActive);
+    GameManager::OnLevelEnd();
+    world.Frames(2);
+    EXPECT_TRUE(world.engine.FindObjectsOfType<PopUpItem>().empty());
+    EXPECT_FALSE(hud.popUpActive);
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,6 @@
 // The HUD's booster side in the shipped game scene: the buttons' delay, their adverts and
 // impression types, the sell button's offers, the timer texts, the pick-up pop-up free or for
 // an advert by level, and the double pop-up after every n-th accepted pop-up.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
@@ -18,6 +13,10 @@
 #include "services/AdManager.h"
 #include "tests/gameplay/GameWorld.h"
 #include "ui/UIIngameMenuManager.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +36,8 @@ protected:
     std::vector<std::string> rewardedRequests;
 
     void SetUp() override {
-        AdManager::ShowRewardedEvent.Add(this, [this](RewardImpressionType type) { rewardedRequests.emplace_back(ToString(type)); });
+        AdManager::ShowRewardedEvent.Add(
+            this, [this](RewardImpressionType type) { rewardedRequests.emplace_back(ToString(type)); });
     }
     void TearDown() override { AdManager::ShowRewardedEvent.Remove(this); }
 
@@ -61,7 +61,8 @@ protected:
     static bool Active(const eng::Ref<eng::GameObject>& go) { return go && go->activeInHierarchy(); }
     static std::string TextOf(const eng::Ref<eng::Text>& text) { return text ? text->text : "<none>"; }
     PopUpItem& PickUp(PopUpType type) {
-        eng::GameObject* go = world.Spawn(type == PopUpType::Radius ? "SizePickUp" : "CapacityPickUp", {30.0f, 1.0f, 30.0f});
+        eng::GameObject* go =
+            world.Spawn(type == PopUpType::Radius ? "SizePickUp" : "CapacityPickUp", {30.0f, 1.0f, 30.0f});
         return *go->GetComponent<PopUpItem>();
     }
     void PressAll() {
@@ -122,8 +123,8 @@ TEST_F(BoosterButtonsTest, SellButtonOffersTheNextStageInWholeMinutesRoundedHalf
         float seconds;
         std::string text;
     };
-    for (const Case& c : {Case{120.0f, "FOR 2MIN"}, Case{300.0f, "FOR 5MIN"}, Case{150.0f, "FOR 2MIN"}, Case{210.0f, "FOR 4MIN"},
-                          Case{60.0f, "FOR 1MIN"}, Case{20.0f, "FOR 0MIN"}}) {
+    for (const Case& c : {Case{120.0f, "FOR 2MIN"}, Case{300.0f, "FOR 5MIN"}, Case{150.0f, "FOR 2MIN"},
+                          Case{210.0f, "FOR 4MIN"}, Case{60.0f, "FOR 1MIN"}, Case{20.0f, "FOR 0MIN"}}) {
         setting.sellBuffTime = {c.seconds, c.seconds};
         EXPECT_EQ(UIIngameMenuManager::SellOfferText(0), c.text) << c.seconds;
     }
@@ -160,7 +161,8 @@ TEST_F(BoosterButtonsTest, PopUpIsFreeUpToTheRemoteLevelAndCostsAnAdvertAfterIt)
         int level;
         bool free;
     };
-    for (const Case& c : {Case{1, 1, true}, Case{1, 2, false}, Case{3, 3, true}, Case{3, 4, false}, Case{0, 1, false}}) {
+    for (const Case& c :
+         {Case{1, 1, true}, Case{1, 2, false}, Case{3, 3, true}, Case{3, 4, false}, Case{0, 1, false}}) {
         SCOPED_TRACE(std::to_string(c.freeLevel) + " / level " + std::to_string(c.level));
         RemoteManager::FreePopUpLevel = c.freeLevel;
         GameManager::CurrentLevel = c.level;
@@ -174,7 +176,8 @@ TEST_F(BoosterButtonsTest, PopUpIsFreeUpToTheRemoteLevelAndCostsAnAdvertAfterIt)
         rewardedRequests.clear();
         hud.PopUpRadiusButton();
         EXPECT_EQ(buffs.sizeBuffActive, c.free);
-        EXPECT_EQ(rewardedRequests, c.free ? std::vector<std::string>{} : std::vector<std::string>{"rw_radiusPopup"});
+        EXPECT_EQ(rewardedRequests,
+                  c.free ? std::vector<std::string>{} : std::vector<std::string>{"rw_radiusPopup"});
         EXPECT_EQ(hud.popUpActive, !c.free);
         hud.NoThanksButton();
         buffs.ActiveSizeBuff(0.0f);
@@ -245,4 +248,4 @@ TEST_F(BoosterButtonsTest, DoublePopUpFollowsEveryNthAcceptedPopUpAndGivesBothBo
     EXPECT_FALSE(Active(hud.doublePopUpParent));
 }
 
-}  // namespace
+} // namespace
