@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/AutoPlayer.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/PopUpItem.h"
 #include "platform/AdvertisementManager.h"
@@ -246,6 +247,30 @@ TEST_F(BoosterButtonsTest, DoublePopUpFollowsEveryNthAcceptedPopUpAndGivesBothBo
     hud.PopUpComplete();
     world.Seconds(1.0f);
     EXPECT_FALSE(Active(hud.doublePopUpParent));
+}
+
+TEST_F(BoosterButtonsTest, TheBotTakesFreeOffersAndAdvertOnesOnlyWhenAdvertsCompleteAtOnce) {
+    struct Case {
+        int level;
+        bool instantAdverts;
+        bool taken;
+    };
+    RemoteManager::FreePopUpLevel = 1;
+    world.engine.CreateGameObject("Bot")->AddComponent<AutoPlayer>();
+    for (const Case& c : {Case{1, false, true}, Case{2, false, false}, Case{2, true, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.instantAdverts ? ", instant adverts" : ", no adverts"));
+        if (c.instantAdverts) {
+            InstantAdverts();
+        }
+        GameManager::CurrentLevel = c.level;
+        hud.ShowPopUp(PickUp(PopUpType::Capacity));
+        world.Seconds(1.0f);
+        EXPECT_EQ(buffs.capacityBuffActive, c.taken);
+        EXPECT_EQ(hud.popUpActive, !c.taken);
+        hud.NoThanksButton();
+        buffs.ActiveCapacityBuff(0.0f);
+        world.Seconds(1.5f); // the bot waits for the pop-up to go
+    }
 }
 
 } // namespace
