@@ -7,6 +7,8 @@
 // to eating. Houses are felt with rays and driven around; when the hole makes no headway it
 // backs off sideways and gives up on that target for a while; an object it hovered over that
 // never fell is remembered as too big. Every choice is deterministic for a given seed.
+// Booster pick-ups lying nearby are visited, and their offers answered on the HUD as a player
+// would tap them.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
