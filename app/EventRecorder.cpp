@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "framework/InputManager.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/UpgradeLadder.h"
 #include "ui/UIDevControls.h"
@@ -60,6 +61,10 @@ void EventRecorder::Attach() {
             Record("SwipeEvent", {{"direction", {static_cast<int>(d.x), static_cast<int>(d.y)}}, {"swipe", swipe}});
         }
     });
+    BuffManager::BuffStartedEvent.Add(t, [this](BuffKind kind, float seconds) {
+        Record("BuffStarted", {{"booster", std::string(ToString(kind))}, {"seconds", seconds}});
+    });
+    BuffManager::BuffEndedEvent.Add(t, [this](BuffKind kind) { Record("BuffEnded", {{"booster", std::string(ToString(kind))}}); });
     // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
     eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
         if (line.rfind("haptic: ", 0) == 0) {
@@ -92,6 +97,8 @@ void EventRecorder::Detach() {
     GameplayHooks::MoneyCreatedEvent.Remove(t);
     UpgradeLadder::UpgradeBoughtEvent.Remove(t);
     Murn::InputManager::SwipeEvent.Remove(t);
+    BuffManager::BuffStartedEvent.Remove(t);
+    BuffManager::BuffEndedEvent.Remove(t);
     eng::Log::RemoveListener(t);
 }
 

@@ -4,7 +4,9 @@
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/BoosterScreen.h"
 #include "gameplay/BoosterState.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/UpgradeLadder.h"
 #include "gameplay/HoleController.h"
@@ -137,6 +139,8 @@ void ResetGameStatics() {
     GameplayHooks::Reset();
     UpgradeLadder::UpgradeBoughtEvent.Clear();
     BoosterState::Reset();
+    BoosterScreen::Reset();
+    BuffManager::ResetStatics();
     MurnCamera::Current = nullptr;
     Murn::InputManager::ResetStatics();
     HoleController::DevShortcuts = false;

@@ -13,11 +13,14 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/UISystem.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/Money.h"
 #include "gameplay/PhysicsLayerNames.h"
+#include "gameplay/PopUpItem.h"
+#include "platform/AdvertisementManager.h"
 
 namespace {
 
@@ -104,6 +107,7 @@ void AutoPlayer::OnFrame() {
         eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, eng::Input::kLogicalSize * 0.5f});
         _pointerHeld = false;
     }
+    AnswerBoosterOffers(dt);
     eng::Joystick* stick = Stick();
     _stick = glm::vec2(0.0f);
     _lookClock -= dt;
@@ -171,6 +175,10 @@ void AutoPlayer::LookAround() {
             _eatables.emplace_back(e);
         }
     }
+    _pickUps.clear();
+    for (PopUpItem* item : engine->FindObjectsOfType<PopUpItem>()) {
+        _pickUps.emplace_back(item);
+    }
     _money.clear();
     if (_mode != Mode::Eat) {
         for (Money* m : engine->FindObjectsOfType<Money>()) {
@@ -190,6 +198,9 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
     }
     const float radius = hole.holeRadius;
     const double now = eng::Time::time();
+    if (SeekPickUp(at, radius, dt)) {
+        return;
+    }
 
     eng::GameObject* current = _target.Get();
     if (_target.IsSet() && (!current || !current->activeInHierarchy())) {
@@ -391,4 +402,72 @@ void AutoPlayer::CheckHeadway(const glm::vec3& at) {
         _ignoreUntil[target->GetInstanceID()] = eng::Time::time() + kIgnoreTime;
         _target = nullptr;
     }
+}
+
+namespace {
+
+// A control the player can see and press: active, and grown to its full size.
+bool Showing(const char* path) {
+    const eng::GameObject* go = eng::UISystem::Find(path);
+    return go && go->activeInHierarchy() && go->transform().localScale().x > 0.99f;
+}
+
+}  // namespace
+
+void AutoPlayer::AnswerBoosterOffers(float dt) {
+    if (_offerCooldown > 0.0f) {
+        _offerCooldown -= dt;
+        return;
+    }
+    const auto* ads = TavoniGames::Advertisements::NQAdvertisementManager::Instance();
+    const bool instantAds = ads && ads->provider() == TavoniGames::Advertisements::AdProvider::Instant;
+    std::vector<const char*> presses;
+    if (Showing("Canvas/HUD/BoostPopUp/Box")) {
+        presses = {"Canvas/HUD/BoostPopUp/Box/Size/Free", "Canvas/HUD/BoostPopUp/Box/Capacity/Free"};
+        if (instantAds) {
+            presses.insert(presses.end(), {"Canvas/HUD/BoostPopUp/Box/Size/Watch", "Canvas/HUD/BoostPopUp/Box/Capacity/Watch"});
+        }
+    } else if (Showing("Canvas/HUD/DoublePopUp")) {
+        presses = {instantAds ? "Canvas/HUD/DoublePopUp/Watch" : "Canvas/HUD/DoublePopUp/NoThanks"};
+    }
+    for (const char* path : presses) {
+        if (eng::UISystem::Click(path)) {  // only an active control clicks
+            // The pop-up takes a moment to close; one answer per offer.
+            _offerCooldown = 1.0f;
+            return;
+        }
+    }
+}
+
+bool AutoPlayer::SeekPickUp(const glm::vec3& at, float holeRadius, float dt) {
+    // Near enough to be worth the detour, and time enough over it for the offer to be answered.
+    constexpr float kPickUpRange = 12.0f;
+    constexpr float kPickUpLanded = 2.0f;
+    constexpr float kPickUpPatience = 1.5f;
+    PopUpItem* best = nullptr;
+    float bestDistance = kPickUpRange;
+    for (const eng::Ref<PopUpItem>& ref : _pickUps) {
+        PopUpItem* item = ref.Get();
+        if (!item) {
+            continue;
+        }
+        const glm::vec3 p = item->transform().position();
+        const auto it = _pickUpTime.find(item->GetInstanceID());
+        if (p.y > kPickUpLanded || (it != _pickUpTime.end() && it->second > kPickUpPatience)) {
+            continue;
+        }
+        const float d = FlatDistance(p, at);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = item;
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    if (bestDistance < holeRadius) {
+        _pickUpTime[best->GetInstanceID()] += dt;
+    }
+    Steer(at, best->transform().position(), holeRadius);
+    return true;
 }

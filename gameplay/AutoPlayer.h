@@ -7,7 +7,8 @@
 // to eating. Houses are felt with rays and driven around; when the hole makes no headway it
 // backs off sideways and gives up on that target for a while; an object it hovered over that
 // never fell is remembered as too big. When the arrow to the upgrade area shows, it drives there
-// and buys upgrades. Every choice is deterministic for a given seed.
+// and buys upgrades. Booster pick-ups lying nearby are visited, and their offers answered on the
+// HUD as a player would tap them. Every choice is deterministic for a given seed.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
@@ -24,6 +25,7 @@ class Eatable;
 class Grinder;
 class HoleController;
 class Money;
+class PopUpItem;
 
 class AutoPlayer : public Murn::MurnMonoBehaviour {
 public:
@@ -65,6 +67,11 @@ private:
     void LeaveShop(float cooldown);
     // What is in view, looked up again now and then rather than every frame.
     void LookAround();
+    // Takes a booster pick-up's offer when it is free, or when adverts complete at once
+    // (--ads instant); the same for the double offer, which it declines otherwise.
+    void AnswerBoosterOffers(float dt);
+    // Drives to a booster pick-up lying nearby so that its offer opens; true while it does.
+    bool SeekPickUp(const glm::vec3& at, float holeRadius, float dt);
 
     std::vector<eng::Ref<Eatable>> _eatables;
     std::vector<eng::Ref<Money>> _money;
@@ -102,4 +109,7 @@ private:
     float _shopCooldown = 0.0f;  // no shop visit before this runs out
     float _shopTapClock = 0.0f;  // time until the next look at the buttons
     std::vector<std::string> _advertTaps;  // buttons tapped for an advert on this visit
+    float _offerCooldown = 0.0f;  // after an answer, until the pop-up has gone
+    std::vector<eng::Ref<PopUpItem>> _pickUps;
+    std::map<int32_t, float> _pickUpTime;  // pick-up id -> time spent over it
 };

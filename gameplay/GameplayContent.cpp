@@ -21,6 +21,8 @@
 #include "gameplay/Money.h"
 #include "gameplay/MurnCamera.h"
 #include "gameplay/ParticleBurst.h"
+#include "gameplay/PopUpItem.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/RotationComponent.h"
 
 namespace {
@@ -52,6 +54,10 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     });
     registry.RegisterComponent<LevelBuffSpawnList>("LevelBuffSpawnList", [](LevelBuffSpawnList& c, eng::FieldReader& r) {
         r.ComponentReference("spawnBuffEatables", c.spawnBuffEatables);
+    });
+    registry.RegisterComponent<BuffManager>("BuffManager");
+    registry.RegisterComponent<PopUpItem>("PopUpItem", [](PopUpItem& c, eng::FieldReader& r) {
+        r.Field("popUpType", c.popUpType, std::span<const eng::EnumName<PopUpType>>(kPopUpTypes));
     });
     registry.RegisterComponent<HoleController>("HoleController", [](HoleController& c, eng::FieldReader& r) {
         r.ComponentReference("disk", c.disk);

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIActions.h"
 #include "engine/ui/UISystem.h"
 #include "framework/Extension.h"
@@ -35,6 +36,14 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<M>("UIIngameMenuManager.UpgradeSpeed", &M::UpgradeSpeed);
     actions.Register<M>("UIIngameMenuManager.UpgradeRadius", &M::UpgradeRadius);
     actions.Register<M>("UIIngameMenuManager.UpgradeCapacity", &M::UpgradeCapacity);
+    actions.Register<M>("UIIngameMenuManager.CapacityBuffButton", &M::CapacityBuffButton);
+    actions.Register<M>("UIIngameMenuManager.SizeBuffButton", &M::SizeBuffButton);
+    actions.Register<M>("UIIngameMenuManager.SellBuffButton", &M::SellBuffButton);
+    actions.Register<M>("UIIngameMenuManager.PopUpCapacityButton", &M::PopUpCapacityButton);
+    actions.Register<M>("UIIngameMenuManager.PopUpRadiusButton", &M::PopUpRadiusButton);
+    actions.Register<M>("UIIngameMenuManager.NoThanksButton", &M::NoThanksButton);
+    actions.Register<M>("UIIngameMenuManager.DoublePopUpButton", &M::DoublePopUpButton);
+    actions.Register<M>("UIIngameMenuManager.DoublePopUpClose", &M::DoublePopUpClose);
     actions.Register<UISuccessMenuManager>("UISuccessMenuManager.ContinueButton",
                                            &UISuccessMenuManager::ContinueButton);
     actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton",
@@ -61,6 +70,32 @@ void ReadUpgradeShopFields(UIIngameMenuManager& m, eng::FieldReader& r) {
     r.ObjectReference("capacityButtonRewardedVersion", m.capacityButtonRewardedVersion);
 }
 
+// The booster buttons and pop-ups of the HUD.
+void ReadBoosterFields(UIIngameMenuManager& m, eng::FieldReader& r) {
+    r.ObjectReference("darkBackGround", m.darkBackGround);
+    r.ComponentReference("capacityBuffButton", m.capacityBuffButton);
+    r.ComponentReference("sizeBuffButton", m.sizeBuffButton);
+    r.ObjectReference("activeCapacityBuffButtonImage", m.activeCapacityBuffButtonImage);
+    r.ObjectReference("passiveCapacityBuffButtonImage", m.passiveCapacityBuffButtonImage);
+    r.ObjectReference("activeSizeBuffButtonImage", m.activeSizeBuffButtonImage);
+    r.ObjectReference("passiveSizeBuffButtonImage", m.passiveSizeBuffButtonImage);
+    r.ComponentReference("capacityBuffTimerText", m.capacityBuffTimerText);
+    r.ComponentReference("sizeBuffTimerText", m.sizeBuffTimerText);
+    r.ObjectReference("sellButton", m.sellButton);
+    r.ObjectReference("sellPassiveView", m.sellPassiveView);
+    r.ObjectReference("sellTimerObject", m.sellTimerObject);
+    r.ComponentReference("sellTimerText", m.sellTimerText);
+    r.ComponentReference("sellButtonText", m.sellButtonText);
+    r.ObjectReference("popUpParent", m.popUpParent);
+    r.ObjectReference("freeButtonVersion", m.freeButtonVersion);
+    r.ObjectReference("rewardedButtonVersion", m.rewardedButtonVersion);
+    r.ObjectReference("sizePopUpParent", m.sizePopUpParent);
+    r.ObjectReference("capacityPopUpParent", m.capacityPopUpParent);
+    r.ObjectReference("doublePopUpParent", m.doublePopUpParent);
+    r.ComponentReference("doublePopUpText", m.doublePopUpText);
+    r.ObjectReference("doublePopUpNoThanksButton", m.doublePopUpNoThanksButton);
+}
+
 } // namespace
 
 void RegisterUIComponents(eng::ComponentRegistry& registry) {
@@ -83,6 +118,7 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
             r.ObjectReference("settingButton", m.settingButton);
             r.ObjectReference("hapticLine", m.hapticLine);
             ReadUpgradeShopFields(m, r);
+            ReadBoosterFields(m, r);
         });
     registry.RegisterComponent<UpgradeArea>("UpgradeArea");
     registry.RegisterComponent<UIMainMenuManager>(

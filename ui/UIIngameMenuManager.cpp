@@ -6,6 +6,8 @@
 #include "engine/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Animator.h"
+#include "gameplay/BoosterScreen.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
 #include "levels/LevelManager.h"
 #include "services/VibrationManager.h"
@@ -20,10 +22,12 @@ void UIIngameMenuManager::OnCreate() {
             hud->UpdateProgressBar(progress);
         }
     };
+    InstallBoosterScreen();
 }
 
 void UIIngameMenuManager::OnDestroy() {
     GameplayHooks::UpdateProgressBar = nullptr;
+    BoosterScreen::Reset();
 }
 
 void UIIngameMenuManager::OnEnable() {
@@ -32,6 +36,8 @@ void UIIngameMenuManager::OnEnable() {
     GameManager::LevelLoadEvent.Add(this, &UIIngameMenuManager::ResetBar);
     GameManager::LevelSuccessEvent.Add(this, &UIIngameMenuManager::TurnOff);
     GameManager::LevelFailEvent.Add(this, &UIIngameMenuManager::TurnOff);
+    _buffManager = BuffManager::Instance();
+    CloseButtons();
 }
 
 void UIIngameMenuManager::OnDisable() {
@@ -48,6 +54,7 @@ void UIIngameMenuManager::OnFrame() {
     if (eng::Input::Get().GetKeyDown(eng::Key::Escape) && panel && panel->activeInHierarchy()) {
         SettingButton();
     }
+    BoosterButtonsFrame();
 }
 
 void UIIngameMenuManager::TurnOn() {

@@ -12,9 +12,17 @@
 #include "engine/ui/Text.h"
 #include "framework/Singleton.h"
 #include "gameplay/UpgradeLadder.h"
+#include "framework/Timer.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace eng {
+class Button;
+}
+class BuffManager;
+class PopUpItem;
 
 class UIIngameMenuManager : public Murn::Singleton<UIIngameMenuManager>, public Murn::IUIManager {
 public:
@@ -49,6 +57,34 @@ public:
     eng::Ref<eng::GameObject> speedButtonRewardedVersion;
     eng::Ref<eng::GameObject> radiusButtonRewardedVersion;
     eng::Ref<eng::GameObject> capacityButtonRewardedVersion;
+    // Booster buttons and pop-ups (UIIngameMenuBoosters.cpp).
+    eng::Ref<BuffManager> _buffManager;
+    eng::Ref<eng::GameObject> darkBackGround;  // dims the game behind the double pop-up
+    eng::Ref<eng::Button> capacityBuffButton;  // each has an Animator in its children: "OpenTimerAnim", "CloseTimerAnim"
+    eng::Ref<eng::Button> sizeBuffButton;
+    eng::Ref<eng::GameObject> activeCapacityBuffButtonImage;
+    eng::Ref<eng::GameObject> passiveCapacityBuffButtonImage;
+    eng::Ref<eng::GameObject> activeSizeBuffButtonImage;
+    eng::Ref<eng::GameObject> passiveSizeBuffButtonImage;
+    eng::Ref<eng::Text> capacityBuffTimerText;
+    eng::Ref<eng::Text> sizeBuffTimerText;
+    eng::Ref<eng::GameObject> sellButton;
+    eng::Ref<eng::GameObject> sellPassiveView;  // shown when no further sell stage can be bought
+    eng::Ref<eng::GameObject> sellTimerObject;  // Animator: "SellTimerOpen", "SellTimerClose"
+    eng::Ref<eng::Text> sellTimerText;
+    eng::Ref<eng::Text> sellButtonText;         // "FOR " + minutes + "MIN" of the stage on offer
+    eng::Ref<eng::GameObject> popUpParent;      // Animator: "PopUpOpen", "PopUpClose"
+    std::vector<eng::Ref<eng::GameObject>> freeButtonVersion;
+    std::vector<eng::Ref<eng::GameObject>> rewardedButtonVersion;
+    eng::Ref<eng::GameObject> sizePopUpParent;
+    eng::Ref<eng::GameObject> capacityPopUpParent;
+    eng::Ref<PopUpItem> currentPopUpItem;  // the pick-up whose pop-up opened last
+    bool popUpActive = false;
+    eng::Ref<eng::GameObject> doublePopUpParent;
+    eng::Ref<eng::Text> doublePopUpText;
+    eng::Ref<eng::GameObject> doublePopUpNoThanksButton;
+    Murn::Timer buttonAnimationTimer;  // delay before the booster buttons come up
+    bool isButtonOpened = false;
 
     void TurnOn() override;
     void TurnOff() override;
@@ -85,6 +121,40 @@ public:
     void OnUpgradeSpeedSuccess();
     void OnUpgradeRadiusSucces();
     void OnUpgradeCapacitySuccess();
+    // Booster buttons: hidden until their delay has passed or a booster starts.
+    void CloseButtons();
+    void OpenButtons();
+    // Clicks on the booster buttons: each asks for a rewarded advert unless its booster runs.
+    void CapacityBuffButton();
+    void SizeBuffButton();
+    void SellBuffButton();
+    // Starts the booster and shows it on its button (advert rewards and pop-ups).
+    void ActivateCapacityBuff();
+    void ActivateSizeBuff();
+    void ActivateSellBuff();
+    void UpdateCapacityBuffTimer(const std::string& time);
+    void UpdateSizeBuffTimer(const std::string& time);
+    void UpdateSellBuffTimer(const std::string& time);
+    // The booster's timer has run out: the button goes back to its idle look.
+    void DeactiveCapacityBuffButton();
+    void DeactiveSizeBuffButton();
+    void ResetSellBuff();
+    // Opens the pick-up pop-up for `popUpItem` unless one is open; free or for an advert by level.
+    void ShowPopUp(PopUpItem& popUpItem);
+    void PopUpCapacityButton();
+    void PopUpRadiusButton();
+    void NoThanksButton();
+    void ClosePopUp();
+    // Counts an accepted pop-up; every DoublePopUpShowCount-th leads to the double pop-up.
+    void PopUpComplete();
+    void ShowDoublePopUp();
+    void DoublePopUpButton();
+    void DoublePopUpSuccess();
+    void DoublePopUpClose();
+    // "FOR " + sellBuffTime[stage] / 60 rounded half to even + "MIN".
+    [[nodiscard]] static std::string SellOfferText(int stage);
+    // "Increase booster durations to " + DoublePopUpRewardTime + " seconds".
+    [[nodiscard]] static std::string DoublePopUpOfferText();
 
     // Installs the progress bar's seam for the eatables (GameplayHooks::UpdateProgressBar).
     void OnCreate() override;
@@ -99,4 +169,8 @@ private:
     // `paid` is what the rung cost in money (zero for an advert's reward), for the books.
     void ApplyUpgrade(UpgradeKind kind, const BigMoney& paid);
     void UpdateButton(UpgradeKind kind, const BigMoney& money);
+    void InstallBoosterScreen();
+    void BoosterButtonsFrame();
+    void ShowRunningLook(eng::Button* button, eng::GameObject* active, eng::GameObject* passive);
+    void AcceptPopUp(bool capacity);
 };
