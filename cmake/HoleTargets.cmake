@@ -7,6 +7,10 @@ function(hole_configure_target target)
   if(HOLE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # At -O2 and above GCC 12 reports null dereferences and overlapping copies inside the
+  # standard library's own inlined string and stream code, on paths that cannot happen; the
+  # unoptimised dev build keeps both checks on our code.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-null-dereference -Wno-restrict>)
   if(HOLE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
