@@ -33,13 +33,14 @@ public:
     int Draw(const std::vector<UIQuad>& quads, bool flipY);
     // The font atlas texture, uploaded again first if the atlas changed (world texts use it).
     GLuint FontTexture();
+    // The GL texture of any interface texture id (uploaded on first use); 0 when it has none.
+    GLuint TextureFor(int id);
 
 private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
     };
-    GLuint TextureFor(int id);
     void UploadFontAtlas();
 
     ShaderProgram _program;
