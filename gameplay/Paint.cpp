@@ -40,7 +40,8 @@ void Paint::Release() {
 }
 
 void Paint::OnFrame() {
-    const eng::Camera* camera = mainCam.Get();
+    // A level's paint cannot name the game scene's camera: it then casts through the current one.
+    const eng::Camera* camera = mainCam ? mainCam.Get() : eng::Camera::Current();
     if (!camera) {
         return;
     }

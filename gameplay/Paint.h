@@ -35,7 +35,7 @@ public:
     eng::Ref<eng::MeshRenderer> targetMaterial;
     // The brush shader and its inputs; the stamp sets them before every pass.
     eng::Material paintMaterial{"brush", {}, {}, {}};
-    eng::Ref<eng::Camera> mainCam;
+    eng::Ref<eng::Camera> mainCam;  // null: the current camera
     std::vector<int> brushes;  // texture ids, applied in order
     glm::vec4 color{1.0f};
     glm::vec2 brushScale{0.1f};  // x: the brush's size as a share of the texture

@@ -27,7 +27,7 @@ void PaintedMeshes::Collect(const Engine& engine, MotionInterpolator* motion) {
                 model = motion->DrawOffset(body->transform()) * model;
             }
         }
-        _items.push_back({r->mesh, r->mainTexture});
+        _items.push_back({r->mesh, r->mainTexture, r->isGround});
         _instances.push_back({model, glm::vec4(1.0f), glm::vec4(0.0f)});
     }
 }
@@ -48,7 +48,6 @@ int PaintedMeshes::Draw(const glm::mat4& viewProjection, const LightView& light,
     _program.Set("uNormalSign", flipY ? 1.0f : -1.0f);
     _program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -63,11 +62,20 @@ int PaintedMeshes::Draw(const glm::mat4& viewProjection, const LightView& light,
         if (!texture) {
             continue;
         }
+        // Paint on the ground is cut by the hole like the ground itself.
+        if (_items[i].ground) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
         _program.Set("uMesh", MeshIndex(_items[i].mesh));
         glBindTexture(GL_TEXTURE_2D, texture);
         meshes[static_cast<std::size_t>(MeshIndex(_items[i].mesh))]->DrawInstanced(_instanceBuffer, i, 1);
         ++calls;
     }
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

@@ -36,6 +36,7 @@ private:
     struct Item {
         PrimitiveMesh mesh;
         int texture;
+        bool ground;
     };
     ShaderProgram _program;
     GLuint _instanceBuffer = 0;
