@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
 #include "core/Data.h"
@@ -149,7 +150,9 @@ int GameApp::Run(FrameHost& host) {
         EventRecorder recorder(_options.events, _out);
         recorder.Attach();
         library.RegisterScenes(engine);
+        InstallDebugOverlay(engine, _options.dev);
         if (!host.Attach(engine)) {
+            RemoveDebugOverlay(engine);
             recorder.Detach();
             eng::ContentLibrary::SetCurrent(nullptr);
             Murn::DataManager::SetStore(nullptr);
@@ -210,6 +213,7 @@ int GameApp::Run(FrameHost& host) {
         stats["haptics"] = Haptics::PlayedCount();
         stats["objects"] = SnapshotLevelObjects(engine);
         recorder.Detach();
+        RemoveDebugOverlay(engine);
         engine.Quit();
         host.Detach();
         stats["events"] = counts;

@@ -28,6 +28,7 @@ Renderer::Renderer(GlslDialect dialect)
     _effects = std::make_unique<EffectsRenderer>(dialect);
     _passes = std::make_unique<TexturePassRenderer>(dialect, _renderTextures, *_ui);
     _painted = std::make_unique<PaintedMeshes>(dialect);
+    _debugLines = std::make_unique<DebugLineRenderer>(dialect);
     _ui->renderTextureLookup = [this](int id) -> GLuint {
         const auto it = _renderTextures.find(id);
         return it == _renderTextures.end() ? 0 : it->second->texture();
@@ -285,6 +286,8 @@ void Renderer::ScenePass(const Target& target) {
     // 6. Trails, particles and world texts, blended over the rest.
     _stats.effectDrawCalls = _effects->Draw(proj * cam.view, _ui->FontTexture());
     _stats.drawCalls += _stats.effectDrawCalls;
+    // 7. The debug overlay's lines, when it shows.
+    _stats.drawCalls += _debugLines->Draw(proj * cam.view);
     glDisable(GL_CULL_FACE);
 }
 

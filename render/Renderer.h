@@ -19,6 +19,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/UIDrawList.h"
+#include "render/DebugLineRenderer.h"
 #include "render/EffectsRenderer.h"
 #include "render/GpuMesh.h"
 #include "render/Letterbox.h"
@@ -125,6 +126,7 @@ private:
     std::map<int, std::unique_ptr<RenderTarget>> _renderTextures;  // by interface texture id
     std::unique_ptr<TexturePassRenderer> _passes;
     std::unique_ptr<PaintedMeshes> _painted;
+    std::unique_ptr<DebugLineRenderer> _debugLines;
     // The GL texture of any texture id: a render texture of this renderer or an image.
     GLuint TextureOf(int id);
 };
