@@ -53,6 +53,22 @@ float Splat(glm::vec2 p) {
     return glm::length(d) - radius;
 }
 
+float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+    const glm::vec2 pa = p - a, ba = b - a;
+    const float h = glm::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - r;
+}
+
+// A hand pointing up with its index finger, the fingertip at the top middle: a rounded palm,
+// the finger above it and the thumb to its left.
+float Hand(glm::vec2 p) {
+    const glm::vec2 q = glm::abs(p - glm::vec2(kHalf + 4.0f, 44.0f)) - glm::vec2(12.0f, 10.0f);
+    const float palm = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - 6.0f;
+    const float finger = Capsule(p, {kHalf, 8.0f}, {kHalf, 34.0f}, 5.5f);
+    const float thumb = Capsule(p, {kHalf - 16.0f, 34.0f}, {kHalf - 8.0f, 44.0f}, 5.0f);
+    return std::min({palm, finger, thumb});
+}
+
 // Corner radius 16: a sliced image with a border of 16 keeps its corners round at any size.
 float Rounded(glm::vec2 p) {
     constexpr float r = 16.0f;
@@ -68,7 +84,7 @@ UITextures& UITextures::Get() {
 }
 
 const std::vector<std::string>& UITextures::BuiltInNames() {
-    static const std::vector<std::string> names{"Circle", "RoundedRect", "Ring", "Splat"};
+    static const std::vector<std::string> names{"Circle", "RoundedRect", "Ring", "Splat", "Hand"};
     return names;
 }
 
@@ -85,6 +101,8 @@ int UITextures::Find(std::string_view name) {
         t = Shape("Ring", &Ring);
     } else if (name == "Splat") {
         t = Shape("Splat", &Splat);
+    } else if (name == "Hand") {
+        t = Shape("Hand", &Hand);
     } else {
         return -1;
     }

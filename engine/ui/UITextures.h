@@ -32,7 +32,7 @@ class UITextures {
 public:
     [[nodiscard]] static UITextures& Get();
 
-    // Id of a built-in image ("Circle", "RoundedRect", "Ring", "Splat"), made on first use; -1 for an
+    // Id of a built-in image ("Circle", "RoundedRect", "Ring", "Splat", "Hand"), made on first use; -1 for an
     // unknown name.
     [[nodiscard]] int Find(std::string_view name);
     [[nodiscard]] static const std::vector<std::string>& BuiltInNames();
