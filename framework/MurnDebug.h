@@ -39,6 +39,13 @@ public:
         return level == 1 ? NameOfLine(where.file_name(), static_cast<int>(where.line())) : std::string();
     }
 
+    // Builds "row: R, column: C" for a grid position and drops it, like the other log calls.
+    // Any type with integer `row` and `column` members serves (MatrixPosition).
+    template <class Position>
+    static void DebugMatrixPosition(const Position& input) {
+        Log("row: " + std::to_string(input.row) + ", column: " + std::to_string(input.column));
+    }
+
     // Inert unless `overlay` is on; then the callback is kept for the next overlay replay.
     static void DrawGizmos(std::function<void()> action, glm::vec4 color);
     static void DrawCube(glm::vec3 center, glm::vec3 size, glm::vec4 color);

@@ -42,6 +42,11 @@ TEST_F(MurnDebugTest, WithoutDevShapeCallsKeepNothingAndDrawNothing) {
     InstallDebugOverlay(engine, false);
     DrawEveryShape();
     MurnDebug::DrawGizmos([] { FAIL() << "an inert overlay never runs a callback"; }, vec4(1));
+    struct GridSpot {
+        int row, column;
+    };
+    MurnDebug::DebugMatrixPosition(GridSpot{2, 3});
+    MurnDebug::Log("nothing");
     EXPECT_EQ(Collected(), 0u);
     engine.Frame(0.02f);
     EXPECT_TRUE(eng::DebugLines::Get().lines().empty());
