@@ -14,7 +14,9 @@ void InstallDebugOverlay(eng::Engine& engine, bool dev) {
         return;
     }
     engine.gizmoHook = [] { Murn::MurnDebug::ReplayOverlay(); };
-    Murn::Extension::DebugLineHook = [](glm::vec3 from, glm::vec3 to, glm::vec4 color) { eng::DebugLines::Get().Line(from, to, color); };
+    Murn::Extension::DebugLineHook = [](glm::vec3 from, glm::vec3 to, glm::vec4 color) {
+        eng::DebugLines::Get().Line(from, to, color);
+    };
 }
 
 void RemoveDebugOverlay(eng::Engine& engine) {

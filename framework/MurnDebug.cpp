@@ -1,24 +1,27 @@
 #include "framework/MurnDebug.h"
 
-#include <fstream>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/graphics/DebugLines.h"
 #include "framework/Extension.h"
 #include "framework/MurnMonoHelper.h"
+
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace Murn {
 
 namespace {
 
-eng::DebugLines& Lines() { return eng::DebugLines::Get(); }
-
-glm::mat4 ModelOf(const MurnTransform& t) {
-    return glm::translate(glm::mat4(1.0f), t.position) * glm::mat4_cast(t.rotate) * glm::scale(glm::mat4(1.0f), t.scale);
+eng::DebugLines& Lines() {
+    return eng::DebugLines::Get();
 }
 
-}  // namespace
+glm::mat4 ModelOf(const MurnTransform& t) {
+    return glm::translate(glm::mat4(1.0f), t.position) * glm::mat4_cast(t.rotate) *
+           glm::scale(glm::mat4(1.0f), t.scale);
+}
+
+} // namespace
 
 std::string MurnDebug::NameOfLine(const std::string& file, int line) {
     const std::string key = file + std::to_string(line);
@@ -38,7 +41,8 @@ std::string MurnDebug::NameOfLine(const std::string& file, int line) {
         return {};
     }
     const std::size_t close = text.find_first_of("()", open + 1);
-    const std::string name = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    const std::string name =
+        text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     nameOfAlreadyAcessed.emplace(key, name);
     return name;
 }
@@ -69,11 +73,13 @@ void MurnDebug::DrawWireSphere(glm::vec3 center, float radius, glm::vec4 color) 
     DrawGizmos([center, radius] { Lines().WireSphere(center, radius); }, color);
 }
 
-void MurnDebug::DrawMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform, glm::vec4 color) {
+void MurnDebug::DrawMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform,
+                         glm::vec4 color) {
     DrawWireMesh(std::move(mesh), murnTransform, color);
 }
 
-void MurnDebug::DrawWireMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform, glm::vec4 color) {
+void MurnDebug::DrawWireMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform,
+                             glm::vec4 color) {
     DrawGizmos(
         [mesh = std::move(mesh), model = ModelOf(murnTransform)] {
             if (mesh) {
@@ -118,4 +124,4 @@ void MurnDebug::ReplayOverlay() {
     }
 }
 
-}  // namespace Murn
+} // namespace Murn

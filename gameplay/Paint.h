@@ -5,23 +5,23 @@
 // does the blending (the brush shader, render/shaders/brush.frag.glsl) through texture passes
 // (engine/graphics/TexturePasses.h). Headless the passes draw nothing, but the stamps are
 // recorded all the same, so the paint's state can be checked without a window.
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-#include <vector>
-
 #include "engine/Routine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "framework/MurnMonoBehaviour.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
 // One brush image applied by a stamp: what the brush shader was given for it.
 struct PaintPass {
-    int brush = 0;  // texture id
+    int brush = 0; // texture id
     glm::vec2 uv{0.0f};
     glm::vec4 color{1.0f};
-    float angle = 0.0f;  // degrees
-    double time = 0.0;   // game time of the pass
+    float angle = 0.0f; // degrees
+    double time = 0.0;  // game time of the pass
 };
 
 class Paint : public Murn::MurnMonoBehaviour {
@@ -35,10 +35,10 @@ public:
     eng::Ref<eng::MeshRenderer> targetMaterial;
     // The brush shader and its inputs; the stamp sets them before every pass.
     eng::Material paintMaterial{"brush", {}, {}, {}};
-    eng::Ref<eng::Camera> mainCam;  // null: the current camera
-    std::vector<int> brushes;  // texture ids, applied in order
+    eng::Ref<eng::Camera> mainCam; // null: the current camera
+    std::vector<int> brushes;      // texture ids, applied in order
     glm::vec4 color{1.0f};
-    glm::vec2 brushScale{0.1f};  // x: the brush's size as a share of the texture
+    glm::vec2 brushScale{0.1f}; // x: the brush's size as a share of the texture
 
     // Stamps at a texture coordinate (each 0..1); returns at once, the stamp runs over the
     // following frames.

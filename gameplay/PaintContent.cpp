@@ -1,6 +1,5 @@
 #include "gameplay/PaintContent.h"
 
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "engine/ui/UITextures.h"
@@ -16,7 +15,7 @@ std::string KnownImages() {
     return known;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterPaintComponent(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<Paint>("Paint", [](Paint& c, eng::FieldReader& r) {
@@ -40,7 +39,8 @@ void RegisterPaintComponent(eng::ComponentRegistry& registry) {
         for (const std::string& name : names) {
             const int id = eng::UITextures::Get().Find(name);
             if (id < 0) {
-                r.AddError(r.Context("brushes").Error("no built-in image named \"" + name + "\" (known: " + KnownImages() + ")"));
+                r.AddError(r.Context("brushes").Error("no built-in image named \"" + name +
+                                                      "\" (known: " + KnownImages() + ")"));
                 continue;
             }
             c.brushes.push_back(id);

@@ -1,20 +1,23 @@
 #include "render/DebugLineRenderer.h"
 
-#include <cstddef>
-
 #include "engine/graphics/DebugLines.h"
+
+#include <cstddef>
 
 namespace eng::render {
 
-DebugLineRenderer::DebugLineRenderer(GlslDialect dialect) : _program("debug_line.vert.glsl", "debug_line.frag.glsl", dialect) {
+DebugLineRenderer::DebugLineRenderer(GlslDialect dialect)
+    : _program("debug_line.vert.glsl", "debug_line.frag.glsl", dialect) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
 }
 
@@ -35,7 +38,8 @@ int DebugLineRenderer::Draw(const glm::mat4& viewProjection) {
     }
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                 _vertices.data(), GL_STREAM_DRAW);
     _program.Use();
     _program.Set("uViewProjection", viewProjection);
     glDisable(GL_STENCIL_TEST);
@@ -52,4 +56,4 @@ int DebugLineRenderer::Draw(const glm::mat4& viewProjection) {
     return 1;
 }
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -2,11 +2,11 @@
 // Draws the debug overlay's lines (eng::DebugLines) into the 3D view while it is visible:
 // depth tested against the scene, so a line behind a house is hidden, and blended with the
 // lines' alpha. One streamed buffer, one draw call.
+#include "render/ShaderProgram.h"
+
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <vector>
-
-#include "render/ShaderProgram.h"
 
 namespace eng::render {
 
@@ -30,4 +30,4 @@ private:
     std::vector<Vertex> _vertices;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

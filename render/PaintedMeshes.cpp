@@ -7,11 +7,14 @@
 
 namespace eng::render {
 
-PaintedMeshes::PaintedMeshes(GlslDialect dialect) : _program("painted.vert.glsl", "painted.frag.glsl", dialect) {
+PaintedMeshes::PaintedMeshes(GlslDialect dialect)
+    : _program("painted.vert.glsl", "painted.frag.glsl", dialect) {
     glGenBuffers(1, &_instanceBuffer);
 }
 
-PaintedMeshes::~PaintedMeshes() { glDeleteBuffers(1, &_instanceBuffer); }
+PaintedMeshes::~PaintedMeshes() {
+    glDeleteBuffers(1, &_instanceBuffer);
+}
 
 void PaintedMeshes::Collect(const Engine& engine, MotionInterpolator* motion) {
     _items.clear();
@@ -33,12 +36,14 @@ void PaintedMeshes::Collect(const Engine& engine, MotionInterpolator* motion) {
 }
 
 int PaintedMeshes::Draw(const glm::mat4& viewProjection, const LightView& light, bool flipY,
-                        const std::vector<std::unique_ptr<GpuMesh>>& meshes, const std::function<GLuint(int)>& textureOf) {
+                        const std::vector<std::unique_ptr<GpuMesh>>& meshes,
+                        const std::function<GLuint(int)>& textureOf) {
     if (_items.empty()) {
         return 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)), _instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                 _instances.data(), GL_STREAM_DRAW);
     _program.Use();
     _program.Set("uViewProjection", viewProjection);
     _program.Set("uToLight", -light.direction);
@@ -83,4 +88,4 @@ int PaintedMeshes::Draw(const glm::mat4& viewProjection, const LightView& light,
     return calls;
 }
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -3,15 +3,15 @@
 // is drawn a second time over its flat colour, with the texture wrapped as the ray casts report
 // it (PrimitiveTexCoord.h), lit like the scene and blended with the texture's alpha. Few
 // objects carry a texture, so each is one small draw of its own.
-#include <epoxy/gl.h>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "engine/Engine.h"
 #include "render/GpuMesh.h"
 #include "render/SceneCollector.h"
 #include "render/ShaderProgram.h"
+
+#include <epoxy/gl.h>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace eng::render {
 
@@ -30,7 +30,8 @@ public:
     // `textureOf` turns a texture id into a GL texture (0: none yet, left out). Returns the
     // number of draw calls.
     int Draw(const glm::mat4& viewProjection, const LightView& light, bool flipY,
-             const std::vector<std::unique_ptr<GpuMesh>>& meshes, const std::function<GLuint(int)>& textureOf);
+             const std::vector<std::unique_ptr<GpuMesh>>& meshes,
+             const std::function<GLuint(int)>& textureOf);
 
 private:
     struct Item {
@@ -44,4 +45,4 @@ private:
     std::vector<Instance> _instances;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

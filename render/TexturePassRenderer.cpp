@@ -10,11 +10,11 @@ namespace eng::render {
 namespace {
 constexpr const char* kCopyShader = "copy";
 constexpr const char* kSourceName = "_MainTex";
-}  // namespace
+} // namespace
 
 TexturePassRenderer::TexturePassRenderer(GlslDialect dialect, Targets& targets, UIRenderer& ui)
     : _dialect(dialect), _targets(targets), _ui(ui) {
-    glGenVertexArrays(1, &_vao);  // the triangle comes from gl_VertexID, but core GL wants a VAO
+    glGenVertexArrays(1, &_vao); // the triangle comes from gl_VertexID, but core GL wants a VAO
     TexturePasses::Get().SetRendererAttached(true);
 }
 
@@ -36,7 +36,8 @@ RenderTarget* TexturePassRenderer::TargetFor(int id) {
     }
     auto& target = _targets[id];
     if (!target || target->width() != entry->width || target->height() != entry->height) {
-        target = std::make_unique<RenderTarget>(RenderTarget::Kind::ColorDepthStencil, entry->width, entry->height);
+        target = std::make_unique<RenderTarget>(RenderTarget::Kind::ColorDepthStencil, entry->width,
+                                                entry->height);
         target->Bind();
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -75,7 +76,8 @@ bool TexturePassRenderer::Run(const TexturePass& pass) {
         return false;
     }
     if (pass.source == pass.destination) {
-        Report("render texture " + std::to_string(pass.source) + " cannot be both source and destination of a pass");
+        Report("render texture " + std::to_string(pass.source) +
+               " cannot be both source and destination of a pass");
         return false;
     }
     const GLuint source = SourceTexture(pass.source);
@@ -94,7 +96,7 @@ bool TexturePassRenderer::Run(const TexturePass& pass) {
     if (pass.kind == TexturePass::Kind::Blit) {
         for (const auto& [name, id] : pass.material.textures) {
             if (name == kSourceName) {
-                continue;  // the pass's source is the main texture
+                continue; // the pass's source is the main texture
             }
             const GLuint texture = SourceTexture(id);
             if (!texture) {
@@ -151,7 +153,8 @@ std::vector<uint8_t> TexturePassRenderer::Read(int id) {
         return {};
     }
     const RenderTarget& target = *found->second;
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height()) * 4);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(target.width()) *
+                                static_cast<std::size_t>(target.height()) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -159,4 +162,4 @@ std::vector<uint8_t> TexturePassRenderer::Read(int id) {
     return pixels;
 }
 
-}  // namespace eng::render
+} // namespace eng::render

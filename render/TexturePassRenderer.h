@@ -5,17 +5,17 @@
 // first use, cleared to transparent, and kept in the renderer's table by texture id, beside the
 // interface's captured pictures. A pass whose shader or textures cannot be had is left out
 // with one log line, so a broken paint costs the paint, not the frame.
-#include <epoxy/gl.h>
+#include "engine/graphics/TexturePasses.h"
+#include "render/RenderTarget.h"
+#include "render/ShaderProgram.h"
+
 #include <cstdint>
+#include <epoxy/gl.h>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/graphics/TexturePasses.h"
-#include "render/RenderTarget.h"
-#include "render/ShaderProgram.h"
 
 namespace eng::render {
 
@@ -52,4 +52,4 @@ private:
     std::set<std::string> _reported;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

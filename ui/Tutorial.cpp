@@ -55,7 +55,8 @@ void Tutorial::ActiveTutorialButton(eng::Button* button, std::function<void()> c
     eng::Transform* t = &m->transform();
     t->SetLocalScale(glm::vec3(kZoomFrom));
     const eng::Ref<eng::RectTransform> target(buttonRect);
-    eng::Tweens::To<glm::vec3>([t] { return t->localScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, glm::vec3(1.0f), kZoomSeconds)
+    eng::Tweens::To<glm::vec3>([t] { return t->localScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
+                               glm::vec3(1.0f), kZoomSeconds)
         .SetEase(eng::Ease::InQuad)
         .SetTarget(m)
         .OnComplete([hand = handle, target] {
@@ -71,4 +72,4 @@ void Tutorial::ActiveTutorialButton(eng::Button* button, std::function<void()> c
         });
 }
 
-}  // namespace Murn
+} // namespace Murn

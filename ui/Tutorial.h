@@ -9,13 +9,13 @@
 // The overlay: `tutorialPanel` holds the darkening Image; `mask`, a child of it, carries a
 // Button, an Image (the cut-out's shape, usually see-through) and a CutoutMask; `handle` is the
 // pointing hand.
-#include <functional>
-
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CutoutMask.h"
 #include "engine/ui/Image.h"
+
+#include <functional>
 
 namespace Murn {
 
@@ -43,4 +43,4 @@ private:
     eng::Ref<eng::CutoutMask> _unmask;
 };
 
-}  // namespace Murn
+} // namespace Murn

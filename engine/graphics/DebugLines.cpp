@@ -1,9 +1,9 @@
 #include "engine/graphics/DebugLines.h"
 
+#include "engine/physics/Collider.h"
+
 #include <cmath>
 #include <glm/gtc/constants.hpp>
-
-#include "engine/physics/Collider.h"
 
 namespace eng {
 
@@ -12,9 +12,13 @@ DebugLines& DebugLines::Get() {
     return lines;
 }
 
-void DebugLines::Line(glm::vec3 from, glm::vec3 to) { Line(from, to, color); }
+void DebugLines::Line(glm::vec3 from, glm::vec3 to) {
+    Line(from, to, color);
+}
 
-void DebugLines::Line(glm::vec3 from, glm::vec3 to, glm::vec4 lineColor) { _lines.push_back({from, to, lineColor}); }
+void DebugLines::Line(glm::vec3 from, glm::vec3 to, glm::vec4 lineColor) {
+    _lines.push_back({from, to, lineColor});
+}
 
 void DebugLines::WireBox(glm::vec3 center, glm::vec3 size) {
     const glm::vec3 h = size * 0.5f;
@@ -33,7 +37,8 @@ void DebugLines::WireBox(glm::vec3 center, glm::vec3 size) {
 void DebugLines::WireSphere(glm::vec3 center, float radius) {
     for (int axis = 0; axis < 3; ++axis) {
         auto point = [&](int i) {
-            const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kCircleSegments);
+            const float a =
+                glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kCircleSegments);
             glm::vec3 p(0.0f);
             p[(axis + 1) % 3] = std::cos(a) * radius;
             p[(axis + 2) % 3] = std::sin(a) * radius;
@@ -58,4 +63,4 @@ void DebugLines::WireMesh(const MeshData& mesh, const glm::mat4& model) {
     }
 }
 
-}  // namespace eng
+} // namespace eng

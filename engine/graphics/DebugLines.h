@@ -46,4 +46,4 @@ private:
     std::vector<DebugLine> _lines;
 };
 
-}  // namespace eng
+} // namespace eng

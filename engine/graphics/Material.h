@@ -13,7 +13,7 @@ struct Material {
     // The renderer's fragment shader "<shader>.frag.glsl" in render/shaders.
     std::string shader;
     std::map<std::string, float> floats;
-    std::map<std::string, glm::vec4> vectors;  // colours too
+    std::map<std::string, glm::vec4> vectors; // colours too
     std::map<std::string, int> textures;
 
     void SetFloat(const std::string& name, float value) { floats[name] = value; }
@@ -22,4 +22,4 @@ struct Material {
     void SetTexture(const std::string& name, int textureId) { textures[name] = textureId; }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -9,14 +9,14 @@
 //   Sphere           u = longitude about y (from +x towards +z), v = latitude, both 0..1
 //   Cylinder,Capsule u = longitude about y, v = (y + 1) / 2 over the height of 2
 //   Cone             u = longitude about y, v = y + 0.5
+#include "engine/graphics/MeshRenderer.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include "engine/graphics/MeshRenderer.h"
 
 namespace eng {
 
 // Texture coordinate (each component 0..1) of a point on the surface of the unit mesh.
 [[nodiscard]] glm::vec2 PrimitiveTextureCoord(PrimitiveMesh mesh, glm::vec3 unitPoint);
 
-}  // namespace eng
+} // namespace eng

@@ -24,7 +24,9 @@ void TexturePasses::Blit(int source, int destination, const Material& material) 
     Queue({TexturePass::Kind::Blit, source, destination, material});
 }
 
-std::vector<TexturePass> TexturePasses::Take() { return std::exchange(_queue, {}); }
+std::vector<TexturePass> TexturePasses::Take() {
+    return std::exchange(_queue, {});
+}
 
 void TexturePasses::SetRendererAttached(bool attached) {
     _rendererAttached = attached;
@@ -33,4 +35,4 @@ void TexturePasses::SetRendererAttached(bool attached) {
     }
 }
 
-}  // namespace eng
+} // namespace eng

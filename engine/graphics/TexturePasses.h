@@ -7,10 +7,10 @@
 // Headless there is no renderer: passes are counted and dropped, since the render textures
 // have no pixels there. Whatever keeps state about its textures (the paint's stamps) keeps it
 // on its own side.
+#include "engine/graphics/Material.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "engine/graphics/Material.h"
 
 namespace eng {
 
@@ -19,7 +19,7 @@ struct TexturePass {
     Kind kind = Kind::Copy;
     int source = 0;
     int destination = 0;
-    Material material;  // Blit only
+    Material material; // Blit only
 };
 
 class TexturePasses {
@@ -46,4 +46,4 @@ private:
     uint64_t _requested = 0;
 };
 
-}  // namespace eng
+} // namespace eng

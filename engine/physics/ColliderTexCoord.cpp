@@ -1,25 +1,28 @@
 #include "engine/physics/ColliderTexCoord.h"
 
-#include <cmath>
-
 #include "engine/Transform.h"
 #include "engine/graphics/PrimitiveTexCoord.h"
 #include "engine/physics/Collider.h"
+
+#include <cmath>
 
 namespace eng {
 
 namespace {
 
-float SafeDivide(float value, float by) { return std::abs(by) < 1e-9f ? 0.0f : value / by; }
+float SafeDivide(float value, float by) {
+    return std::abs(by) < 1e-9f ? 0.0f : value / by;
+}
 
-}  // namespace
+} // namespace
 
 std::optional<glm::vec2> ColliderTextureCoord(const Collider& collider, glm::vec3 worldPoint) {
     // In the collider's unscaled-shape space: its object's local space, from its centre.
     const glm::vec3 p = collider.transform().InverseTransformPoint(worldPoint) - collider.center();
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         const glm::vec3 s = box->size();
-        return PrimitiveTextureCoord(PrimitiveMesh::Box, {SafeDivide(p.x, s.x), SafeDivide(p.y, s.y), SafeDivide(p.z, s.z)});
+        return PrimitiveTextureCoord(PrimitiveMesh::Box,
+                                     {SafeDivide(p.x, s.x), SafeDivide(p.y, s.y), SafeDivide(p.z, s.z)});
     }
     if (dynamic_cast<const SphereCollider*>(&collider)) {
         return PrimitiveTextureCoord(PrimitiveMesh::Sphere, p);
@@ -35,4 +38,4 @@ std::optional<glm::vec2> ColliderTextureCoord(const Collider& collider, glm::vec
     return std::nullopt;
 }
 
-}  // namespace eng
+} // namespace eng

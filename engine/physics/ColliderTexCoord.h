@@ -14,4 +14,4 @@ class Collider;
 // Nullopt for a collider without a primitive shape (mesh colliders carry their own uvs).
 [[nodiscard]] std::optional<glm::vec2> ColliderTextureCoord(const Collider& collider, glm::vec3 worldPoint);
 
-}  // namespace eng
+} // namespace eng

@@ -1,11 +1,11 @@
 #include "engine/ui/CutoutMask.h"
 
-#include <algorithm>
-#include <glm/common.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
 
 namespace eng {
 

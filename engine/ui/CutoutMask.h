@@ -7,11 +7,11 @@
 // Fitted to a target element, the cut-out's rectangle is moved and sized onto the target's and
 // follows it after every frame; the element's own scale still applies on top, so a scale
 // above 1 opens the hole wider around the target.
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
+
+#include <vector>
 
 namespace eng {
 

@@ -1,15 +1,16 @@
 // The debug class: inert in the game (no callback kept, nothing drawn), the shapes drawn as
 // lines only in a development run's overlay, and NameOf reading a call's argument text from
 // the source once per line.
-#include <gtest/gtest.h>
+#include "framework/MurnDebug.h"
 
 #include "app/DebugOverlay.h"
 #include "engine/Engine.h"
 #include "engine/graphics/DebugLines.h"
 #include "engine/physics/Collider.h"
 #include "framework/Extension.h"
-#include "framework/MurnDebug.h"
 #include "framework/MurnMonoHelper.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -58,13 +59,13 @@ TEST_F(MurnDebugTest, WithDevEachFramesShapesBecomeTheOverlaysLines) {
     InstallDebugOverlay(engine, true);
     DrawEveryShape();
     EXPECT_EQ(Collected(), 9u);
-    engine.Frame(0.02f);  // replayed after the frame's drawing, then let go
+    engine.Frame(0.02f); // replayed after the frame's drawing, then let go
     EXPECT_EQ(Collected(), 0u);
     const auto& lines = eng::DebugLines::Get().lines();
     const std::size_t circle = 3 * eng::DebugLines::kCircleSegments;
     ASSERT_EQ(lines.size(), 12u + 12u + circle + circle + 3u + 3u + 1u + 2u + 4u);
-    EXPECT_EQ(lines[12].color, vec4(1, 0, 0, 1));  // the wire cube's own colour
-    EXPECT_EQ(lines[12 + 12 + 2 * circle + 3].from, vec3(5, 0, 0));  // the placed mesh
+    EXPECT_EQ(lines[12].color, vec4(1, 0, 0, 1));                   // the wire cube's own colour
+    EXPECT_EQ(lines[12 + 12 + 2 * circle + 3].from, vec3(5, 0, 0)); // the placed mesh
     EXPECT_EQ(lines[12 + 12 + 2 * circle + 3].to, vec3(7, 0, 0));
 
     // Cross: h = 1; then the curve: four segments from p0 to p1.
@@ -87,7 +88,7 @@ TEST_F(MurnDebugTest, NameOfReadsTheArgumentOfTheCallingLineOnce) {
     const float holeSpeed = 3.0f;
     std::vector<std::string> names;
     for (int i = 0; i < 2; ++i) {
-        const std::string name = MurnDebug::NameOf(holeSpeed);  // the first parenthesis of the line
+        const std::string name = MurnDebug::NameOf(holeSpeed); // the first parenthesis of the line
         names.push_back(name);
         if (i == 0) {
             // From now on the cache answers: change it and the second call reports the change.
@@ -100,4 +101,4 @@ TEST_F(MurnDebugTest, NameOfReadsTheArgumentOfTheCallingLineOnce) {
     MurnDebug::nameOfAlreadyAcessed.clear();
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,6 @@
 #pragma once
 // A paintable board under a camera, with physics, for the paint tests (headless and drawn):
 // a box 4 x 0.2 x 4 at the origin, its top at y = 0.1, seen from above and behind.
-#include <glm/vec3.hpp>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -11,6 +9,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UITextures.h"
 #include "gameplay/Paint.h"
+
+#include <glm/vec3.hpp>
 
 namespace painttest {
 
@@ -44,7 +44,9 @@ struct PaintScene {
     }
 
     // The screen point of a point on the board's top.
-    [[nodiscard]] glm::vec2 ScreenOf(glm::vec3 point) const { return glm::vec2(camera->WorldToScreenPoint(point)); }
+    [[nodiscard]] glm::vec2 ScreenOf(glm::vec3 point) const {
+        return glm::vec2(camera->WorldToScreenPoint(point));
+    }
 };
 
-}  // namespace painttest
+} // namespace painttest

@@ -1,14 +1,13 @@
 // The paint component without a window: a tap on the object stamps each brush image at the
 // touched texture point, 0.02 s apart, with one random angle per stamp; taps that miss and
 // empty brush lists do nothing; the object shows the paint texture.
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "engine/Random.h"
 #include "engine/graphics/TexturePasses.h"
 #include "engine/input/Input.h"
 #include "tests/gameplay/PaintScene.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -34,7 +33,7 @@ struct PaintTest : ::testing::Test {
 
 TEST_F(PaintTest, ATapStampsEveryBrushAtTheTouchedTexturePointOneIntervalApart) {
     PaintScene scene(3);
-    scene.engine.Frame(kFrame);  // started: cleared, shown on the board
+    scene.engine.Frame(kFrame); // started: cleared, shown on the board
     EXPECT_EQ(scene.board->mainTexture, scene.paint->paintTexture());
     EXPECT_NE(scene.paint->paintTexture(), scene.paint->paintTexture1());
 
@@ -52,7 +51,8 @@ TEST_F(PaintTest, ATapStampsEveryBrushAtTheTouchedTexturePointOneIntervalApart) 
         EXPECT_GE(passes[i].angle, 0.0f);
         EXPECT_LE(passes[i].angle, 360.0f);
         if (i > 0) {
-            EXPECT_NEAR(passes[i].time - passes[i - 1].time, static_cast<double>(Paint::kStampInterval), static_cast<double>(kFrame) * 0.5);
+            EXPECT_NEAR(passes[i].time - passes[i - 1].time, static_cast<double>(Paint::kStampInterval),
+                        static_cast<double>(kFrame) * 0.5);
         }
     }
     EXPECT_EQ(scene.board->mainTexture, scene.paint->paintTexture());
@@ -65,7 +65,7 @@ TEST_F(PaintTest, QuickTapsRunSideBySideWithTheirOwnAnglesAndMissesDoNothing) {
     eng::Random::Seed(7);
     PaintScene scene(2);
     scene.engine.Frame(kFrame);
-    Tap({5, 5});  // the sky above the board
+    Tap({5, 5}); // the sky above the board
     Frames(scene.engine, 3);
     EXPECT_TRUE(scene.paint->passes().empty());
 
@@ -99,7 +99,7 @@ TEST_F(PaintTest, WithoutBrushesOrARendererAStampDrawsNothing) {
     scene.paint->brushes.push_back(eng::UITextures::Get().Find("Circle"));
     scene.paint->UVPaint({0.5f, 0.5f}, glm::vec4(1.0f));
     EXPECT_EQ(scene.paint->passes().size(), 1u);
-    EXPECT_EQ(eng::TexturePasses::Get().requestedCount(), before + 2);  // the stamp and its copy
+    EXPECT_EQ(eng::TexturePasses::Get().requestedCount(), before + 2); // the stamp and its copy
     EXPECT_TRUE(eng::TexturePasses::Get().Take().empty());
 }
 
@@ -114,4 +114,4 @@ TEST_F(PaintTest, DestroyingThePaintReleasesItsTextures) {
     EXPECT_EQ(scene.board->mainTexture, 0);
 }
 
-}  // namespace
+} // namespace

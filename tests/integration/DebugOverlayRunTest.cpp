@@ -1,12 +1,12 @@
 // A run of the game records the framework's debug shapes for the overlay only with --dev, and
 // shows them while the frame-rate label shows.
-#include <gtest/gtest.h>
-
 #include "app/GameApp.h"
 #include "engine/Engine.h"
 #include "engine/graphics/DebugLines.h"
 #include "framework/MurnDebug.h"
 #include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST(DebugOverlayRun, ShapesAreRecordedAndShownOnlyWithDev) {
         EXPECT_EQ(GameApp(options).Run(host), kExitOk);
         EXPECT_EQ(host.mostLines, dev ? 1u : 0u) << "dev " << dev;
         EXPECT_EQ(host.everVisible, dev) << "dev " << dev;
-        EXPECT_FALSE(Murn::MurnDebug::overlay);  // the run undoes it
+        EXPECT_FALSE(Murn::MurnDebug::overlay); // the run undoes it
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // The debug overlay's lines are drawn into the 3D view while the overlay shows, and not at all
 // while it is hidden.
-#include <gtest/gtest.h>
-
 #include "engine/graphics/DebugLines.h"
 #include "tests/render/RenderTestScene.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +25,12 @@ TEST(DebugOverlayRender, LinesShowInTheSceneOnlyWhileTheOverlayIsVisible) {
     eng::Engine engine;
     eng::render::Renderer renderer;
     eng::Camera* camera = rendertest::AddCamera(engine, {0, 10, -10}, 45.0f);
-    rendertest::AddMesh(engine, "Ground", {.mesh = eng::PrimitiveMesh::Box, .position = {0, -0.5f, 0}, .scale = {40, 1, 40}, .color = {0.5f, 0.7f, 0.4f, 1}, .isGround = true});
+    rendertest::AddMesh(engine, "Ground",
+                        {.mesh = eng::PrimitiveMesh::Box,
+                         .position = {0, -0.5f, 0},
+                         .scale = {40, 1, 40},
+                         .color = {0.5f, 0.7f, 0.4f, 1},
+                         .isGround = true});
     eng::DebugLines& lines = eng::DebugLines::Get();
     lines.Clear();
     lines.Line({-5, 0.1f, 0}, {5, 0.1f, 0}, {1, 0, 0, 1});
@@ -41,4 +46,4 @@ TEST(DebugOverlayRender, LinesShowInTheSceneOnlyWhileTheOverlayIsVisible) {
     lines.Clear();
 }
 
-}  // namespace
+} // namespace

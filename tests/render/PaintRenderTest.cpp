@@ -1,12 +1,12 @@
 // The paint on the GPU: a stamp changes the paint texture at the stamped texture point and
 // nowhere far from it, stamps build up, Release clears, and the painted object shows the paint
 // where the tap touched it (the ray cast's texture coordinate and the drawn wrapping agree).
-#include <gtest/gtest.h>
-
 #include "engine/graphics/Light.h"
 #include "engine/input/Input.h"
 #include "tests/gameplay/PaintScene.h"
 #include "tests/render/RenderTestScene.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,8 @@ glm::ivec4 Texel(const std::vector<uint8_t>& pixels, glm::vec2 uv) {
     const int size = Paint::kTextureSize;
     const int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(size)), 0, size - 1);
     const int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(size)), 0, size - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
@@ -38,11 +39,12 @@ TEST_F(PaintRender, AStampPaintsTheTextureAtItsPointAndReleaseClearsIt) {
     const auto pixels = renderer.ReadRenderTexture(scene.paint->paintTexture());
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(Paint::kTextureSize * Paint::kTextureSize * 4));
     EXPECT_EQ(Texel(pixels, {0.3f, 0.7f}), glm::ivec4(255, 0, 0, 255));
-    EXPECT_EQ(Texel(pixels, {0.3f, 0.7f + 0.08f}), glm::ivec4(255, 0, 0, 255));  // within the brush (0.2 wide)
+    EXPECT_EQ(Texel(pixels, {0.3f, 0.7f + 0.08f}), glm::ivec4(255, 0, 0, 255)); // within the brush (0.2 wide)
     EXPECT_EQ(Texel(pixels, {0.7f, 0.3f}), glm::ivec4(0));
-    EXPECT_EQ(Texel(pixels, {0.3f, 0.7f + 0.15f}), glm::ivec4(0));  // beyond its edge
+    EXPECT_EQ(Texel(pixels, {0.3f, 0.7f + 0.15f}), glm::ivec4(0)); // beyond its edge
     // The copy that feeds the next pass holds the same paint.
-    EXPECT_EQ(Texel(renderer.ReadRenderTexture(scene.paint->paintTexture1()), {0.3f, 0.7f}), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Texel(renderer.ReadRenderTexture(scene.paint->paintTexture1()), {0.3f, 0.7f}),
+              glm::ivec4(255, 0, 0, 255));
 
     // A second, half-transparent blue stamp overlapping the first builds on it.
     scene.paint->UVPaint({0.35f, 0.7f}, {0, 0, 1, 0.5f});
@@ -79,4 +81,4 @@ TEST_F(PaintRender, TheBoardShowsThePaintWhereItWasTapped) {
     EXPECT_LT(std::abs(plain.r - plain.g), 20) << plain.r << " " << plain.g << " " << plain.b;
 }
 
-}  // namespace
+} // namespace

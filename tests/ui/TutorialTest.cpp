@@ -1,10 +1,7 @@
 // The tutorial highlight: the press on the highlight runs the highlighted button's own
 // listeners, then the completion callback; the cut-out lets the button's area through, both to
 // touches and in the picture; the cut-out zooms in onto the button and the hand points at it.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "ui/Tutorial.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -13,7 +10,10 @@
 #include "engine/ui/UISystem.h"
 #include "tests/render/RenderTestScene.h"
 #include "tests/ui/UITestScene.h"
-#include "ui/Tutorial.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,21 +22,30 @@ using nlohmann::json;
 using uitest::Element;
 using uitest::Rect;
 
-json Stretch() { return {{"type", "RectTransform"}, {"stretch", true}}; }
+json Stretch() {
+    return {{"type", "RectTransform"}, {"stretch", true}};
+}
 
-json HudButton(const std::string& name, std::initializer_list<float> position, std::initializer_list<float> color) {
+json HudButton(const std::string& name, std::initializer_list<float> position,
+               std::initializer_list<float> color) {
     return Element(name, Rect({0.5f, 0.5f}, {0.5f, 0.5f}, position, {200, 80}),
-                   {{{"type", "Image"}, {"sprite", "RoundedRect"}, {"imageType", "Sliced"}, {"color", color}}, {{"type", "Button"}}});
+                   {{{"type", "Image"}, {"sprite", "RoundedRect"}, {"imageType", "Sliced"}, {"color", color}},
+                    {{"type", "Button"}}});
 }
 
 // Canvas: a HUD with two buttons; the tutorial's overlay (dark layer, mask, hand) over it.
 json Scene() {
     json hand = Element("Hand", Rect({0.5f, 0.5f}, {0.2f, 0.1f}, {0, 0}, {70, 90}),
-                        {{{"type", "Image"}, {"sprite", "Circle"}, {"color", {1, 0.85f, 0.7f, 1}}, {"raycastTarget", false}}});
+                        {{{"type", "Image"},
+                          {"sprite", "Circle"},
+                          {"color", {1, 0.85f, 0.7f, 1}},
+                          {"raycastTarget", false}}});
     hand["active"] = false;
-    json mask = Element("Mask", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}),
-                        {{{"type", "Image"}, {"color", {1, 1, 1, 0}}}, {{"type", "Button"}}, {{"type", "CutoutMask"}}});
-    json overlay = Element("Overlay", Stretch(), {{{"type", "Image"}, {"color", {0, 0, 0, 0.75f}}}}, {mask, hand});
+    json mask = Element(
+        "Mask", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}),
+        {{{"type", "Image"}, {"color", {1, 1, 1, 0}}}, {{"type", "Button"}}, {{"type", "CutoutMask"}}});
+    json overlay =
+        Element("Overlay", Stretch(), {{{"type", "Image"}, {"color", {0, 0, 0, 0.75f}}}}, {mask, hand});
     overlay["active"] = false;
     json tutorial = Element("Tutorial", Stretch(),
                             {{{"type", "Tutorial"},
@@ -45,7 +54,8 @@ json Scene() {
                               {"handle", "Canvas/Tutorial/Overlay/Hand"}}},
                             {overlay});
     json hud = Element("HUD", Stretch(), json::array(),
-                       {HudButton("Shop", {0, 300}, {0.1f, 0.8f, 0.2f, 1}), HudButton("Boost", {0, -300}, {0.9f, 0.6f, 0.1f, 1})});
+                       {HudButton("Shop", {0, 300}, {0.1f, 0.8f, 0.2f, 1}),
+                        HudButton("Boost", {0, -300}, {0.9f, 0.6f, 0.1f, 1})});
     json canvas{{"name", "Canvas"},
                 {"layer", "UI"},
                 {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
@@ -72,7 +82,8 @@ struct TutorialTest : ::testing::Test {
         HudButton(name).onClick->AddListener([this, name] { calls.push_back(name + " own 2"); });
     }
     void Highlight(const std::string& name) {
-        Tutorial().ActiveTutorialButton(&HudButton(name), [this, name] { calls.push_back(name + " complete"); });
+        Tutorial().ActiveTutorialButton(&HudButton(name),
+                                        [this, name] { calls.push_back(name + " complete"); });
     }
     void TapAt(glm::vec2 point) {
         eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, point});
@@ -86,7 +97,7 @@ TEST_F(TutorialTest, ThePressRunsTheButtonsOwnListenersThenTheCompletionAndEndsT
     Highlight("Shop");
     EXPECT_TRUE(ui.Object("Canvas/Tutorial/Overlay").activeSelf());
     EXPECT_FALSE(ui.Object("Canvas/Tutorial/Overlay/Hand").activeSelf());
-    ui.Frames(15);  // the zoom is over
+    ui.Frames(15); // the zoom is over
 
     const eng::UIRect shop = RectOf("Canvas/HUD/Shop");
     TapAt(shop.center());
@@ -127,12 +138,14 @@ TEST_F(TutorialTest, TheCutOutZoomsOntoTheButtonAndLetsItsAreaThrough) {
 
     // The picture: the hole's shape first, then the dark layer cut around it.
     const auto& quads = eng::UIDrawList::Current().quads;
-    auto shape = std::find_if(quads.begin(), quads.end(), [](const eng::UIQuad& q) { return q.mask == eng::UIMask::Shape; });
+    auto shape = std::find_if(quads.begin(), quads.end(),
+                              [](const eng::UIQuad& q) { return q.mask == eng::UIMask::Shape; });
     ASSERT_NE(shape, quads.end());
     EXPECT_EQ(shape->min, shop.min);
-    auto cut = std::find_if(shape, quads.end(), [](const eng::UIQuad& q) { return q.mask != eng::UIMask::Shape; });
+    auto cut =
+        std::find_if(shape, quads.end(), [](const eng::UIQuad& q) { return q.mask != eng::UIMask::Shape; });
     ASSERT_NE(cut, quads.end());
-    EXPECT_EQ(std::prev(cut)->max, shop.max);  // nine slices, like the button's own image
+    EXPECT_EQ(std::prev(cut)->max, shop.max); // nine slices, like the button's own image
     EXPECT_EQ(cut - shape, 9);
     EXPECT_EQ(cut->mask, eng::UIMask::Cut);
     EXPECT_EQ(cut->color, glm::vec4(0, 0, 0, 0.75f));
@@ -163,9 +176,9 @@ TEST_F(TutorialTest, TheDarkLayerIsDrawnAroundTheHoleOnly) {
     const glm::ivec4 inHole = rendertest::PixelAt(picture, shop.center() + glm::vec2(60, 0));
     const glm::ivec4 beside = rendertest::PixelAt(picture, shop.center() + glm::vec2(0, 80));
     const glm::ivec4 boost = rendertest::PixelAt(picture, RectOf("Canvas/HUD/Boost").center());
-    EXPECT_NEAR(inHole.g, 204, 4) << inHole.r << " " << inHole.g << " " << inHole.b;  // the button's own green
+    EXPECT_NEAR(inHole.g, 204, 4) << inHole.r << " " << inHole.g << " " << inHole.b; // the button's own green
     EXPECT_LT(boost.r, 70) << boost.r << " " << boost.g << " " << boost.b;           // darkened orange
     EXPECT_LT(beside.r + beside.g + beside.b, 60);
 }
 
-}  // namespace
+} // namespace
