@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
 #include "core/Data.h"
@@ -151,7 +152,9 @@ int GameApp::Run(FrameHost& host) {
         EventRecorder recorder(_options.events, _out);
         recorder.Attach();
         library.RegisterScenes(engine);
+        InstallDebugOverlay(engine, _options.dev);
         if (!host.Attach(engine)) {
+            RemoveDebugOverlay(engine);
             recorder.Detach();
             eng::ContentLibrary::SetCurrent(nullptr);
             Murn::DataManager::SetStore(nullptr);
@@ -212,6 +215,7 @@ int GameApp::Run(FrameHost& host) {
         stats["haptics"] = Haptics::PlayedCount();
         stats["objects"] = SnapshotLevelObjects(engine);
         recorder.Detach();
+        RemoveDebugOverlay(engine);
         engine.Quit();
         host.Detach();
         stats["events"] = counts;

@@ -60,7 +60,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         ->check(CLI::IsMember({"none", "test", "instant"}));
     app.add_flag("--autoplay", out.autoplay, "Let the autoplay bot play (through the joystick, like a player)");
     app.add_flag("--dev", out.dev, "Developer shortcuts: Ctrl+M earns money, Ctrl+S wins the level; the HUD's win, money and key "
-                  "controls and the frame-rate label (F3 toggles it in any run)");
+                  "controls, the frame-rate label (F3 toggles it in any run) and with it the debug overlay's lines");
     std::string costReport;
     auto* costOpt = app.add_option("--cost-report", costReport,
                    "Total the money factors of the scene's eatables, per kind and overall, print them and exit (the scene is "

@@ -20,6 +20,7 @@
 #include "gameplay/LightController.h"
 #include "gameplay/Money.h"
 #include "gameplay/MurnCamera.h"
+#include "gameplay/PaintContent.h"
 #include "gameplay/ParticleBurst.h"
 #include "gameplay/PopUpItem.h"
 #include "gameplay/BuffManager.h"
@@ -137,4 +138,5 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LightController>("LightController", [](LightController& c, eng::FieldReader& r) {
         r.ComponentReference("light", c.light);
     });
+    RegisterPaintComponent(registry);
 }

@@ -26,6 +26,9 @@ Renderer::Renderer(GlslDialect dialect)
     _shadowMap = std::make_unique<RenderTarget>(RenderTarget::Kind::ShadowDepth, kShadowMapSize, kShadowMapSize);
     _ui = std::make_unique<UIRenderer>(dialect);
     _effects = std::make_unique<EffectsRenderer>(dialect);
+    _passes = std::make_unique<TexturePassRenderer>(dialect, _renderTextures, *_ui);
+    _painted = std::make_unique<PaintedMeshes>(dialect);
+    _debugLines = std::make_unique<DebugLineRenderer>(dialect);
     _ui->renderTextureLookup = [this](int id) -> GLuint {
         const auto it = _renderTextures.find(id);
         return it == _renderTextures.end() ? 0 : it->second->texture();
@@ -258,6 +261,12 @@ void Renderer::ScenePass(const Target& target) {
     }
     _meshProgram.Set("uClipBelowGround", 0);
 
+    // 4b. Textures over their meshes (the paint); then the mesh program and shadow map again.
+    _stats.drawCalls += _painted->Draw(proj * cam.view, light, target.flipY, _meshes, [this](int id) { return TextureOf(id); });
+    _meshProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap->texture());
+
     // 5. See-through meshes, far to near, over everything opaque.
     if (!_staged.transparent.empty()) {
         glEnable(GL_BLEND);
@@ -286,12 +295,15 @@ void Renderer::ScenePass(const Target& target) {
     // 6. Trails, particles and world texts, blended over the rest.
     _stats.effectDrawCalls = _effects->Draw(proj * cam.view, _ui->FontTexture());
     _stats.drawCalls += _stats.effectDrawCalls;
+    // 7. The debug overlay's lines, when it shows.
+    _stats.drawCalls += _debugLines->Draw(proj * cam.view);
     glDisable(GL_CULL_FACE);
 }
 
 void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& target) {
     _stats = {};
     CollectScene(engine, _motion, _scene);
+    _painted->Collect(engine, _motion);
     _stats.renderers = _scene.rendererCount;
     _shadowsThisFrame = _shadowsAllowed && _scene.camera.present && _scene.light.present && _scene.light.shadows;
     if (_shadowsThisFrame) {
@@ -362,6 +374,12 @@ void Renderer::ServeCaptures(const Engine& engine) {
         }
         RenderCameraInto(engine, *target);
     }
+    _passes->RunQueued();
+}
+
+GLuint Renderer::TextureOf(int id) {
+    const auto it = _renderTextures.find(id);
+    return it != _renderTextures.end() ? it->second->texture() : _ui->TextureFor(id);
 }
 
 void Renderer::RenderCameraInto(const Engine& engine, const RenderTarget& rt) {

@@ -19,12 +19,15 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/UIDrawList.h"
+#include "render/DebugLineRenderer.h"
 #include "render/EffectsRenderer.h"
 #include "render/GpuMesh.h"
 #include "render/Letterbox.h"
+#include "render/PaintedMeshes.h"
 #include "render/RenderTarget.h"
 #include "render/SceneCollector.h"
 #include "render/ShaderProgram.h"
+#include "render/TexturePassRenderer.h"
 #include "render/UIRenderer.h"
 
 namespace eng::render {
@@ -66,6 +69,9 @@ public:
     // since the last call, and frees those it has released. DrawFrame calls it first.
     void ServeCaptures(const Engine& engine);
     [[nodiscard]] std::size_t renderTextureCount() const { return _renderTextures.size(); }
+    // A render texture's pixels as RGBA rows, bottom row (v = 0) first; empty for an id that
+    // has no picture here.
+    [[nodiscard]] std::vector<uint8_t> ReadRenderTexture(int id) { return _passes->Read(id); }
 
     [[nodiscard]] const RenderStats& lastStats() const { return _stats; }
 
@@ -118,6 +124,11 @@ private:
     void RenderCameraInto(const Engine& engine, const RenderTarget& target);
 
     std::map<int, std::unique_ptr<RenderTarget>> _renderTextures;  // by interface texture id
+    std::unique_ptr<TexturePassRenderer> _passes;
+    std::unique_ptr<PaintedMeshes> _painted;
+    std::unique_ptr<DebugLineRenderer> _debugLines;
+    // The GL texture of any texture id: a render texture of this renderer or an image.
+    GLuint TextureOf(int id);
 };
 
 }  // namespace eng::render

@@ -130,6 +130,38 @@ GLuint UIRenderer::TextureFor(int id) {
     return image.texture;
 }
 
+void UIRenderer::ApplyMask(UIMask from, UIMask to) {
+    if (from == to) {
+        return;
+    }
+    switch (to) {
+        case UIMask::None:
+            glDisable(GL_STENCIL_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            _program.Set("uDiscardBelow", 0.0f);
+            break;
+        case UIMask::Shape:
+            // A new hole: forget the last one (and the scene's marks, which are done with).
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            // The sprite's shape, not its rectangle, makes the hole.
+            _program.Set("uDiscardBelow", 0.5f);
+            break;
+        case UIMask::Cut:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            _program.Set("uDiscardBelow", 0.0f);
+            break;
+    }
+}
+
 int UIRenderer::Draw(const std::vector<UIQuad>& quads, bool flipY) {
     if (quads.empty()) {
         return 0;
@@ -169,13 +201,18 @@ int UIRenderer::Draw(const std::vector<UIQuad>& quads, bool flipY) {
     _program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
 
+    _program.Set("uDiscardBelow", 0.0f);
+
     int calls = 0;
     std::size_t start = 0;
+    UIMask mask = UIMask::None;
     while (start < quads.size()) {
         std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture) {
+        while (end < quads.size() && quads[end].texture == quads[start].texture && quads[end].mask == quads[start].mask) {
             ++end;
         }
+        ApplyMask(mask, quads[start].mask);
+        mask = quads[start].mask;
         if (const GLuint tex = TextureFor(quads[start].texture)) {
             glBindTexture(GL_TEXTURE_2D, tex);
             _program.Set("uCoverageOnly", quads[start].texture == kFontTexture ? 1 : 0);
@@ -185,6 +222,7 @@ int UIRenderer::Draw(const std::vector<UIQuad>& quads, bool flipY) {
         }
         start = end;
     }
+    ApplyMask(mask, UIMask::None);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

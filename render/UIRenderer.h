@@ -3,7 +3,8 @@
 // per run of quads that share a texture, straight-alpha blending. Texture 0 is plain white,
 // 1 the font atlas (uploaded again whenever its version changes); higher ids resolve through
 // the interface's texture table: images are uploaded (again when their version changes),
-// render textures come from the renderer, which draws them.
+// render textures come from the renderer, which draws them. Cut-outs (UIMask) use the stencil
+// buffer: shape quads mark the hole, the cut quads after them are drawn outside it.
 #include <epoxy/gl.h>
 #include <cstdint>
 #include <functional>
@@ -33,14 +34,17 @@ public:
     int Draw(const std::vector<UIQuad>& quads, bool flipY);
     // The font atlas texture, uploaded again first if the atlas changed (world texts use it).
     GLuint FontTexture();
+    // The GL texture of any interface texture id (uploaded on first use); 0 when it has none.
+    GLuint TextureFor(int id);
 
 private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
     };
-    GLuint TextureFor(int id);
     void UploadFontAtlas();
+    // Stencil and colour state for quads of a cut-out role (UIMask), coming from another.
+    void ApplyMask(UIMask from, UIMask to);
 
     ShaderProgram _program;
     GLuint _vao = 0, _vbo = 0, _ibo = 0;

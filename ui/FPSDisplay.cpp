@@ -1,6 +1,7 @@
 #include "ui/FPSDisplay.h"
 
 #include "engine/Engine.h"
+#include "engine/graphics/DebugLines.h"
 
 #include <cmath>
 
@@ -15,12 +16,15 @@ std::string FPSDisplay::Format(float framesPerSecond) {
            " fps)";
 }
 
+// The debug overlay of a development run shows and hides with the label (F3 toggles both).
 void FPSDisplay::OnEnable() {
     eng::GUI::Register(this, this);
+    eng::DebugLines::Get().visible = true;
 }
 
 void FPSDisplay::OnDisable() {
     eng::GUI::Unregister(this);
+    eng::DebugLines::Get().visible = false;
 }
 
 void FPSDisplay::OnFrame() {

@@ -1,7 +1,8 @@
 #pragma once
 // The smoothed frame rate in a corner of the screen, "(60 fps)", drawn as an immediate-mode
 // label. The average follows the unscaled frame time, so it keeps running while the game is
-// paused; it starts from 0, so the first frames show very high rates.
+// paused; it starts from 0, so the first frames show very high rates. The debug overlay's lines
+// (eng::DebugLines) show while the label does.
 #include "engine/Component.h"
 #include "engine/ui/ImmediateGUI.h"
 

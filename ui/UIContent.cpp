@@ -8,6 +8,7 @@
 #include "engine/ui/UISystem.h"
 #include "framework/Extension.h"
 #include "ui/FPSDisplay.h"
+#include "ui/Tutorial.h"
 #include "ui/Transition.h"
 #include "ui/UIDevControls.h"
 #include "ui/UIFailureMenuManager.h"
@@ -159,6 +160,11 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("_fontSize", f._fontSize);
         r.OptionalField("_textColor", f._textColor);
         r.OptionalField("_textRect", f._textRect);
+    });
+    registry.RegisterComponent<Murn::Tutorial>("Tutorial", [](Murn::Tutorial& t, eng::FieldReader& r) {
+        r.ObjectReference("tutorialPanel", t.tutorialPanel);
+        r.ObjectReference("mask", t.mask);
+        r.ObjectReference("handle", t.handle);
     });
     registry.RegisterComponent<UIDevControls>("UIDevControls", [](UIDevControls& d, eng::FieldReader& r) {
         r.ObjectReference("devObjects", d.devObjects);

@@ -1,5 +1,6 @@
 #pragma once
-// What an object looks like: one low-poly primitive mesh in one flat colour. The renderer (only
+// What an object looks like: one low-poly primitive mesh in one flat colour, optionally with a
+// texture over it. The renderer (only
 // in the windowed app) draws every enabled MeshRenderer with its object's world transform; the
 // game code below never touches GL.
 #include <glm/vec4.hpp>
@@ -25,6 +26,9 @@ public:
     bool holeInterior = false;
     // Part of the ground that the hole cuts away.
     bool isGround = false;
+    // 0, or a texture id (UITextures) drawn over the colour with its alpha, wrapped as
+    // PrimitiveTexCoord.h says (the paint's render texture).
+    int mainTexture = 0;
 };
 
 }  // namespace eng

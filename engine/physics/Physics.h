@@ -27,7 +27,9 @@ struct RaycastHit {
     float distance = 0.0f;
     Collider* collider = nullptr;
     // Of a triangle mesh hit: the triangle, the barycentric weights of its three corners and
-    // the interpolated texture coordinate (zero when the mesh has no uvs); -1 otherwise.
+    // the interpolated texture coordinate (zero when the mesh has no uvs); -1 otherwise. A hit
+    // on a primitive collider reports the texture coordinate of its primitive mesh
+    // (ColliderTexCoord.h) from Raycast.
     int triangleIndex = -1;
     glm::vec3 barycentricCoordinate{0.0f};
     glm::vec2 textureCoord{0.0f};

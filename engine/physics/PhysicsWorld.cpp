@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderTexCoord.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerTracker.h"
 
@@ -1451,6 +1452,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                     hit->textureCoord = data.uvs[i0] * b.x + data.uvs[i1] * b.y + data.uvs[i2] * b.z;
                 }
             }
+        } else if (const auto uv = ColliderTextureCoord(*collider, hit->point)) {
+            hit->textureCoord = *uv;
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CutoutMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickImage.h"
 #include "engine/ui/RawImage.h"
@@ -78,6 +79,11 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
         r.OptionalField("blocksRaycasts", g.blocksRaycasts);
     });
     registry.RegisterComponent<SafeArea>("SafeArea");
+    registry.RegisterComponent<CutoutMask>("CutoutMask", [](CutoutMask& c, FieldReader& r) {
+        if (r.Has("fitTarget")) {
+            r.ComponentReference("fitTarget", c.fitTarget);
+        }
+    });
     registry.RegisterComponent<Image>("Image", [](Image& image, FieldReader& r) {
         ReadGraphic(image, r);
         std::string sprite;

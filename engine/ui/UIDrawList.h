@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
 
 namespace eng {
+
+// How a quad takes part in a cut-out (CutoutMask.h): the shape of the hole (drawn into no
+// colour, only marking where the hole is), or a quad of the darkened graphic around it (drawn
+// only outside the hole of the shape quads just before it).
+enum class UIMask : uint8_t { None, Shape, Cut };
 
 // One textured, tinted rectangle of the interface. The renderer draws the quads of a frame in
 // list order with alpha blending, over the 3D picture; the interface tree and immediate-mode
@@ -14,6 +20,7 @@ struct UIQuad {
     glm::vec2 uvMin, uvMax; // texture coordinates; (0,0) is the texture's first row
     glm::vec4 color;        // straight (not premultiplied) RGBA tint
     int texture;            // 0 = white, 1 = the font atlas, >= 2 a render texture or image id
+    UIMask mask = UIMask::None;
 };
 
 // The interface's picture of one frame. Current() lays out every canvas and rebuilds the list

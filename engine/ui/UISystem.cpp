@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CutoutMask.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImmediateGUI.h"
@@ -110,8 +111,16 @@ void UISystem::BuildDrawList(UIDrawList& list) {
         const uint64_t generation = FontAtlas::Get().uvGeneration();
         list.quads.clear();
         for (const Item& item : items) {
+            const CutoutMask* cutout = CutoutMask::Cutting(*item.graphic);
+            if (cutout) {
+                cutout->PopulateShape(list.quads);
+            }
+            const std::size_t first = list.quads.size();
             UIQuadSink sink(list.quads, item.layout, item.alpha);
             item.graphic->Populate(sink);
+            for (std::size_t i = first; cutout && i < list.quads.size(); ++i) {
+                list.quads[i].mask = UIMask::Cut;
+            }
         }
         GUI::DrawAll(list.quads);
         if (FontAtlas::Get().uvGeneration() == generation) {
@@ -125,8 +134,9 @@ std::vector<UIHit> UISystem::RaycastAll(glm::vec2 canvasPoint) {
     Collect(items);
     std::vector<UIHit> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const CutoutMask* cutout = CutoutMask::Cutting(*it->graphic);
         if (it->graphic->raycastTarget && it->blocksRaycasts &&
-            it->graphic->HitTest(canvasPoint, it->layout)) {
+            it->graphic->HitTest(canvasPoint, it->layout) && !(cutout && cutout->Contains(canvasPoint))) {
             hits.push_back({it->graphic, it->graphic->gameObject()});
         }
     }

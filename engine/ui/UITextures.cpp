@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <stdexcept>
 
 namespace eng {
 
@@ -45,6 +46,29 @@ float Ring(glm::vec2 p) {
     return std::abs(glm::length(p - glm::vec2(kHalf)) - (kHalf - 6.0f)) - 4.0f;
 }
 
+// A paint blot: a disc with five soft lobes, so a turned stamp looks different.
+float Splat(glm::vec2 p) {
+    const glm::vec2 d = p - glm::vec2(kHalf);
+    const float radius = (kHalf - 2.0f) * (0.78f + 0.2f * std::cos(5.0f * std::atan2(d.y, d.x)));
+    return glm::length(d) - radius;
+}
+
+float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+    const glm::vec2 pa = p - a, ba = b - a;
+    const float h = glm::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - r;
+}
+
+// A hand pointing up with its index finger, the fingertip at the top middle: a rounded palm,
+// the finger above it and the thumb to its left.
+float Hand(glm::vec2 p) {
+    const glm::vec2 q = glm::abs(p - glm::vec2(kHalf + 4.0f, 44.0f)) - glm::vec2(12.0f, 10.0f);
+    const float palm = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - 6.0f;
+    const float finger = Capsule(p, {kHalf, 8.0f}, {kHalf, 34.0f}, 5.5f);
+    const float thumb = Capsule(p, {kHalf - 16.0f, 34.0f}, {kHalf - 8.0f, 44.0f}, 5.0f);
+    return std::min({palm, finger, thumb});
+}
+
 // Corner radius 16: a sliced image with a border of 16 keeps its corners round at any size.
 float Rounded(glm::vec2 p) {
     constexpr float r = 16.0f;
@@ -60,7 +84,7 @@ UITextures& UITextures::Get() {
 }
 
 const std::vector<std::string>& UITextures::BuiltInNames() {
-    static const std::vector<std::string> names{"Circle", "RoundedRect", "Ring"};
+    static const std::vector<std::string> names{"Circle", "RoundedRect", "Ring", "Splat", "Hand"};
     return names;
 }
 
@@ -75,6 +99,10 @@ int UITextures::Find(std::string_view name) {
         t = Shape("RoundedRect", &Rounded);
     } else if (name == "Ring") {
         t = Shape("Ring", &Ring);
+    } else if (name == "Splat") {
+        t = Shape("Splat", &Splat);
+    } else if (name == "Hand") {
+        t = Shape("Hand", &Hand);
     } else {
         return -1;
     }
@@ -104,9 +132,24 @@ int UITextures::CreateRenderTexture(int width, int height, int depthBits) {
     return Add(std::move(t));
 }
 
+int UITextures::CreateImage(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        throw std::invalid_argument("an image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels needs " +
+                                    std::to_string(std::max(0, width) * std::max(0, height) * 4) + " bytes of RGBA, not " +
+                                    std::to_string(rgba.size()));
+    }
+    UITexture t;
+    t.width = width;
+    t.height = height;
+    t.rgba = std::move(rgba);
+    const int id = Add(std::move(t));
+    _made.insert(id);
+    return id;
+}
+
 void UITextures::Release(int id) {
     auto found = _textures.find(id);
-    if (found != _textures.end() && found->second.renderTarget) {
+    if (found != _textures.end() && (found->second.renderTarget || _made.erase(id) > 0)) {
         _textures.erase(found);
     }
 }

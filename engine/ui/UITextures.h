@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ class UITextures {
 public:
     [[nodiscard]] static UITextures& Get();
 
-    // Id of a built-in image ("Circle", "RoundedRect", "Ring"), made on first use; -1 for an
+    // Id of a built-in image ("Circle", "RoundedRect", "Ring", "Splat", "Hand"), made on first use; -1 for an
     // unknown name.
     [[nodiscard]] int Find(std::string_view name);
     [[nodiscard]] static const std::vector<std::string>& BuiltInNames();
@@ -40,6 +41,9 @@ public:
     [[nodiscard]] const UITexture* Texture(int id) const;
 
     [[nodiscard]] int CreateRenderTexture(int width, int height, int depthBits);
+    // An image made in code from straight-alpha RGBA rows, top row first; released like a
+    // render texture. Throws std::invalid_argument when the pixels do not fill width x height.
+    [[nodiscard]] int CreateImage(int width, int height, std::vector<uint8_t> rgba);
     void Release(int id);
     void RequestCapture(int id);
     // The captures asked for since the last call, oldest first (released ones left out).
@@ -53,6 +57,7 @@ private:
     std::map<int, UITexture> _textures;
     std::map<std::string, int, std::less<>> _byName;
     std::vector<int> _captures;
+    std::set<int> _made; // images made with CreateImage
     int _nextId = 2;
 };
 

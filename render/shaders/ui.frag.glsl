@@ -4,6 +4,7 @@ in vec4 vColor;
 
 uniform sampler2D uTexture;
 uniform int uCoverageOnly;
+uniform float uDiscardBelow;  // alpha under which nothing is written (a cut-out's shape)
 
 out vec4 fragColor;
 
@@ -13,4 +14,7 @@ void main() {
         texel = vec4(1.0, 1.0, 1.0, texel.r);
     }
     fragColor = vColor * texel;
+    if (fragColor.a < uDiscardBelow) {
+        discard;
+    }
 }

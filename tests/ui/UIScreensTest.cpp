@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITextures.h"
+#include "gameplay/Paint.h"
 #include "gameplay/GameplayHooks.h"
 #include "platform/Haptics.h"
 #include "tests/gameplay/GameWorld.h"
@@ -112,6 +113,8 @@ TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
     world.Frames(30);
 
     const std::size_t textures = eng::UITextures::Get().renderTextureCount();
+    // The level's paint textures go with the level.
+    const std::size_t paintTextures = 2 * eng::Engine::Current()->FindObjectsOfType<Paint>().size();
     Click("Canvas/Success/Continue");
     EXPECT_EQ(events.ends, 1);
     EXPECT_TRUE(Active("Canvas/Frozen")) << "the old level's last picture covers the exchange";
@@ -119,7 +122,7 @@ TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
     EXPECT_FALSE(Active("Canvas/Success"));
     const int picture = UIFakeMenu::Instance()->renderTexture;
     ASSERT_NE(eng::UITextures::Get().Texture(picture), nullptr);
-    EXPECT_EQ(eng::UITextures::Get().renderTextureCount(), textures + 1);
+    EXPECT_EQ(eng::UITextures::Get().renderTextureCount(), textures + 1 - paintTextures);
 
     FinishExchange();
     EXPECT_EQ(GameManager::CurrentLevel, 2);
