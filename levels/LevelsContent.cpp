@@ -3,8 +3,11 @@
 #include "core/Setting.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
+#include "levels/LevelKey.h"
+#include "levels/LevelKeyPiece.h"
 #include "levels/LevelKeySpawnPose.h"
 #include "levels/LevelManager.h"
+#include "levels/NextLevelTargetPos.h"
 
 void RegisterLevelComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LevelManager>("LevelManager", [](LevelManager& c, eng::FieldReader& r) {
@@ -12,4 +15,9 @@ void RegisterLevelComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("isTest", c.isTest);
     });
     registry.RegisterComponent<LevelKeySpawnPose>("LevelKeySpawnPose");
+    registry.RegisterComponent<LevelKey>("LevelKey", [](LevelKey& c, eng::FieldReader& r) {
+        r.ComponentReference("levelKeyPieces", c.levelKeyPieces);
+    });
+    registry.RegisterComponent<LevelKeyPiece>("LevelKeyPiece");
+    registry.RegisterComponent<NextLevelTargetPos>("NextLevelTargetPos");
 }
