@@ -18,6 +18,9 @@
 #include "gameplay/HoleController.h"
 #include "gameplay/Money.h"
 #include "gameplay/PhysicsLayerNames.h"
+#include "levels/LevelKeyPiece.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/GameplayHooks.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ constexpr float kMoneyRange = 14.0f;
 // How often the bot looks the level over for objects (a full scan of the scene) and for money.
 constexpr float kLookInterval = 3.0f;
 constexpr float kMoneyLookInterval = 1.0f;
+constexpr float kContinueDelay = 1.0f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -78,6 +82,7 @@ void AutoPlayer::LevelLoaded() {
     _eatenSinceUnload = 0;
     _ignoreUntil.clear();
     _tooBigAt.clear();
+    _keyPieces.clear();
     _tapCooldown = kTapInterval;  // let the level come to life first
 }
 
@@ -105,6 +110,7 @@ void AutoPlayer::OnFrame() {
     }
     eng::Joystick* stick = Stick();
     _stick = glm::vec2(0.0f);
+    PressContinue();
     _lookClock -= dt;
     if (_lookClock <= 0.0f || !_seenHole) {
         LookAround();
@@ -178,6 +184,9 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         _mode = Mode::Unload;
         _modeTime = 0.0f;
         _target = nullptr;
+        return;
+    }
+    if (FollowKey(hole, at)) {
         return;
     }
     const float radius = hole.holeRadius;
@@ -382,5 +391,57 @@ void AutoPlayer::CheckHeadway(const glm::vec3& at) {
     if (eng::GameObject* target = _target.Get()) {
         _ignoreUntil[target->GetInstanceID()] = eng::Time::time() + kIgnoreTime;
         _target = nullptr;
+    }
+}
+
+bool AutoPlayer::FollowKey(const HoleController& hole, const glm::vec3& at) {
+    eng::GameObject* arrow = hole.keyIndicator.Get();
+    if (!arrow || !GameplayHooks::IsActive(arrow)) {
+        _keyPieces.clear();
+        return false;
+    }
+    if (_keyPieces.empty()) {
+        for (LevelKeyPiece* piece : eng::Engine::Current()->FindObjectsOfType<LevelKeyPiece>()) {
+            _keyPieces.emplace_back(piece);
+        }
+    }
+    // The nearest piece still lying in the level; none in sight: the way the arrow points.
+    const LevelKeyPiece* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const eng::Ref<LevelKeyPiece>& ref : _keyPieces) {
+        const LevelKeyPiece* piece = ref.Get();
+        if (!piece || piece->transform().position().y < -0.5f) {
+            continue;
+        }
+        const float d = FlatDistance(piece->transform().position(), at);
+        if (d < best) {
+            best = d;
+            nearest = piece;
+        }
+    }
+    if (nearest) {
+        Steer(at, nearest->transform().position(), hole.holeRadius);
+    } else {
+        const glm::vec3 forward = arrow->transform().forward();
+        Steer(at, at + glm::vec3(forward.x, 0.0f, forward.z) * 4.0f, hole.holeRadius);
+    }
+    return true;
+}
+
+void AutoPlayer::PressContinue() {
+    static const std::string kContinue = "Canvas/Success/Continue";
+    const float dt = eng::Time::deltaTime();
+    const eng::GameObject* button = eng::UISystem::Find(kContinue);
+    if (!button || !button->activeInHierarchy()) {
+        _continueSeen = 0.0f;
+        return;
+    }
+    // Give the panel's entrance a moment, as a player's eye would, and do not hammer it.
+    _continueSeen += dt;
+    _continueCooldown -= dt;
+    if (_continueSeen > kContinueDelay && _continueCooldown <= 0.0f) {
+        eng::UISystem::Tap(kContinue);
+        _continueCooldown = kContinueDelay;
+        ++_taps;
     }
 }

@@ -21,6 +21,7 @@ class Joystick;
 class Eatable;
 class Grinder;
 class HoleController;
+class LevelKeyPiece;
 class Money;
 
 class AutoPlayer : public Murn::MurnMonoBehaviour {
@@ -55,6 +56,11 @@ private:
     void CheckHeadway(const glm::vec3& at);
     // What is in view, looked up again now and then rather than every frame.
     void LookAround();
+    // Once the level key is out (its arrow shows on the hole), goes for its pieces; false while
+    // there is no key to go for.
+    bool FollowKey(const HoleController& hole, const glm::vec3& at);
+    // On the level-complete panel, presses its continue control as a player would.
+    void PressContinue();
 
     std::vector<eng::Ref<Eatable>> _eatables;
     std::vector<eng::Ref<Money>> _money;
@@ -88,4 +94,8 @@ private:
     glm::vec2 _felt{0.0f};      // the way chosen around them
     float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
+
+    std::vector<eng::Ref<LevelKeyPiece>> _keyPieces;
+    float _continueSeen = 0.0f;
+    float _continueCooldown = 0.0f;
 };
