@@ -19,6 +19,7 @@
 #include "gameplay/Money.h"
 #include "gameplay/PhysicsLayerNames.h"
 #include "levels/LevelKeyPiece.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/GameplayHooks.h"
 
@@ -430,9 +431,17 @@ bool AutoPlayer::FollowKey(const HoleController& hole, const glm::vec3& at) {
 
 void AutoPlayer::PressContinue() {
     static const std::string kContinue = "Canvas/Success/Continue";
+    if (_continueHeld) {
+        // Lifted a frame after it went down, as a finger would: the click comes with the lift,
+        // and the next level's start panel never sees a touch begin before its level is there.
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, _continueAt});
+        _continueHeld = false;
+        return;
+    }
     const float dt = eng::Time::deltaTime();
     const eng::GameObject* button = eng::UISystem::Find(kContinue);
-    if (!button || !button->activeInHierarchy()) {
+    const auto* rect = button ? button->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect || !button->activeInHierarchy()) {
         _continueSeen = 0.0f;
         return;
     }
@@ -440,7 +449,9 @@ void AutoPlayer::PressContinue() {
     _continueSeen += dt;
     _continueCooldown -= dt;
     if (_continueSeen > kContinueDelay && _continueCooldown <= 0.0f) {
-        eng::UISystem::Tap(kContinue);
+        _continueAt = rect->WorldRect().center();
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, _continueAt});
+        _continueHeld = true;
         _continueCooldown = kContinueDelay;
         ++_taps;
     }

@@ -97,5 +97,7 @@ private:
 
     std::vector<eng::Ref<LevelKeyPiece>> _keyPieces;
     float _continueSeen = 0.0f;
+    bool _continueHeld = false;
+    glm::vec2 _continueAt{0.0f};
     float _continueCooldown = 0.0f;
 };

@@ -160,4 +160,25 @@ TEST_F(LevelKeyTest, CompletionRunsInOrderOnceAndTakesTwoPointThreeFiveSeconds) 
         << "nothing falls into or blocks the hole on its trip";
 }
 
+TEST_F(LevelKeyTest, AfterTheTripTheNextLevelComesAndItsHoleEatsAgain) {
+    int successes = 0;
+    GameManager::LevelSuccessEvent.Add(this, [&] { ++successes; });
+    SinkPieces();
+    ASSERT_TRUE(world.RunUntil([&] { return successes > 0; }, 5.0f));
+    GameManager::LevelSuccessEvent.Remove(this);
+    GameManager::OnLevelEnd();
+    world.Frames(5);
+    EXPECT_EQ(LevelManager::Instance()->lastLevel(), "Level2");
+    EXPECT_EQ(Key(), nullptr);
+    GameManager::OnLevelStart();
+    world.Frames(2);
+    auto& left = LevelManager::Instance()->levelEatables;
+    const std::size_t before = left.size();
+    ASSERT_GT(before, 0u);
+    world.PlaceHole(Murn::Extension::ChangeY(left.front()->transform().position(), 0.0f));
+    world.Seconds(3.0f);
+    EXPECT_LT(left.size(), before) << "the new hole has its colliders back";
+    EXPECT_TRUE(world.Hole().holeMovement->isActive);
+}
+
 }  // namespace
