@@ -80,7 +80,9 @@ void BM_LevelEndToNextLevelFirstFrame(benchmark::State& state) {
         for (auto _ : state) {
             // A won level: its bookkeeping and save stay outside the measured change.
             GameManager::OnLevelSuccess();
-            const HoleController* old = engine.FindObjectOfType<HoleController>();
+            // By id: the next hole may well take the old one's memory.
+            const HoleController* oldHole = engine.FindObjectOfType<HoleController>();
+            const int32_t old = oldHole ? oldHole->GetInstanceID() : -1;
             const auto t0 = Clock::now();
             GameManager::OnLevelEnd();
             // The old hole is destroyed at the end of this frame; the next level's hole has had
@@ -91,14 +93,14 @@ void BM_LevelEndToNextLevelFirstFrame(benchmark::State& state) {
                 engine.Frame(1.0f / 60.0f);
                 ++frames;
                 hole = engine.FindObjectOfType<HoleController>();
-                if (hole && hole != old) {
+                if (hole && hole->GetInstanceID() != old) {
                     break;
                 }
             }
             engine.Frame(1.0f / 60.0f);
             const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
             state.SetIterationTime(seconds);
-            if (!hole || hole == old) {
+            if (!hole || hole->GetInstanceID() == old) {
                 state.SkipWithError("the next level never came");
                 break;
             }

@@ -14,6 +14,7 @@
 #include "gameplay/FollowObject.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
+#include "gameplay/IndicatorComponent.h"
 #include "gameplay/MurnCamera.h"
 #include "levels/LevelKeyPiece.h"
 #include "levels/LevelKeySpawnPose.h"
@@ -76,6 +77,10 @@ void LevelKey::CompleteLevel() {
     if (hole) {
         hole->StopMovement();
         GameplayHooks::Deactivate(hole->keyIndicator.Get());
+    }
+    // Its screen marker goes with the arrow: there is nothing left to look for.
+    if (auto* marker = gameObject()->GetComponent<IndicatorComponent>()) {
+        marker->show = false;
     }
     if (BridgeController* bridge = engine->FindObjectOfType<BridgeController>()) {
         bridge->OpenBridge();

@@ -127,7 +127,7 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"type":"Rigidbody","isKinematic":True,"useGravity":False},
   {"type":"HoleController","disk":"Hole/Disk","water":"Hole/Water","parent":"Hole/Body",
    "leftDoor":"Hole/Body/LeftDoor","rightDoor":"Hole/Body/RightDoor","fullParent":"Hole/FullSign",
-   "holeMovement":"Hole","upgradeIndicator":"Hole/UpgradeArrow","moneyIndicator":"Hole/MoneyArrow","keyIndicator":"Hole/KeyArrow"},
+   "holeMovement":"Hole","upgradeIndicator":"Hole/Disk/UpgradeArrow","moneyIndicator":"Hole/Disk/MoneyArrow","keyIndicator":"Hole/Disk/KeyArrow"},
   {"type":"HoleMovement","holeController":"Hole"}],
  "children":[
   {"name":"Body","children":[
@@ -136,14 +136,15 @@ hole={"name":"Hole","layer":"Hole","components":[
         {"type":"SphereCollider","isTrigger":True,"radius":2.2},{"type":"ForceArea"}]},
      {"name":"LeftDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(-0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]},
      {"name":"RightDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]}]},
-  {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True)]},
+  # The arrows ride on the disk, so they keep outside the rim as the hole grows.
+  {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True),
+  *[{"name":arrow,"components":[{"type":"PlayerIndicator","child":f"Hole/Disk/{arrow}/Visual"}],
+     "children":[dict(mr("Cone",col,(0,0.15,1.25),(0.35,0.45,0.14),rot=(90,0,0),name="Visual"),active=False)]}
+    for arrow,col in (("MoneyArrow",C['money']),("UpgradeArrow",C['purple']),("KeyArrow",C['gold']))]]},
   {"name":"Water","children":[mr("Disc",[0.06,0.1,0.2,1.0],(0,-0.8,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
   {"name":"FullSign","active":False,"position":[0,2.6,0],"children":[
      mr("Box",C['red'],(0,0,0),(2.2,0.8,0.1),name="Board"),
-     {"name":"Label","position":[0,0,-0.08],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6}]}]},
-  *[{"name":arrow,"components":[{"type":"PlayerIndicator","child":f"Hole/{arrow}/Visual"}],
-     "children":[dict(mr("Cone",col,(0,0.15,1.9),(0.5,0.7,0.2),rot=(90,0,0),name="Visual"),active=False)]}
-    for arrow,col in (("MoneyArrow",C['money']),("UpgradeArrow",C['purple']),("KeyArrow",C['gold']))]]}
+     {"name":"Label","position":[0,0,-0.08],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6}]}]}]}
 json.dump(hole, open(f'{ROOT}/templates/Hole.json','w'), indent=1)
 
 def wallbox(name,pos,size,color,rot=None):
@@ -201,13 +202,21 @@ for name,col in (("CapacityBoost",C['blue']),("SizeBoost",C['purple'])):
 
 # ---- the way out of a level: a gap in the north row of houses, a bridge that rises when the
 # level is complete, and the next level's spot across the water
-def open_gap(houses, edge, bx, half_width=5):
+def open_gap(houses, edge, bx, half_width=3.8):
     """Takes the houses of the north row that stand in the bridge's way out of the list and puts
     a gate there (a wall the hole cannot pass while the level is played)."""
     gone=[h for h in houses if h["position"][2]==edge and abs(h["position"][0]-bx) < half_width+h["children"][0]["scale"][0]/2]
     for h in gone: houses.remove(h)
     lo=min([h["position"][0]-h["children"][0]["scale"][0]/2 for h in gone], default=bx-half_width)
     hi=max([h["position"][0]+h["children"][0]["scale"][0]/2 for h in gone], default=bx+half_width)
+    # Narrow houses fill what the taken ones leave beside the gate.
+    g0,g1=bx-half_width-0.7,bx+half_width+0.7
+    for k,(a,b) in enumerate(((lo,g0),(g1,hi))):
+        if b-a > 0.5:
+            filler=wallbox(f"GateHouse ({k})",((a+b)/2,0,edge),(b-a,5,6),C['cream'])
+            filler["children"].append(mr("Box",C['roof2'],(0,5.3,0),(b-a+0.4,0.6,6.4),name="Roof"))
+            houses.append(filler)
+    lo,hi=g0,g1
     gate=wallbox("Gate",((lo+hi)/2,0,edge),(hi-lo,0.6,6),C['white'])
     gate["children"]=[mr("Box",C['red'] if i%2 else C['white'],(lo+(i+0.5)*(hi-lo)/8-(lo+hi)/2,0.9,-2.6),((hi-lo)/8,0.25,0.25),name=f"Bar{i}")
                       for i in range(8)]+[mr("Box",C['dgray'],(x-(lo+hi)/2,0.5,-2.6),(0.2,1.0,0.2),name=f"Post{j}") for j,x in enumerate((lo,hi))]
@@ -218,13 +227,16 @@ def way_out(level_number, bx, edge, ground_edge, spot_z):
     pieces=[]
     for i,z in enumerate(range(int(edge)-2, int(spot_z)-5, 2)):
         pieces.append({"name":f"Piece ({i})","position":[0,0,z],"children":[
-            mr("Box",C['tan'],(0,-0.15,0),(7,0.3,1.9),name="Deck"),
+            # The deck's top is ground, which the hole cuts as it crosses; the beam hangs below
+            # the hole's inside so it never covers it.
+            mr("Plane",C['tan'],(0,0.0,0),(7,1,1.9),name="Boards",isGround=True),
+            mr("Box",C['brown'],(0,-1.2,0),(6.6,0.4,1.7),name="Beam"),
             mr("Box",C['brown'],(3.4,0.35,0),(0.2,0.7,1.9),name="RailR"),mr("Box",C['brown'],(-3.4,0.35,0),(0.2,0.7,1.9),name="RailL")]})
     bridge={"name":"Bridge","position":[bx,0,0],"components":[{"type":"BridgeController",
         "bridgePieces":[f"Bridge/{p['name']}" for p in pieces],"moveTime":[0.1,0.5]}],"children":pieces}
-    water=mr("Plane",C['sky'],(bx,-0.6,(ground_edge+spot_z+8)/2),(120,1,spot_z+8-ground_edge),name="Water")
+    water=mr("Plane",C['sky'],(bx,-2.5,(ground_edge+spot_z+8)/2),(120,1,spot_z+8-ground_edge),name="Water")
     spot={"name":"NextLevelSpot","position":[bx,0,spot_z],"components":[{"type":"NextLevelTargetPos"}],
-          "children":[mr("Box",C['grass'],(0,-0.5,0),(16,1,12),name="Island"),mr("Box",C['gold'],(0,1.2,4.5),(3,1.4,0.2),name="Sign"),
+          "children":[mr("Box",C['brown'],(0,-2.0,0),(16,1.8,12),name="Island"),mr("Plane",C['grass'],(0,0.0,0),(16,1,12),name="Lawn",isGround=True),mr("Box",C['gold'],(0,1.2,4.5),(3,1.4,0.2),name="Sign"),
                       {"name":"Label","position":[0,1.2,4.35],"rotation":[0,180,0],"components":[{"type":"FloatingText","text":f"LEVEL {level_number+1}","color":C['black'],"fontSize":0.5}]}]}
     return [bridge,{"name":"Water","children":[water]},spot]
 
