@@ -39,6 +39,8 @@ constexpr float kMoneyRange = 14.0f;
 constexpr float kLookInterval = 3.0f;
 constexpr float kMoneyLookInterval = 1.0f;
 constexpr float kContinueDelay = 1.0f;
+// Time with nothing left to go for before the objects judged too big get another chance.
+constexpr float kStuckRetry = 5.0f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -255,6 +257,8 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         if (_eatenSinceUnload > 0) {
             _mode = Mode::Unload;
             _modeTime = 0.0f;
+        } else {
+            GiveTooBigAnotherLook();
         }
         return;
     }
@@ -427,6 +431,16 @@ bool AutoPlayer::FollowKey(const HoleController& hole, const glm::vec3& at) {
         Steer(at, at + glm::vec3(forward.x, 0.0f, forward.z) * 4.0f, hole.holeRadius);
     }
     return true;
+}
+
+void AutoPlayer::GiveTooBigAnotherLook() {
+    // An object that lay in the hole's reach while the hole was full drops in only after the
+    // hole has left it and come back; hovering over it again later is what a player would try.
+    _stuckTime += eng::Time::deltaTime();
+    if (_stuckTime > kStuckRetry) {
+        _stuckTime = 0.0f;
+        _tooBigAt.clear();
+    }
 }
 
 void AutoPlayer::PressContinue() {

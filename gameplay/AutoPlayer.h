@@ -61,6 +61,8 @@ private:
     bool FollowKey(const HoleController& hole, const glm::vec3& at);
     // On the level-complete panel, presses its continue control as a player would.
     void PressContinue();
+    // Nothing left that looks edible: after a while, tries the objects judged too big again.
+    void GiveTooBigAnotherLook();
 
     std::vector<eng::Ref<Eatable>> _eatables;
     std::vector<eng::Ref<Money>> _money;
@@ -97,6 +99,7 @@ private:
 
     std::vector<eng::Ref<LevelKeyPiece>> _keyPieces;
     float _continueSeen = 0.0f;
+    float _stuckTime = 0.0f;
     bool _continueHeld = false;
     glm::vec2 _continueAt{0.0f};
     float _continueCooldown = 0.0f;

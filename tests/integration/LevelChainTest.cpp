@@ -77,7 +77,14 @@ TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
     const bool won = world.RunUntil([&] { return wins >= kLevelsToWin && scenes.size() > kLevelsToWin; }, 4000.0f);
     GameManager::LevelLoadEvent.Remove(&world);
     GameManager::LevelSuccessEvent.Remove(&world);
-    ASSERT_TRUE(won) << wins << " levels won, now on level " << GameManager::CurrentLevel;
+    std::string left;
+    for (const auto& e : LevelManager::Instance()->levelEatables) {
+        if (const eng::GameObject* go = e.Get(); go && left.size() < 600) {
+            const glm::vec3 p = go->transform().position();
+            left += " " + go->name + " (" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.z)) + ")";
+        }
+    }
+    ASSERT_TRUE(won) << wins << " levels won, now on level " << GameManager::CurrentLevel << "; left:" << left;
     EXPECT_EQ(wins, kLevelsToWin);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4", "Level5", "Level1", "Level2"}));
     EXPECT_EQ(StoredRecord(world.saveDir).at("level"), kLevelsToWin + 1);

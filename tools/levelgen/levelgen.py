@@ -446,14 +446,12 @@ def district(t, kind, box, color):
         scatter(t,box,["Bush","Tree","Bollard","Bench","people"],int(w*d/18))
     elif kind.startswith("depot:"):
         big=kind.split(":")[1]
-        # a shed at the back, the vehicles parked crosswise in one or two columns before it
-        shed=wallbox(f"Shed ({len(t.houses)})",(cx,0,z1-3.5),(min(10,w-4),5,5),C['gray'])
-        shed["children"].append(mr("Box",C['roof3'],(0,5.3,0),(min(10,w-4)+0.4,0.6,5.4),name="Roof"))
-        t.houses.append(shed)
+        # The vehicles parked crosswise in one or two columns, with room left all round: a
+        # building here would wall the block off for a grown hole.
         cols=[cx] if w<16 else [cx-3.5,cx+3.5]
-        for i,z in enumerate(range(int(z0)+2,int(z1)-7,3)):
+        for i,z in enumerate(range(int(z0)+3,int(z1)-2,3)):
             for k,x in enumerate(cols): t.place("Van" if (i+k)%3==2 else big,x,z,90)
-        scatter(t,(x0,x1,z0,z1-6),["TrafficCone","Crate","Barrel"],int(w*d/30),[(cols[0]-3.5,cols[-1]+3.5,z0,z1)])
+        scatter(t,box,["TrafficCone","Crate","Barrel"],int(w*d/30),[(cols[0]-3.5,cols[-1]+3.5,z0,z1)])
     t.district_boxes=getattr(t,"district_boxes",[])+[(kind,box)]
 
 def street_furniture(t, lines):
