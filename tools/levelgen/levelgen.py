@@ -240,6 +240,15 @@ def way_out(level_number, bx, edge, ground_edge, spot_z):
                       {"name":"Label","position":[0,1.2,4.35],"rotation":[0,180,0],"components":[{"type":"FloatingText","text":f"LEVEL {level_number+1}","color":C['black'],"fontSize":0.5}]}]}
     return [bridge,{"name":"Water","children":[water]},spot]
 
+# The upgrade area of a level: a trigger pad. Behaviours that belong on it (the shop's) are listed
+# here once and go into every level.
+UPGRADE_AREA_COMPONENTS=[]
+def upgrade_area(x, z):
+    return {"name":"UpgradeArea","layer":"Sensor","position":[x,0,z],
+      "components":[{"type":"BoxCollider","isTrigger":True,"size":[5,2,5],"center":[0,1,0]}]+UPGRADE_AREA_COMPONENTS,
+      "children":[mr("Box",C['purple'],(0,0.03,0),(5,0.06,5),name="Pad"),mr("Box",C['white'],(0,0.07,0),(3.5,0.02,0.5),name="Arrow"),
+                  mr("Box",C['white'],(0,0.07,0),(0.5,0.02,3.5),name="Cross")]}
+
 # ---- the level
 objs=[]
 objs.append({"name":"Ground","layer":"Ground","position":[0,-0.5,0],"components":[{"type":"BoxCollider","size":[90,1,90]}],
@@ -348,9 +357,7 @@ objs.extend(street.objects(1, roads))
 objs.extend(extras.objects(1))
 objs.append({"template":"Hole","position":[0,0,-12]})
 objs.append({"template":"Grinder","position":[22,0,-22],"rotation":[0,180,0]})
-objs.append({"name":"UpgradeArea","layer":"Sensor","position":[22,0,-7],"components":[{"type":"BoxCollider","isTrigger":True,"size":[5,2,5],"center":[0,1,0]}],
-  "children":[mr("Box",C['purple'],(0,0.03,0),(5,0.06,5),name="Pad"),mr("Box",C['white'],(0,0.07,0),(3.5,0.02,0.5),name="Arrow"),
-              mr("Box",C['white'],(0,0.07,0),(0.5,0.02,3.5),name="Cross")]})
+objs.append(upgrade_area(22, -7))
 objs.append({"name":"KeySpawn","position":[0,0,14],"components":[{"type":"LevelKeySpawnPose"}]})
 objs.extend(way_out(1, 0, E, 45, 70))
 level={"//":"Level 1: a town block: two crossing roads with pavements, a park, a plaza, a car park and a yard with the grinder, houses all round.","objects":objs}
@@ -529,9 +536,7 @@ def build_level(n, half, lines, districts, yard, bx, note):
     hk,hc_=lines[0]
     objs.append({"template":"Hole","position":[bx+ (0 if hk=='H' else 0),0,hc_ if hk=='H' else 0]})
     objs.append({"template":"Grinder","position":[gx,0,gz],"rotation":[0,180,0]})
-    objs.append({"name":"UpgradeArea","layer":"Sensor","position":[ux,0,uz],"components":[{"type":"BoxCollider","isTrigger":True,"size":[5,2,5],"center":[0,1,0]}],
-      "children":[mr("Box",C['purple'],(0,0.03,0),(5,0.06,5),name="Pad"),mr("Box",C['white'],(0,0.07,0),(3.5,0.02,0.5),name="Arrow"),
-                  mr("Box",C['white'],(0,0.07,0),(0.5,0.02,3.5),name="Cross")]})
+    objs.append(upgrade_area(ux, uz))
     objs.append({"name":"KeySpawn","position":[bx,0,half-10],"components":[{"type":"LevelKeySpawnPose"}]})
     objs.extend(way_out(n, bx, E, half+11, E+33))
     print(f"level {n}: eatables {len(t.props)}", t.count, file=sys.stderr)
