@@ -21,6 +21,10 @@
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/PopUpItem.h"
 #include "platform/AdvertisementManager.h"
+#include "levels/LevelKeyPiece.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/GameplayHooks.h"
 
 namespace {
 
@@ -37,6 +41,9 @@ constexpr float kMoneyRange = 14.0f;
 // How often the bot looks the level over for objects (a full scan of the scene) and for money.
 constexpr float kLookInterval = 3.0f;
 constexpr float kMoneyLookInterval = 1.0f;
+constexpr float kContinueDelay = 1.0f;
+// Time with nothing left to go for before the objects judged too big get another chance.
+constexpr float kStuckRetry = 5.0f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -81,6 +88,7 @@ void AutoPlayer::LevelLoaded() {
     _eatenSinceUnload = 0;
     _ignoreUntil.clear();
     _tooBigAt.clear();
+    _keyPieces.clear();
     _tapCooldown = kTapInterval;  // let the level come to life first
     _shopCooldown = 0.0f;
 }
@@ -110,6 +118,7 @@ void AutoPlayer::OnFrame() {
     AnswerBoosterOffers(dt);
     eng::Joystick* stick = Stick();
     _stick = glm::vec2(0.0f);
+    PressContinue();
     _lookClock -= dt;
     if (_lookClock <= 0.0f || !_seenHole) {
         LookAround();
@@ -196,6 +205,9 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         _target = nullptr;
         return;
     }
+    if (FollowKey(hole, at)) {
+        return;
+    }
     const float radius = hole.holeRadius;
     const double now = eng::Time::time();
     if (SeekPickUp(at, radius, dt)) {
@@ -264,6 +276,8 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         if (_eatenSinceUnload > 0) {
             _mode = Mode::Unload;
             _modeTime = 0.0f;
+        } else {
+            GiveTooBigAnotherLook();
         }
         return;
     }
@@ -470,4 +484,75 @@ bool AutoPlayer::SeekPickUp(const glm::vec3& at, float holeRadius, float dt) {
     }
     Steer(at, best->transform().position(), holeRadius);
     return true;
+}
+bool AutoPlayer::FollowKey(const HoleController& hole, const glm::vec3& at) {
+    eng::GameObject* arrow = hole.keyIndicator.Get();
+    if (!arrow || !GameplayHooks::IsActive(arrow)) {
+        _keyPieces.clear();
+        return false;
+    }
+    if (_keyPieces.empty()) {
+        for (LevelKeyPiece* piece : eng::Engine::Current()->FindObjectsOfType<LevelKeyPiece>()) {
+            _keyPieces.emplace_back(piece);
+        }
+    }
+    // The nearest piece still lying in the level; none in sight: the way the arrow points.
+    const LevelKeyPiece* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const eng::Ref<LevelKeyPiece>& ref : _keyPieces) {
+        const LevelKeyPiece* piece = ref.Get();
+        if (!piece || piece->transform().position().y < -0.5f) {
+            continue;
+        }
+        const float d = FlatDistance(piece->transform().position(), at);
+        if (d < best) {
+            best = d;
+            nearest = piece;
+        }
+    }
+    if (nearest) {
+        Steer(at, nearest->transform().position(), hole.holeRadius);
+    } else {
+        const glm::vec3 forward = arrow->transform().forward();
+        Steer(at, at + glm::vec3(forward.x, 0.0f, forward.z) * 4.0f, hole.holeRadius);
+    }
+    return true;
+}
+
+void AutoPlayer::GiveTooBigAnotherLook() {
+    // An object that lay in the hole's reach while the hole was full drops in only after the
+    // hole has left it and come back; hovering over it again later is what a player would try.
+    _stuckTime += eng::Time::deltaTime();
+    if (_stuckTime > kStuckRetry) {
+        _stuckTime = 0.0f;
+        _tooBigAt.clear();
+    }
+}
+
+void AutoPlayer::PressContinue() {
+    static const std::string kContinue = "Canvas/Success/Continue";
+    if (_continueHeld) {
+        // Lifted a frame after it went down, as a finger would: the click comes with the lift,
+        // and the next level's start panel never sees a touch begin before its level is there.
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, _continueAt});
+        _continueHeld = false;
+        return;
+    }
+    const float dt = eng::Time::deltaTime();
+    const eng::GameObject* button = eng::UISystem::Find(kContinue);
+    const auto* rect = button ? button->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect || !button->activeInHierarchy()) {
+        _continueSeen = 0.0f;
+        return;
+    }
+    // Give the panel's entrance a moment, as a player's eye would, and do not hammer it.
+    _continueSeen += dt;
+    _continueCooldown -= dt;
+    if (_continueSeen > kContinueDelay && _continueCooldown <= 0.0f) {
+        _continueAt = rect->WorldRect().center();
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, _continueAt});
+        _continueHeld = true;
+        _continueCooldown = kContinueDelay;
+        ++_taps;
+    }
 }

@@ -24,6 +24,7 @@ class Joystick;
 class Eatable;
 class Grinder;
 class HoleController;
+class LevelKeyPiece;
 class Money;
 class PopUpItem;
 
@@ -72,6 +73,13 @@ private:
     void AnswerBoosterOffers(float dt);
     // Drives to a booster pick-up lying nearby so that its offer opens; true while it does.
     bool SeekPickUp(const glm::vec3& at, float holeRadius, float dt);
+    // Once the level key is out (its arrow shows on the hole), goes for its pieces; false while
+    // there is no key to go for.
+    bool FollowKey(const HoleController& hole, const glm::vec3& at);
+    // On the level-complete panel, presses its continue control as a player would.
+    void PressContinue();
+    // Nothing left that looks edible: after a while, tries the objects judged too big again.
+    void GiveTooBigAnotherLook();
 
     std::vector<eng::Ref<Eatable>> _eatables;
     std::vector<eng::Ref<Money>> _money;
@@ -112,4 +120,10 @@ private:
     float _offerCooldown = 0.0f;  // after an answer, until the pop-up has gone
     std::vector<eng::Ref<PopUpItem>> _pickUps;
     std::map<int32_t, float> _pickUpTime;  // pick-up id -> time spent over it
+    std::vector<eng::Ref<LevelKeyPiece>> _keyPieces;
+    float _continueSeen = 0.0f;
+    float _stuckTime = 0.0f;
+    bool _continueHeld = false;
+    glm::vec2 _continueAt{0.0f};
+    float _continueCooldown = 0.0f;
 };

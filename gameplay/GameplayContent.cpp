@@ -7,6 +7,7 @@
 #include "core/CoreContent.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
+#include "gameplay/BridgeController.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/FollowObject.h"
@@ -16,6 +17,7 @@
 #include "gameplay/GrinderPopUp.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
+#include "gameplay/IndicatorComponent.h"
 #include "gameplay/LevelBuffSpawnList.h"
 #include "gameplay/LightController.h"
 #include "gameplay/Money.h"
@@ -24,6 +26,7 @@
 #include "gameplay/ParticleBurst.h"
 #include "gameplay/PopUpItem.h"
 #include "gameplay/BuffManager.h"
+#include "gameplay/PlayerIndicator.h"
 #include "gameplay/RotationComponent.h"
 
 namespace {
@@ -139,4 +142,20 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("light", c.light);
     });
     RegisterPaintComponent(registry);
+    registry.RegisterComponent<BridgeController>("BridgeController", [](BridgeController& c, eng::FieldReader& r) {
+        r.ObjectReference("bridgePieces", c.bridgePieces);
+        r.OptionalField("moveTime", c.moveTime);
+    });
+    registry.RegisterComponent<PlayerIndicator>("PlayerIndicator", [](PlayerIndicator& c, eng::FieldReader& r) {
+        r.ObjectReference("child", c.child);
+    });
+    registry.RegisterComponent<IndicatorComponent>("IndicatorComponent", [](IndicatorComponent& c, eng::FieldReader& r) {
+        r.OptionalField("indicatorSprite", c.indicatorSprite);
+        r.OptionalField("size", c.size);
+        r.OptionalField("deadZone", c.deadZone);
+        r.OptionalField("canRotate", c.canRotate);
+        r.OptionalField("doNotShowWhenIn", c.doNotShowWhenIn);
+        r.OptionalField("show", c.show);
+        r.OptionalField("color", c.color);
+    });
 }

@@ -30,6 +30,8 @@
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/TrailRenderer.h"
 #include "gameplay/UpgradeLadder.h"
+#include "levels/LevelKey.h"
+#include "levels/LevelKeyPiece.h"
 #include "levels/LevelManager.h"
 #include "services/AdManager.h"
 
@@ -381,6 +383,12 @@ void HoleController::OnTriggerEnter(eng::Collider& other) {
         }
         return;
     }
+    if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
+        if (!IsCapacityFull()) {
+            piece->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
+        }
+        return;
+    }
     if (kind.Get<Grinder>()) {
         _inReleaseArea = true;
         collectedCount = static_cast<int>(collectedObjects.size());
@@ -406,6 +414,10 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
         money->ApplyForce(SuctionForce(money->transform().position()));
         return;
     }
+    if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
+        piece->ApplyForce(SuctionForce(piece->transform().position()));
+        return;
+    }
     if (Grinder* grinder = kind.Get<Grinder>()) {
         if (_releaseTimer.Done() && !collectedObjects.empty()) {
             const float interval = collectedCount > 0
@@ -428,7 +440,14 @@ void HoleController::OnTriggerExit(eng::Collider& other) {
         money->gameObject()->SetLayer(PhysicsLayerNames::Default());
         return;
     }
+    if (kind.Get<LevelKeyPiece>()) {
+        return;
+    }
     if (kind.Get<Grinder>()) {
         _inReleaseArea = false;
+        return;
+    }
+    if (LevelKey* key = kind.Get<LevelKey>()) {
+        key->gameObject()->SetLayer(PhysicsLayerNames::Default());
     }
 }

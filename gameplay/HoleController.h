@@ -24,6 +24,8 @@ class Collider;
 class Eatable;
 class Grinder;
 class HoleMovement;
+class LevelKey;
+class LevelKeyPiece;
 class Money;
 
 class HoleController : public Murn::MurnMonoBehaviour {
@@ -100,5 +102,5 @@ private:
     eng::TweenHandle _scaleTween;
     bool _inReleaseArea = false;
     int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
-    ColliderKinds<Eatable, Money, Grinder> _kinds;
+    ColliderKinds<Eatable, Money, Grinder, LevelKeyPiece, LevelKey> _kinds;
 };

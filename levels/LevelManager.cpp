@@ -103,7 +103,8 @@ void LevelManager::SpawnKey() {
     LevelKeySpawnPose* pose = eng::Engine::Current()->FindObjectOfType<LevelKeySpawnPose>();
     const eng::ContentLibrary* content = eng::ContentLibrary::Current();
     if (pose && content) {
-        eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab), nullptr, pose->transform().position(),
+        // Under the level's own root, so the key goes with the level scene.
+        eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab), pose->transform().root(), pose->transform().position(),
                          glm::quat(1, 0, 0, 0));
     }
     LevelManager::Instance()->levelKeySpawned = true;

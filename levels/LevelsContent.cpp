@@ -4,8 +4,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "levels/CostFinder.h"
+#include "levels/LevelKey.h"
+#include "levels/LevelKeyPiece.h"
 #include "levels/LevelKeySpawnPose.h"
 #include "levels/LevelManager.h"
+#include "levels/NextLevelTargetPos.h"
 
 void RegisterLevelComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LevelManager>("LevelManager", [](LevelManager& c, eng::FieldReader& r) {
@@ -14,4 +17,9 @@ void RegisterLevelComponents(eng::ComponentRegistry& registry) {
     });
     registry.RegisterComponent<LevelKeySpawnPose>("LevelKeySpawnPose");
     registry.RegisterComponent<CostFinder>("CostFinder");
+    registry.RegisterComponent<LevelKey>("LevelKey", [](LevelKey& c, eng::FieldReader& r) {
+        r.ComponentReference("levelKeyPieces", c.levelKeyPieces);
+    });
+    registry.RegisterComponent<LevelKeyPiece>("LevelKeyPiece");
+    registry.RegisterComponent<NextLevelTargetPos>("NextLevelTargetPos");
 }

@@ -104,6 +104,19 @@ add("Van",2,{"type":"BoxCollider","size":[0.9,0.9,2.0],"center":[0,0.45,0]},
      mr("Box",C['sky'],(0,0.55,1.0),(0.75,0.2,0.02),name="Windshield"),
      mr("Cylinder",C['black'],(0.45,0.12,0.6),(0.25,0.05,0.25),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(-0.45,0.12,-0.6),(0.25,0.05,0.25),rot=(0,0,90),name="WheelB")],
     30,12,C['white'])
+# the big vehicles of the later levels' depots
+add("Bus",2,{"type":"BoxCollider","size":[1.0,1.1,2.5],"center":[0,0.55,0]},
+    [mr("Box",C['yellow'],(0,0.6,0),(1.0,1.0,2.5),name="Body"),mr("Box",C['sky'],(0,0.8,0),(1.02,0.3,2.2),name="Windows"),
+     mr("Cylinder",C['black'],(0.5,0.12,0.8),(0.28,0.05,0.28),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(-0.5,0.12,-0.8),(0.28,0.05,0.28),rot=(0,0,90),name="WheelB")],
+    45,20,C['yellow'])
+add("Truck",2,{"type":"BoxCollider","size":[1.0,1.2,2.7],"center":[0,0.6,0]},
+    [mr("Box",C['red'],(0,0.5,1.05),(1.0,0.9,0.6),name="Cab"),mr("Box",C['gray'],(0,0.65,-0.3),(1.0,1.1,2.0),name="Box"),
+     mr("Box",C['sky'],(0,0.75,1.36),(0.8,0.25,0.02),name="Windshield"),
+     mr("Cylinder",C['black'],(0.5,0.14,0.9),(0.3,0.05,0.3),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(-0.5,0.14,-0.9),(0.3,0.05,0.3),rot=(0,0,90),name="WheelB")],
+    60,25,C['red'])
+add("Container",2,{"type":"BoxCollider","size":[1.1,1.2,2.85],"center":[0,0.6,0]},
+    [mr("Box",C['teal'],(0,0.6,0),(1.1,1.2,2.85),name="Box"),mr("Box",C['dgray'],(0,0.6,1.43),(1.0,1.1,0.02),name="Doors")],
+    80,30,C['teal'])
 
 for name,(t,minr) in T.items():
     json.dump(t, open(f'{ROOT}/templates/{name}.json','w'), indent=1)
@@ -114,7 +127,7 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"type":"Rigidbody","isKinematic":True,"useGravity":False},
   {"type":"HoleController","disk":"Hole/Disk","water":"Hole/Water","parent":"Hole/Body",
    "leftDoor":"Hole/Body/LeftDoor","rightDoor":"Hole/Body/RightDoor","fullParent":"Hole/FullSign",
-   "holeMovement":"Hole","upgradeIndicator":"Hole/UpgradeArrow","moneyIndicator":"Hole/MoneyArrow","keyIndicator":"Hole/KeyArrow"},
+   "holeMovement":"Hole","upgradeIndicator":"Hole/Disk/UpgradeArrow","moneyIndicator":"Hole/Disk/MoneyArrow","keyIndicator":"Hole/Disk/KeyArrow"},
   {"type":"HoleMovement","holeController":"Hole"}],
  "children":[
   {"name":"Body","children":[
@@ -123,14 +136,15 @@ hole={"name":"Hole","layer":"Hole","components":[
         {"type":"SphereCollider","isTrigger":True,"radius":2.2},{"type":"ForceArea"}]},
      {"name":"LeftDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(-0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]},
      {"name":"RightDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]}]},
-  {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True)]},
+  # The arrows ride on the disk, so they keep outside the rim as the hole grows.
+  {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True),
+  *[{"name":arrow,"components":[{"type":"PlayerIndicator","child":f"Hole/Disk/{arrow}/Visual"}],
+     "children":[dict(mr("Cone",col,(0,0.15,1.25),(0.35,0.45,0.14),rot=(90,0,0),name="Visual"),active=False)]}
+    for arrow,col in (("MoneyArrow",C['money']),("UpgradeArrow",C['purple']),("KeyArrow",C['gold']))]]},
   {"name":"Water","children":[mr("Disc",[0.06,0.1,0.2,1.0],(0,-0.8,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
   {"name":"FullSign","active":False,"position":[0,2.6,0],"children":[
      mr("Box",C['red'],(0,0,0),(2.2,0.8,0.1),name="Board"),
-     {"name":"Label","position":[0,0,-0.08],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6}]}]},
-  {"name":"MoneyArrow","children":[dict(mr("Cone",C['money'],(0,0.15,1.9),(0.5,0.7,0.2),rot=(90,0,0),name="Visual"),active=False)]},
-  {"name":"UpgradeArrow","children":[dict(mr("Cone",C['purple'],(0,0.15,1.9),(0.5,0.7,0.2),rot=(90,0,0),name="Visual"),active=False)]},
-  {"name":"KeyArrow","children":[dict(mr("Cone",C['gold'],(0,0.15,1.9),(0.5,0.7,0.2),rot=(90,0,0),name="Visual"),active=False)]}]}
+     {"name":"Label","position":[0,0,-0.08],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6}]}]}]}
 json.dump(hole, open(f'{ROOT}/templates/Hole.json','w'), indent=1)
 
 def wallbox(name,pos,size,color,rot=None):
@@ -165,16 +179,80 @@ json.dump({"name":"Money","components":[{"type":"BoxCollider","size":[0.6,0.3,0.
   open(f'{ROOT}/templates/Money.json','w'), indent=1)
 json.dump({"name":"MoneyText","components":[{"type":"FloatingText","text":"+0","color":C['gold'],"fontSize":0.8}]},
   open(f'{ROOT}/templates/MoneyText.json','w'), indent=1)
-json.dump({"name":"LevelKey","components":[{"type":"BoxCollider","size":[0.8,0.5,1.8],"center":[0,0.25,0]},{"type":"Rigidbody","mass":2}],
-  "children":[{"name":"Spin","position":[0,0.6,0],"components":[{"type":"RotationComponent","direction":[0,1,0],"speed":90}],
-     "children":[mr("Sphere",C['gold'],(0,0,0.6),(0.7,0.7,0.25),name="Bow"),mr("Box",C['gold'],(0,0,-0.2),(0.2,0.2,1.2),name="Shaft"),
-                 mr("Box",C['gold'],(0.15,0,-0.7),(0.3,0.15,0.15),name="Bit")]}]},
+# The key lies flat on the ground in three pieces that the hole swallows one by one; each piece
+# rests kinematic until the hole's pull lets it fall.
+def key_piece(name, pos, size, visuals):
+    return {"name":name,"position":list(pos),"components":[{"type":"BoxCollider","size":list(size),"center":[0,size[1]/2,0]},
+        {"type":"Rigidbody","mass":1,"isKinematic":True},{"type":"LevelKeyPiece"}],"children":visuals}
+KEY_PIECES=[key_piece("Bow",(0,0,0.55),(0.7,0.3,0.5),[mr("Cylinder",C['gold'],(0,0.15,0),(0.7,0.15,0.5),name="Ring"),
+                mr("Cylinder",C['yellow'],(0,0.16,0),(0.3,0.16,0.22),name="Eye")]),
+            key_piece("Shaft",(0,0,-0.1),(0.22,0.22,0.8),[mr("Box",C['gold'],(0,0.11,0),(0.2,0.2,0.8),name="Bar")]),
+            key_piece("Bit",(0.1,0,-0.65),(0.4,0.2,0.3),[mr("Box",C['gold'],(0,0.1,0),(0.4,0.18,0.14),name="Tooth"),
+                mr("Box",C['gold'],(0.1,0.1,0.12),(0.2,0.18,0.1),name="Tooth2")])]
+json.dump({"name":"LevelKey","components":[{"type":"LevelKey","levelKeyPieces":[f"LevelKey/{p['name']}" for p in KEY_PIECES]},
+   {"type":"IndicatorComponent","indicatorSprite":"Circle","size":0.7,"deadZone":36,"canRotate":True,"doNotShowWhenIn":True,"color":C['gold']}],
+  "children":KEY_PIECES},
   open(f'{ROOT}/templates/LevelKey.json','w'), indent=1)
 for name,col in (("CapacityBoost",C['blue']),("SizeBoost",C['purple'])):
     json.dump({"name":name,"components":[{"type":"SphereCollider","isTrigger":True,"radius":0.8,"center":[0,0.8,0]}],
       "children":[{"name":"Spin","position":[0,0.8,0],"components":[{"type":"RotationComponent","direction":[0,1,0],"speed":120}],
         "children":[mr("Box",col,(0,0,0),(0.8,0.8,0.8),name="Crate"),mr("Box",C['white'],(0,0,0),(0.84,0.2,0.84),name="Ribbon")]}]},
       open(f'{ROOT}/templates/{name}.json','w'), indent=1)
+
+
+# ---- the way out of a level: a gap in the north row of houses, a bridge that rises when the
+# level is complete, and the next level's spot across the water
+def open_gap(houses, edge, bx, half_width=3.8):
+    """Takes the houses of the north row that stand in the bridge's way out of the list and puts
+    a gate there (a wall the hole cannot pass while the level is played)."""
+    gone=[h for h in houses if h["position"][2]==edge and abs(h["position"][0]-bx) < half_width+h["children"][0]["scale"][0]/2]
+    for h in gone: houses.remove(h)
+    lo=min([h["position"][0]-h["children"][0]["scale"][0]/2 for h in gone], default=bx-half_width)
+    hi=max([h["position"][0]+h["children"][0]["scale"][0]/2 for h in gone], default=bx+half_width)
+    # Narrow houses fill what the taken ones leave beside the gate.
+    g0,g1=bx-half_width-0.7,bx+half_width+0.7
+    for k,(a,b) in enumerate(((lo,g0),(g1,hi))):
+        if b-a > 0.5:
+            filler=wallbox(f"GateHouse ({k})",((a+b)/2,0,edge),(b-a,5,6),C['cream'])
+            filler["children"].append(mr("Box",C['roof2'],(0,5.3,0),(b-a+0.4,0.6,6.4),name="Roof"))
+            houses.append(filler)
+    lo,hi=g0,g1
+    gate=wallbox("Gate",((lo+hi)/2,0,edge),(hi-lo,0.6,6),C['white'])
+    gate["children"]=[mr("Box",C['red'] if i%2 else C['white'],(lo+(i+0.5)*(hi-lo)/8-(lo+hi)/2,0.9,-2.6),((hi-lo)/8,0.25,0.25),name=f"Bar{i}")
+                      for i in range(8)]+[mr("Box",C['dgray'],(x-(lo+hi)/2,0.5,-2.6),(0.2,1.0,0.2),name=f"Post{j}") for j,x in enumerate((lo,hi))]
+    houses.append(gate)
+
+def way_out(level_number, bx, edge, ground_edge, spot_z):
+    """The bridge from the gap to the next level's spot, the water it crosses and the spot."""
+    pieces=[]
+    for i,z in enumerate(range(int(edge)-2, int(spot_z)-5, 2)):
+        pieces.append({"name":f"Piece ({i})","position":[0,0,z],"children":[
+            # The deck's top is ground, which the hole cuts as it crosses; the beam hangs below
+            # the hole's inside so it never covers it.
+            mr("Plane",C['tan'],(0,0.0,0),(7,1,1.9),name="Boards",isGround=True),
+            mr("Box",C['brown'],(0,-1.2,0),(6.6,0.4,1.7),name="Beam"),
+            mr("Box",C['brown'],(3.4,0.35,0),(0.2,0.7,1.9),name="RailR"),mr("Box",C['brown'],(-3.4,0.35,0),(0.2,0.7,1.9),name="RailL")]})
+    bridge={"name":"Bridge","position":[bx,0,0],"components":[{"type":"BridgeController",
+        "bridgePieces":[f"Bridge/{p['name']}" for p in pieces],"moveTime":[0.1,0.5]}],"children":pieces}
+    water=mr("Plane",C['sky'],(bx,-2.5,(ground_edge+spot_z+8)/2),(120,1,spot_z+8-ground_edge),name="Water")
+    spot={"name":"NextLevelSpot","position":[bx,0,spot_z],"components":[{"type":"NextLevelTargetPos"}],
+          "children":[mr("Box",C['brown'],(0,-2.0,0),(16,1.8,12),name="Island"),mr("Plane",C['grass'],(0,0.0,0),(16,1,12),name="Lawn",isGround=True),mr("Box",C['gold'],(0,1.2,4.5),(3,1.4,0.2),name="Sign"),
+                      {"name":"Label","position":[0,1.2,4.35],"rotation":[0,180,0],"components":[{"type":"FloatingText","text":f"LEVEL {level_number+1}","color":C['black'],"fontSize":0.5}]}]}
+    return [bridge,{"name":"Water","children":[water]},spot]
+
+# The upgrade area of a level: a trigger pad. Behaviours that belong on it (the shop's) are listed
+# here once and go into every level.
+UPGRADE_AREA_COMPONENTS=[{"type":"UpgradeArea"}]
+
+def grinder_at(x, z):
+    # Turned so that the machine stands south of its pad; the camera looks over it at the hole.
+    return {"template":"Grinder","position":[x,0,z],"rotation":[0,180,0]}
+def upgrade_area(x, z):
+    return {"name":"UpgradeArea","layer":"Sensor","position":[x,0,z],
+      "components":[{"type":"BoxCollider","isTrigger":True,"size":[5,2,5],"center":[0,1,0]}]+UPGRADE_AREA_COMPONENTS,
+      # Ground decals, so the hole on the pad cuts through them and shows.
+      "children":[mr("Plane",C['purple'],(0,0.01,0),(5,1,5),name="Pad",isGround=True),mr("Plane",C['white'],(0,0.012,0),(3.5,1,0.5),name="Arrow",isGround=True),
+                  mr("Plane",C['white'],(0,0.012,0),(0.5,1,3.5),name="Cross",isGround=True)]}
 
 # ---- the level
 objs=[]
@@ -221,6 +299,7 @@ for side in range(4):
 houses.append(dict(wallbox("Cafe",(-22,0,24),(7,4,6),C['pink']),))
 houses[-1]["children"].append(mr("Box",C['roof1'],(0,4.3,0),(7.4,0.6,6.4),name="Roof"))
 houses.append(wallbox("Fountain",(22,0,20),(4,1.2,4),C['sky']))
+open_gap(houses, E, 0)
 objs.append({"name":"Houses","children":houses})
 
 # eatables
@@ -282,15 +361,198 @@ objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawn
 objs.extend(street.objects(1, roads))
 objs.extend(extras.objects(1))
 objs.append({"template":"Hole","position":[0,0,-12]})
-objs.append({"template":"Grinder","position":[22,0,-22]})  # the machine stands north of its pad, so the camera (south) sees the hole
-objs.append({"name":"UpgradeArea","layer":"Sensor","position":[22,0,-7],"components":[{"type":"BoxCollider","isTrigger":True,"size":[5,2,5],"center":[0,1,0]}],
-  "children":[mr("Plane",C['purple'],(0,0.01,0),(5,1,5),name="Pad",isGround=True),mr("Plane",C['white'],(0,0.012,0),(3.5,1,0.5),name="Arrow",isGround=True),
-              mr("Plane",C['white'],(0,0.012,0),(0.5,1,3.5),name="Cross",isGround=True)]})
+objs.append(grinder_at(22, -22))
+objs.append(upgrade_area(22, -7))
 objs.append({"name":"KeySpawn","position":[0,0,14],"components":[{"type":"LevelKeySpawnPose"}]})
-objs.append({"name":"NextLevelSpot","position":[0,0,70]})
+objs.extend(way_out(1, 0, E, 45, 70))
 level={"//":"Level 1: a town block: two crossing roads with pavements, a park, a plaza, a car park and a yard with the grinder, houses all round.","objects":objs}
 total=len(props)
 print("eatables",total, count, file=sys.stderr)
 # compact: one template instance per line
 txt=json.dumps(level, indent=1)
 open(f'{ROOT}/scenes/Level1.json','w').write(txt+"\n")
+
+# ---- the economy: a player who grinds everything the hole can take must be able to afford the
+# radius upgrades that the level's biggest objects need, level by level, from an empty purse
+SETTINGS=json.load(open(f'{ROOT}/settings.json'))
+def check_economy(level_number, props):
+    costs=SETTINGS["radiusUpgradeCosts"]; mult=SETTINGS["radiusMultiplier"]; radius=SETTINGS["startRadius"]
+    # Level 1 of a new save starts at rung 0 and pays row index+1; later levels start at rung 1
+    # and pay row index: the first purchase costs row 1 either way.
+    row=1; money=0; left=sorted((T[p["template"]][1], T[p["template"]][0]["components"][2]["money"]["significant"]) for p in props)
+    while left:
+        while left and left[0][0] <= radius+1e-6:
+            money+=left.pop(0)[1]
+        if not left: break
+        if row >= len(costs):
+            sys.exit(f"Level {level_number}: objects of radius {left[0][0]} stay out of reach (ladder ends at {radius:.2f})")
+        if money < costs[row]:
+            sys.exit(f"Level {level_number}: stuck at radius {radius:.2f}: {money} earned, the next upgrade costs {costs[row]}")
+        money-=costs[row]; row+=1; radius*=mult
+    return radius, row-1
+print("level 1 economy: radius, upgrades needed", check_economy(1, props), file=sys.stderr)
+
+# ---- levels 2 to 5: the same town kit, each with its own road layout and districts
+ROAD_W, PAVE = 8, 3
+
+class Town:
+    """One level under construction: ground planes, houses, props and the markers."""
+    def __init__(self, n, half, seed):
+        self.n, self.half = n, half
+        self.rng = random.Random(seed)
+        self.flat, self.houses, self.props, self.count = [], [], [], {}
+    def ground(self, name, pos, size, color, y=0.005):
+        self.flat.append(mr("Plane",color,(pos[0],y,pos[1]),(size[0],1,size[1]),name=name,isGround=True))
+    def place(self, kind, x, z, rot=0):
+        i=self.count.get(kind,0)+1; self.count[kind]=i
+        self.props.append({"template":kind,"name":f"{kind} ({i})","position":[round(x,2),0,round(z,2)],"rotation":[0,rot,0]})
+    def j(self, v, a=0.3): return v+self.rng.uniform(-a,a)
+    def people(self): return self.rng.choice(["Person","Person2","Person3","Person4","Person5","Person6"])
+    def car(self): return self.rng.choice(["Car","Car2","Car3","Car4","Car5","Car6"])
+
+def blocks_of(half, lines):
+    """The rectangles between the roads (and the level's edge), as (x0, x1, z0, z1)."""
+    reach=ROAD_W/2+PAVE+0.5
+    def spans(cs):
+        edges=[-half]+[e for c in sorted(cs) for e in (c-reach, c+reach)]+[half]
+        return [(edges[i],edges[i+1]) for i in range(0,len(edges),2) if edges[i+1]-edges[i] > 6]
+    xs=spans([c for k,c in lines if k=='V']); zs=spans([c for k,c in lines if k=='H'])
+    return [(x0,x1,z0,z1) for z0,z1 in zs for x0,x1 in xs]
+
+def scatter(t, box, kinds, count, keep_out=()):
+    x0,x1,z0,z1=box
+    for _ in range(count):
+        x,z=t.rng.uniform(x0+1,x1-1),t.rng.uniform(z0+1,z1-1)
+        if any(a<=x<=b and c<=z<=d for a,b,c,d in keep_out): continue
+        kind=t.rng.choice(kinds)
+        t.place(t.people() if kind=="people" else kind,x,z,t.rng.randrange(360))
+
+def district(t, kind, box, color):
+    x0,x1,z0,z1=box; cx,cz=(x0+x1)/2,(z0+z1)/2; w,d=x1-x0,z1-z0
+    t.ground(f"{kind.title()}{len(t.flat)}",(cx,cz),(w,d),color,0.002)
+    if kind=="park":
+        t.houses.append(wallbox(f"Pond ({len(t.houses)})",(cx,0,cz),(4,0.6,4),C['sky']))
+        keep=[(cx-3,cx+3,cz-3,cz+3)]
+        scatter(t,box,["Tree","Tree","BigTree","Bush","Bush","FlowerPot","people"],int(w*d/14),keep)
+        for x in range(int(x0)+3,int(x1)-2,5): t.place("Bench",x,z0+1.2,0)
+    elif kind=="plaza":
+        cafe=wallbox(f"Cafe ({len(t.houses)})",(cx,0,z1-4),(min(8,w-4),4,5),C['pink'])
+        cafe["children"].append(mr("Box",C['roof1'],(0,4.3,0),(min(8,w-4)+0.4,0.6,5.4),name="Roof"))
+        t.houses.append(cafe)
+        keep=[(cx-5,cx+5,z1-7,z1)]
+        for x in (x0+3,x1-3): t.place("Kiosk",x,cz)
+        scatter(t,box,["Bench","FlowerPot","Bin","people","people","Bollard"],int(w*d/16),keep)
+    elif kind=="parking":
+        for x in range(int(x0)+3,int(x1)-2,4):
+            t.place(t.car() if t.rng.random()<0.8 else "Van",x,z0+3,0)
+            t.place(t.car(),x,z1-3,180)
+            t.ground(f"Bay{len(t.flat)}",(x+2,z0+3),(0.15,4),C['white'],0.004)
+        for x in range(int(x0)+2,int(x1)-1,3): t.place("Bicycle",x,cz,90)
+        scatter(t,(x0,x1,cz-4,cz+4),["TrafficCone","Bollard"],int(w/2))
+    elif kind=="market":
+        for x in range(int(x0)+3,int(x1)-2,7): t.place("Kiosk",x,z0+3)
+        scatter(t,box,["Crate","Barrel","Crate","Bin","people","people","FlowerPot"],int(w*d/12))
+    elif kind=="garden":
+        for i in range(int(w)//3):
+            t.place("FlowerPot",x0+1.5+3*i,z0+1.5); t.place("FlowerPot",x0+1.5+3*i,z1-1.5)
+        scatter(t,box,["Bush","Tree","Bollard","Bench","people"],int(w*d/18))
+    elif kind.startswith("depot:"):
+        big=kind.split(":")[1]
+        # The vehicles parked crosswise in one or two columns, with room left all round: a
+        # building here would wall the block off for a grown hole.
+        cols=[cx] if w<16 else [cx-3.5,cx+3.5]
+        for i,z in enumerate(range(int(z0)+3,int(z1)-2,3)):
+            for k,x in enumerate(cols): t.place("Van" if (i+k)%3==2 else big,x,z,90)
+        scatter(t,box,["TrafficCone","Crate","Barrel"],int(w*d/30),[(cols[0]-3.5,cols[-1]+3.5,z0,z1)])
+    t.district_boxes=getattr(t,"district_boxes",[])+[(kind,box)]
+
+def street_furniture(t, lines):
+    half=t.half
+    def clear(p, along):  # away from crossing roads
+        return all(abs(p-c)>ROAD_W/2+PAVE+2 for k,c in lines if k!=along)
+    for k,c in lines:
+        for s in (-1,1):
+            off=s*(ROAD_W/2+PAVE-0.4)
+            for p in range(-int(half)+4,int(half)-3,6):
+                if not clear(p,k): continue
+                a,b=(p,c+off) if k=='H' else (c+off,p)
+                t.place("StreetLamp",a,b)
+                q=p+3
+                if clear(q,k):
+                    a2,b2=(q,c+off) if k=='H' else (c+off,q)
+                    t.place(t.rng.choice(["Bin","Hydrant","Mailbox","Bollard","RoadSign","FlowerPot"]),a2,b2)
+            for p in range(-int(half)+6,int(half)-5,7):
+                if not clear(p,k): continue
+                w=s*t.j(ROAD_W/2+PAVE/2,0.5)
+                t.place(t.people(),*((t.j(p,1),c+w) if k=='H' else (c+w,t.j(p,1))),t.rng.randrange(360))
+        for p in range(-int(half)+3,int(half)-2,4):
+            if clear(p,k):
+                t.place("TrafficCone",*((p,c+t.j(-1.6,0.2)) if k=='H' else (c+t.j(1.6,0.2),p)))
+
+def build_level(n, half, lines, districts, yard, bx, note):
+    t=Town(n, half, 100+n)
+    objs=[{"name":"Ground","layer":"Ground","position":[0,-0.5,0],"components":[{"type":"BoxCollider","size":[2*half+22,1,2*half+22]}],
+           "children":[mr("Plane",C['grass'],(0,0.5,0),(2*half+22,1,2*half+22),name="Surface",isGround=True)]}]
+    roads=[]
+    for i,(k,c) in enumerate(lines):
+        pts=[[-half,c],[half,c]] if k=='H' else [[c,-half],[c,half]]
+        roads.append({"name":f"Road{i}","points":pts,"width":ROAD_W,"pavement":PAVE,"loop":False})
+        size=(2*half,ROAD_W) if k=='H' else (ROAD_W,2*half)
+        centre=(0,c) if k=='H' else (c,0)
+        if not street.DRAWS_ROADS:
+            t.ground(f"Road{i}",centre,size,C['road'],0.004+0.002*i)
+        for s in (-1,1):
+            pc=(0,c+s*(ROAD_W/2+PAVE/2)) if k=='H' else (c+s*(ROAD_W/2+PAVE/2),0)
+            t.ground(f"Walk{i}_{s}",pc,(2*half,PAVE) if k=='H' else (PAVE,2*half),C['pave'],0.003)
+    boxes=blocks_of(half, lines)
+    colors={"park":C['leaf'],"plaza":C['plaza'],"parking":C['dgray'],"market":C['cream'],"garden":C['lime'],"yard":C['cream']}
+    for i,box in enumerate(boxes):
+        kind=districts[i]
+        if i==yard: continue
+        district(t, kind, box, colors.get(kind, C['pave']))
+    # the yard: grinder in the far corner, upgrade area beside it, a few loose things elsewhere
+    x0,x1,z0,z1=boxes[yard]
+    gx,gz=(x1-6 if x1>0 else x0+6),z0+9
+    if gz+12.5 <= z1: ux,uz=gx,gz+10
+    else: ux,uz=(gx-9 if x1>0 else gx+9),gz
+    t.ground("Yard",((x0+x1)/2,(z0+z1)/2),(x1-x0,z1-z0),C['cream'],0.002)
+    scatter(t,boxes[yard],["Crate","Barrel","Bin","Bush","RoadSign","FlowerPot"],int((x1-x0)*(z1-z0)/20),
+            [(gx-4,gx+4,z0-1,gz+4),(gx-8,gx+8,gz-4,gz+9),(ux-4,ux+4,uz-4,uz+4)])
+    street_furniture(t, lines)
+    # houses all round, with the gap for the bridge in the north row
+    E=half+3; hc=[C['cream'],C['pink'],C['sky'],C['tan'],C['lime'],C['white'],C['orange']]; rc=[C['roof1'],C['roof2'],C['roof3']]
+    h=0
+    for side in range(4):
+        p=-E
+        while p<E:
+            w=t.rng.choice([6,7,8,9]); w=min(w,E-p) if E-p>=4 else w
+            ht=t.rng.choice([4,5,6,7,9]); cx=p+w/2
+            pos,size={0:((cx,0,E),(w,ht,6)),1:((cx,0,-E),(w,ht,6)),2:((E,0,cx),(6,ht,w)),3:((-E,0,cx),(6,ht,w))}[side]
+            o=wallbox(f"House ({h})",pos,size,t.rng.choice(hc))
+            o["children"].append(mr("Box",t.rng.choice(rc),(0,ht+0.3,0),(size[0]+0.4,0.6,size[2]+0.4),name="Roof"))
+            t.houses.append(o); h+=1; p+=w
+    open_gap(t.houses, E, bx)
+    objs.append({"name":"Streets","children":t.flat})
+    objs.append({"name":"Houses","children":t.houses})
+    objs.append({"name":"Props","children":t.props})
+    objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(n, t.props)}]})
+    objs.extend(street.objects(n, roads))
+    objs.extend(extras.objects(n))
+    hk,hc_=lines[0]
+    objs.append({"template":"Hole","position":[bx+ (0 if hk=='H' else 0),0,hc_ if hk=='H' else 0]})
+    objs.append(grinder_at(gx, gz))
+    objs.append(upgrade_area(ux, uz))
+    objs.append({"name":"KeySpawn","position":[bx,0,half-10],"components":[{"type":"LevelKeySpawnPose"}]})
+    objs.extend(way_out(n, bx, E, half+11, E+33))
+    print(f"level {n}: eatables {len(t.props)}", t.count, file=sys.stderr)
+    print(f"level {n} economy: radius, upgrades needed", check_economy(n, t.props), file=sys.stderr)
+    open(f'{ROOT}/scenes/Level{n}.json','w').write(json.dumps({"//":note,"objects":objs}, indent=1)+"\n")
+
+build_level(2, 30, [('H',-8),('V',10)], ["yard","parking","market","park"], 0, 10,
+    "Level 2: a market town: one street across and one up to the bridge; a market, a park, a car park and the yard with the grinder.")
+build_level(3, 34, [('H',-14),('H',14),('V',0)], ["parking","yard","plaza","depot:Bus","park","market"], 1, 0,
+    "Level 3: a bus town: two avenues and a main street to the bridge; a bus depot, a plaza, a park, a market and a car park.")
+build_level(4, 34, [('V',-14),('V',14),('H',0)], ["garden","parking","yard","depot:Truck","plaza","park"], 2, 14,
+    "Level 4: the harbour quarter: two long streets and a cross street; a truck depot, gardens, a plaza, a park and a car park.")
+build_level(5, 38, [('H',-14),('H',14),('V',-14),('V',14)], ["parking","market","yard","garden","plaza","depot:Container","park","depot:Bus","market"], 2, -14,
+    "Level 5: the big town: a grid of four streets and nine blocks, with container and bus depots, markets, a plaza, a park and gardens.")

@@ -1,0 +1,158 @@
+// The loop of levels, played by the autoplay bot: it wins six levels in a row, the scenes come
+// round to the first one again, and the saved record says level 7. In process with the hole's
+// upgrade rungs raised at every level load (so the chain does not depend on the bot's shopping),
+// and through the real executable from a fresh save, where the bot must buy its upgrades. Also a
+// restart: a run killed mid-level starts again on the same level with the same money and rungs.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Data.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/Setting.h"
+#include "engine/content/ComponentRegistry.h"
+#include "gameplay/AutoPlayer.h"
+#include "levels/LevelManager.h"
+#include "tests/gameplay/GameWorld.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+using gameplaytest::GameWorld;
+using testsupport::BackgroundProcess;
+using testsupport::ReadFile;
+using testsupport::RunProcess;
+using testsupport::TempDir;
+
+constexpr int kLevelsToWin = 6;
+
+nlohmann::json StoredRecord(const std::filesystem::path& dir) {
+    const auto store = nlohmann::json::parse(ReadFile(dir / "save.json"));
+    return nlohmann::json::parse(store.at("Save").get<std::string>());
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.front() == '{') {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+    }
+    return lines;
+}
+
+TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
+    GameWorld world(false);
+    // Every level starts with the top rungs and the hole at the level's largest size, big enough
+    // for its biggest objects.
+    auto raise = [] {
+        HoleStats& stats = Murn::DataManager::GameData->currentStats;
+        const Setting& s = *Setting::Instance;
+        stats.radiusIndex = static_cast<int>(s.radiusUpgradeCosts.size()) - 1;
+        stats.speedIndex = static_cast<int>(s.speedUpgrades.size()) - 1;
+        stats.capacityIndex = static_cast<int>(s.capacityUpgrades.size()) - 1;
+        const int index = LevelManager::Instance()->GetLevelIndex();
+        stats.radius = s.startRadius * s.levelMinMaxSizes.at(static_cast<std::size_t>(index)).y;
+    };
+    std::vector<std::string> scenes{LevelManager::Instance()->lastLevel()};
+    int wins = 0;
+    GameManager::LevelLoadEvent.Add(&world, [&] {
+        scenes.push_back(LevelManager::Instance()->lastLevel());
+        raise();
+    });
+    GameManager::LevelSuccessEvent.Add(&world, [&] { ++wins; });
+    raise();  // the first level is already up: tell its hole
+    EventManager::OnHoleRadiusUpgrade();
+    EventManager::OnHoleSpeedUpgrade();
+    EventManager::OnHoleCapacityUpgrade();
+    eng::GameObject* bot = world.engine.CreateGameObjectIn("AutoPlayer", world.engine.dontDestroyOnLoadScene());
+    bot->AddComponent<AutoPlayer>();
+
+    const bool won = world.RunUntil([&] { return wins >= kLevelsToWin && scenes.size() > kLevelsToWin; }, 4000.0f);
+    GameManager::LevelLoadEvent.Remove(&world);
+    GameManager::LevelSuccessEvent.Remove(&world);
+    std::string left;
+    for (const auto& e : LevelManager::Instance()->levelEatables) {
+        if (const eng::GameObject* go = e.Get(); go && left.size() < 600) {
+            const glm::vec3 p = go->transform().position();
+            left += " " + go->name + " (" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.z)) + ")";
+        }
+    }
+    ASSERT_TRUE(won) << wins << " levels won, now on level " << GameManager::CurrentLevel << "; left:" << left;
+    EXPECT_EQ(wins, kLevelsToWin);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4", "Level5", "Level1", "Level2"}));
+    EXPECT_EQ(StoredRecord(world.saveDir).at("level"), kLevelsToWin + 1);
+}
+
+TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
+    if (!eng::ComponentRegistry::Default().Find("UpgradeArea")) {
+        GTEST_SKIP() << "the bot needs the upgrade shop to grow its hole";
+    }
+    TempDir dir;
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "1", "--seconds", "6000",
+                               "--events", "--save-dir", dir.path().string()},
+                              std::chrono::seconds(290));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> loaded;
+    int wins = 0;
+    for (const auto& e : JsonLines(r.out)) {
+        const std::string name = e.value("event", "");
+        if (name == "LevelLoadEvent") {
+            loaded.push_back(e.at("level").get<int>());
+        }
+        wins += name == "LevelSuccessEvent";
+    }
+    ASSERT_GE(wins, kLevelsToWin) << "levels loaded: " << nlohmann::json(loaded).dump();
+    // Level 6 is the first scene of the list again.
+    const auto list = nlohmann::json::parse(ReadFile(std::filesystem::path(HOLE_SOURCE_DIR) / "content" / "levels.json")).at("levelList");
+    ASSERT_GE(loaded.size(), 6u);
+    EXPECT_EQ(list.at(static_cast<std::size_t>(loaded.at(5) - 1) % list.size()), list.at(0));
+    EXPECT_GE(StoredRecord(dir.path()).at("level").get<int>(), kLevelsToWin + 1);
+}
+
+TEST(LevelChain, AKilledRunStartsAgainOnTheSameLevelWithTheSameMoneyAndRungs) {
+    TempDir dir;
+    // A game on level 2 with some rungs bought, then the bot plays and earns until it is killed.
+    {
+        const auto first = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "2", "--save-dir", dir.path().string()});
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        auto store = nlohmann::json::parse(ReadFile(dir.path() / "save.json"));
+        auto record = nlohmann::json::parse(store.at("Save").get<std::string>());
+        record["level"] = 2;
+        record["currentStats"]["radius"] = 1.5625;
+        record["currentStats"]["radiusIndex"] = 3;
+        record["currentStats"]["capacityIndex"] = 2;
+        store["Save"] = record.dump();
+        testsupport::WriteFile(dir.path() / "save.json", store.dump());
+    }
+    BackgroundProcess game({HOLEGAME_EXE, "--headless", "--autoplay", "--seed", "4", "--ads", "none", "--events", "--save-dir",
+                            dir.path().string()});
+    ASSERT_TRUE(game.WaitForOutput("\"MoneyEarned\"", std::chrono::seconds(120))) << "the bot earned nothing";
+    game.Signal(SIGTERM);
+    const auto killed = game.Wait();
+    ASSERT_EQ(killed.exitCode, 0) << killed.err;
+    const nlohmann::json saved = StoredRecord(dir.path());
+    EXPECT_EQ(saved.at("level"), 2);
+    EXPECT_GT(saved.at("money").at("significant").get<int>(), 0) << "what the bot earned was saved on the way out";
+
+    const auto again = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "30", "--stats", "--save-dir", dir.path().string()});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto lines = JsonLines(again.out);
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json& stats = lines.back();
+    EXPECT_EQ(stats.at("level"), 2);
+    EXPECT_EQ(stats.at("money").at("significant"), saved.at("money").at("significant"));
+    EXPECT_EQ(stats.at("money").at("power"), saved.at("money").at("power"));
+    const nlohmann::json after = StoredRecord(dir.path());
+    EXPECT_EQ(after.at("currentStats"), saved.at("currentStats"));
+    EXPECT_EQ(after.at("currentStats").at("radiusIndex"), 3);
+    EXPECT_EQ(after.at("currentStats").at("capacityIndex"), 2);
+}
+
+}  // namespace
