@@ -22,6 +22,7 @@
 #include "gameplay/MurnCamera.h"
 #include "gameplay/ParticleBurst.h"
 #include "gameplay/RotationComponent.h"
+#include "gameplay/StreetContent.h"
 
 namespace {
 constexpr std::array<eng::EnumName<PopUpType>, 3> kPopUpTypes{{
@@ -131,4 +132,5 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LightController>("LightController", [](LightController& c, eng::FieldReader& r) {
         r.ComponentReference("light", c.light);
     });
+    RegisterStreetComponents(registry);
 }

@@ -23,6 +23,7 @@
 #include "render/GpuMesh.h"
 #include "render/Letterbox.h"
 #include "render/RenderTarget.h"
+#include "render/RuntimeMeshes.h"
 #include "render/SceneCollector.h"
 #include "render/ShaderProgram.h"
 #include "render/UIRenderer.h"
@@ -118,6 +119,16 @@ private:
     void RenderCameraInto(const Engine& engine, const RenderTarget& target);
 
     std::map<int, std::unique_ptr<RenderTarget>> _renderTextures;  // by interface texture id
+
+    // Run-time meshes (RendererRuntimeMeshes.cpp): staged after the primitives' instances.
+    struct RuntimeStaged {
+        std::vector<Range> ground, above, crossing, casters;
+    };
+    void StageRuntimeMeshes();
+    void DrawRuntimeMeshes(const std::vector<RuntimeMeshItem>& items, const std::vector<Range>& ranges);
+    RuntimeMeshScene _runtimeScene;
+    RuntimeStaged _runtimeStaged;
+    RuntimeMeshCache _runtimeMeshes;
 };
 
 }  // namespace eng::render

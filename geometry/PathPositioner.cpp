@@ -1,0 +1,28 @@
+#include "geometry/PathPositioner.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace Murn::PathCreation {
+
+void PathPositioner::SnapPosition() {
+    PathCreator* creator = pathCreator.Get();
+    if (!creator) {
+        return;
+    }
+    const VertexPath& vp = creator->path();
+    const float d = inverse ? vp.length - distance : distance;
+    const float t = vp.length > 0.0f ? d / vp.length : 0.0f;
+    constexpr EndOfPathInstruction stop = EndOfPathInstruction::Stop;
+    const glm::vec3 local = vp.GetPointAtTime(t, stop) + vp.GetRight(t, stop) * offsetPosition.x + vp.GetNormal(t, stop) * offsetPosition.y;
+    // The path answers in its object's space; the object is placed in the world.
+    const eng::Transform& space = creator->transform();
+    const glm::quat rotation = space.rotation() * vp.GetRotation(t, stop);
+    eng::Transform& self = transform();
+    self.SetRotation(rotation);
+    self.SetPosition(space.TransformPoint(local));
+}
+
+}  // namespace Murn::PathCreation
