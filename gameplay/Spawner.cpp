@@ -36,12 +36,16 @@ void Spawner::Spawn() {
     if (!prefab) {
         return;
     }
-    // Under the level's root, so the stream goes with the level scene.
-    eng::GameObject* object =
-        eng::Instantiate(*prefab, transform().root(), transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // Made in the spawner's scene, so the stream goes with the level, but as a root object of
+    // its own: a spawner switched off must not take its people along.
+    eng::GameObject* object = eng::Instantiate(*prefab, &transform(), transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    object->transform().SetParent(nullptr, true);
     spawnedObjects.emplace_back(object);
     if (Eatable* eatable = object->GetComponent<Eatable>()) {
         eatable->OnLevelStart();
+        // The level's objects took the saved radius from the hole's start event, long before
+        // this one existed; without it the hole would never take it.
+        eatable->SetChangeDistance();
     }
     Murn::PathCreation::PathCreator* path = pathCreator.Get();
     auto* positioner = object->GetComponent<Murn::PathCreation::PathPositioner>();
