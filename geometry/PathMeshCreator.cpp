@@ -27,14 +27,9 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
     return len > 1e-5f ? v / len : glm::vec3(0.0f);
 }
 
-struct Frame {
-    glm::vec3 point, right, normal, direction;
-};
+using Frame = PathFrame;
 
-Frame FrameAt(const VertexPath& path, float d, EndOfPathInstruction eop) {
-    return {path.GetPointAtDistance(d, eop), path.GetRightAtDistance(d, eop), path.GetNormalAtDistance(d, eop),
-            path.GetDirectionAtDistance(d, eop)};
-}
+Frame FrameAt(const VertexPath& path, float d, EndOfPathInstruction eop) { return path.GetFrameAtDistance(d, eop); }
 
 glm::vec3 PlacePoint(const Frame& f, const glm::vec3& v, const glm::vec2& offset) {
     return f.point + f.right * (v.x + offset.x) + f.normal * (v.y + offset.y);

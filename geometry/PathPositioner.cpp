@@ -1,6 +1,7 @@
 #include "geometry/PathPositioner.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -15,11 +16,11 @@ void PathPositioner::SnapPosition() {
     const VertexPath& vp = creator->path();
     const float d = inverse ? vp.length - distance : distance;
     const float t = vp.length > 0.0f ? d / vp.length : 0.0f;
-    constexpr EndOfPathInstruction stop = EndOfPathInstruction::Stop;
-    const glm::vec3 local = vp.GetPointAtTime(t, stop) + vp.GetRight(t, stop) * offsetPosition.x + vp.GetNormal(t, stop) * offsetPosition.y;
+    const PathFrame f = vp.GetFrame(t, EndOfPathInstruction::Stop);
+    const glm::vec3 local = f.point + f.right * offsetPosition.x + f.normal * offsetPosition.y;
     // The path answers in its object's space; the object is placed in the world.
     const eng::Transform& space = creator->transform();
-    const glm::quat rotation = space.rotation() * vp.GetRotation(t, stop);
+    const glm::quat rotation = space.rotation() * glm::quatLookAtLH(f.direction, f.normal);
     eng::Transform& self = transform();
     self.SetRotation(rotation);
     self.SetPosition(space.TransformPoint(local));

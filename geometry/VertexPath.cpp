@@ -159,6 +159,21 @@ glm::vec3 VertexPath::GetRight(float t, EndOfPathInstruction eop) const {
     return SafeNormalize(glm::cross(GetNormal(t, eop), GetDirection(t, eop)));
 }
 
+PathFrame VertexPath::GetFrame(float t, EndOfPathInstruction eop) const {
+    const TimeOnPathData d = GetDataOnPathData(t, eop);
+    const auto a = static_cast<std::size_t>(d.previousIndex);
+    const auto b = static_cast<std::size_t>(d.nextIndex);
+    const float f = d.percentBetweenIndices;
+    PathFrame frame;
+    frame.point = glm::mix(localPoints[a], localPoints[b], f);
+    frame.direction = SafeNormalize(glm::mix(localTangents[a], localTangents[b], f));
+    frame.normal = SafeNormalize(glm::mix(localNormals[a], localNormals[b], f));
+    frame.right = SafeNormalize(glm::cross(frame.normal, frame.direction));
+    return frame;
+}
+
+PathFrame VertexPath::GetFrameAtDistance(float d, EndOfPathInstruction eop) const { return GetFrame(TimeOf(d), eop); }
+
 glm::quat VertexPath::GetRotation(float t, EndOfPathInstruction eop) const {
     return glm::quatLookAtLH(GetDirection(t, eop), GetNormal(t, eop));
 }

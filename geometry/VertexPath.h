@@ -22,6 +22,14 @@ struct TimeOnPathData {
     float percentBetweenIndices = 0.0f;
 };
 
+// Everything the path says about one place on it.
+struct PathFrame {
+    glm::vec3 point{0.0f};
+    glm::vec3 direction{0, 0, 1};
+    glm::vec3 normal{0, 1, 0};
+    glm::vec3 right{1, 0, 0};
+};
+
 struct VertexPathSettings {
     // A new point is placed once the curve has turned this many degrees since the last one.
     float maxAngleError = 1.0f;
@@ -59,6 +67,9 @@ public:
     [[nodiscard]] glm::vec3 GetDirection(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     [[nodiscard]] glm::vec3 GetNormal(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     [[nodiscard]] glm::vec3 GetRight(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    // Point, direction, normal and right at once, from one look-up of the place.
+    [[nodiscard]] PathFrame GetFrame(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] PathFrame GetFrameAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     // Looking along the direction with the normal as up.
     [[nodiscard]] glm::quat GetRotation(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
 
