@@ -231,6 +231,8 @@ def objects(level_number, roads):
         for s, side in ((1, "Right"), (-1, "Left")):
             n = max(2, int(curve.length / 10))
             walk = [curve.offset(curve.length * k / n, s * mid) for k in range(n + 1)]
+            if road.get("loop", False):
+                walk.pop()  # a closed path comes back to its first anchor by itself
             if s < 0:
                 walk.reverse()
             wname = f"{name}Walk{side}"
