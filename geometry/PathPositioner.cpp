@@ -21,9 +21,8 @@ void PathPositioner::SnapPosition() {
     // The path answers in its object's space; the object is placed in the world.
     const eng::Transform& space = creator->transform();
     const glm::quat rotation = space.rotation() * glm::quatLookAtLH(f.direction, f.normal);
-    eng::Transform& self = transform();
-    self.SetRotation(rotation);
-    self.SetPosition(space.TransformPoint(local));
+    // Rotation and position in one change: walkers snap every physics step.
+    transform().SetPositionAndRotation(space.TransformPoint(local), rotation);
 }
 
 }  // namespace Murn::PathCreation
