@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <stdexcept>
 
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
@@ -38,6 +39,12 @@ void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("maxVertexDistance", c.sampling.maxVertexDistance);
         if (c.anchors.size() < 2) {
             r.AddError(r.Context("anchors").Error("a path needs at least two anchors, found " + std::to_string(c.anchors.size())));
+            return;
+        }
+        try {
+            (void)c.path();  // sampled now: a path without length is reported with its file
+        } catch (const std::invalid_argument& e) {
+            r.AddError(r.Context("anchors").Error(e.what()));
         }
     });
     registry.RegisterComponent<eng::MeshFilter>("MeshFilter", [](eng::MeshFilter& c, eng::FieldReader& r) {

@@ -159,6 +159,14 @@ TEST(Startup, BrokenContentExitsWithThreeAndNamesFileObjectAndField) {
         {"fewer level moneys than scenes",
          [](const fs::path& d) { EditJson(d / "settings.json", [](json& s) { s["levelMinMoneys"] = json::array({{{"significant", 1}, {"power", 0}}}); }); },
          {"settings.json", "levelMinMoneys"}},
+        {"path without length",
+         [](const fs::path& d) {
+             EditJson(d / "scenes/Level1.json", [](json& s) { Component(s, "RoadEW", "PathCreator")["anchors"] = json::array({{1, 0, 2}, {1, 0, 2}}); });
+         },
+         {"Level1.json", "RoadEW", "anchors"}},
+        {"mesh index past its vertices",
+         [](const fs::path& d) { EditJson(d / "meshes/KerbPiece.json", [](json& m) { m["triangles"][0] = 99; }); },
+         {"KerbPiece.json", "99"}},
     };
     for (const Case& c : cases) {
         const auto r = RunOnBrokenCopy(c.breakIt);
