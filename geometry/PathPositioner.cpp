@@ -18,11 +18,18 @@ void PathPositioner::SnapPosition() {
     const float t = vp.length > 0.0f ? d / vp.length : 0.0f;
     const PathFrame f = vp.GetFrame(t, EndOfPathInstruction::Stop);
     const glm::vec3 local = f.point + f.right * offsetPosition.x + f.normal * offsetPosition.y;
-    // The path answers in its object's space; the object is placed in the world.
+    const glm::quat look = glm::quatLookAtLH(f.direction, f.normal);
+    // The path answers in its object's space; the object is placed in the world. Level paths
+    // mostly sit untransformed at the root, where the two spaces are one.
     const eng::Transform& space = creator->transform();
-    const glm::quat rotation = space.rotation() * glm::quatLookAtLH(f.direction, f.normal);
+    const bool identity = !space.parent() && space.localPosition() == glm::vec3(0.0f) &&
+                          space.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && space.localScale() == glm::vec3(1.0f);
     // Rotation and position in one change: walkers snap every physics step.
-    transform().SetPositionAndRotation(space.TransformPoint(local), rotation);
+    if (identity) {
+        transform().SetPositionAndRotation(local, look);
+    } else {
+        transform().SetPositionAndRotation(space.TransformPoint(local), space.rotation() * look);
+    }
 }
 
 }  // namespace Murn::PathCreation
