@@ -135,6 +135,31 @@ TEST_F(PathMeshTest, StretchCoversTheSegmentsOfTheRangeAndLeavesEarlierSlotsEmpt
     EXPECT_NEAR(Result().uv()[3 * 4].y, 1.0f, 1e-3f);
 }
 
+TEST_F(PathMeshTest, StretchOnACurvePutsOneCopyOnEverySegment) {
+    std::vector<glm::vec3> arc;
+    for (int i = 0; i <= 6; ++i) {
+        const float a = static_cast<float>(i) / 6.0f * 1.5707964f;
+        arc.push_back({10.0f * std::cos(a), 0.0f, 10.0f * std::sin(a)});
+    }
+    Make(arc);
+    creator->createType = PathMeshCreator::CreateType::Stretch;
+    creator->ManuelUpdate();
+    const auto& vp = path->path();
+    const eng::Mesh& m = Result();
+    const std::size_t segments = static_cast<std::size_t>(vp.NumPoints() - 1);
+    ASSERT_GT(segments, 6u);
+    ASSERT_EQ(m.vertices().size(), 4 * segments);
+    for (std::size_t a = 0; a < segments; ++a) {
+        // The piece's start edge on the segment's first point, its end edge on the next,
+        // half a unit either side of the curve.
+        const glm::vec3 from = vp.localPoints[a], to = vp.localPoints[a + 1];
+        EXPECT_NEAR(glm::length((m.vertices()[4 * a] + m.vertices()[4 * a + 1]) * 0.5f - from), 0.0f, 1e-3f) << a;
+        EXPECT_NEAR(glm::length((m.vertices()[4 * a + 2] + m.vertices()[4 * a + 3]) * 0.5f - to), 0.0f, 1e-3f) << a;
+        EXPECT_NEAR(glm::length(m.vertices()[4 * a + 1] - m.vertices()[4 * a]), 1.0f, 1e-3f) << a;
+        EXPECT_GT(std::hypot(m.vertices()[4 * a + 1].x, m.vertices()[4 * a + 1].z), std::hypot(from.x, from.z)) << "right is outward";
+    }
+}
+
 TEST_F(PathMeshTest, AChangedPathRebuildsWhileAutoUpdateIsOn) {
     Make({{0, 0, 0}, {0, 0, 10}});
     creator->count = 10;
