@@ -6,8 +6,8 @@ levelgen.py hands over the level's roads: a list of dicts
 
 Each road becomes a path object (PathCreator through its points) with children that lay meshes
 along it: the carriageway and the kerbs stretched over it, centre-line dashes and fences filled
-along it. Kerbs, dashes and fences stop where another road crosses. Walkers follow paths down the
-middle of each pavement (the two sides walk opposite ways), a closed car route runs up one lane
+along it. Kerbs, dashes and fences stop where another road crosses. Walkers follow paths along
+each pavement (the two sides walk opposite ways), a closed car route runs up one lane
 of the longest road and back down the other, and spawners keep both streams coming.
 
 The walker and car templates (Walker*, Driver*, TrailerTruck) are written here from the
@@ -226,8 +226,9 @@ def objects(level_number, roads):
         path["children"] = kids
         objs.append(path)
 
-        # Walkers down the middle of each pavement, the two sides in opposite directions.
-        mid = w / 2 + pave / 2
+        # Walkers along each pavement, a little outside its middle (where the street furniture
+        # leaves room), the two sides in opposite directions.
+        mid = w / 2 + pave * 0.6
         for s, side in ((1, "Right"), (-1, "Left")):
             n = max(2, int(curve.length / 10))
             walk = [curve.offset(curve.length * k / n, s * mid) for k in range(n + 1)]
