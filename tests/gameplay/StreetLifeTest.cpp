@@ -101,6 +101,7 @@ TEST_F(StreetTest, WalkersLoopAlongTheirPathAndCarsDriveUntilTheHoleTouchesThem)
     PathCreator* path = MakePath({{20, 0, 20}, {20, 0, 120}});
     eng::GameObject* walker = world.Spawn("Walker", {20, 0, 20});
     auto* positioner = walker->GetComponent<PathPositioner>();
+    ASSERT_NE(positioner, nullptr);
     positioner->pathCreator = path;
     positioner->distance = 99.9f;
     const float step = Setting::Instance->humanSpeed * world.engine.fixedDeltaTime;
@@ -113,6 +114,7 @@ TEST_F(StreetTest, WalkersLoopAlongTheirPathAndCarsDriveUntilTheHoleTouchesThem)
     PathCreator* road = MakePath({{-20, 0, -12}, {0, 0, -12}});
     eng::GameObject* car = world.Spawn("Driver", {-20, 0, -12});
     auto* carPositioner = car->GetComponent<PathPositioner>();
+    ASSERT_NE(carPositioner, nullptr);
     carPositioner->pathCreator = road;
     EXPECT_TRUE(car->GetComponent<eng::Rigidbody>()->isKinematic());
     ASSERT_TRUE(world.RunUntil([&] { return car->GetComponent<CarMovement>() == nullptr; }, 4.0f));
