@@ -31,6 +31,7 @@
 #include "framework/InputManager.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "gameplay/GameplayContent.h"
+#include "geometry/GeometryContent.h"
 #include "levels/LevelsContent.h"
 #include "services/ServiceSettings.h"
 #include "services/ServicesContent.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
 void RegisterGameAssets(eng::ContentLibrary& library) {
     RegisterCoreAssets(library);
     RegisterServiceAssets(library);
+    RegisterGeometryAssets(library);
     library.RegisterAssetType<eng::PhysicsLayers>("PhysicsLayers", [](const nlohmann::json& doc, const std::string& file) {
         return eng::PhysicsLayers::LoadFromJson(doc, file);
     });

@@ -114,9 +114,12 @@ void Eatable::Collect() {
     const bool listed = std::any_of(remaining.begin(), remaining.end(), [this](const auto& r) { return r.Get() == gameObject(); });
     if (listed) {
         levels->RemoveEatable(gameObject());
-        if (HoleController* hole = _hole.Get()) {
-            hole->collectedObjects.emplace_back(gameObject());
-        }
+    }
+    // Objects a spawner made after the level loaded are no part of the level's progress, but
+    // they fill the hole like any other: they go to the grinder too, or their share of the
+    // capacity would never be given back.
+    if (HoleController* hole = _hole.Get()) {
+        hole->collectedObjects.emplace_back(gameObject());
     }
     const float progress = remaining.empty() || levels->levelEatableCount <= 0
                                ? 1.0f

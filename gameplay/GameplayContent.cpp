@@ -28,6 +28,7 @@
 #include "gameplay/BuffManager.h"
 #include "gameplay/PlayerIndicator.h"
 #include "gameplay/RotationComponent.h"
+#include "gameplay/StreetContent.h"
 
 namespace {
 constexpr std::array<eng::EnumName<PopUpType>, 3> kPopUpTypes{{
@@ -158,4 +159,5 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("show", c.show);
         r.OptionalField("color", c.color);
     });
+    RegisterStreetComponents(registry);
 }

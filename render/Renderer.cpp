@@ -79,6 +79,7 @@ void Renderer::StageInstances() {
         _staged.transparent.push_back({_staging.size(), 1});
         _staging.push_back(item.instance);
     }
+    StageRuntimeMeshes();
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     const std::size_t bytes = std::max<std::size_t>(_staging.size(), 1) * sizeof(Instance);
     if (_staging.size() > _instanceCapacity) {
@@ -144,7 +145,8 @@ void Renderer::ShadowPass() {
         }
         DrawRange(mesh, _staged.casters[m]);
     }
-    glDisable(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);  // run-time meshes (roads, fences) are open surfaces
+    DrawRuntimeMeshes(_runtimeScene.casters, _runtimeStaged.casters);
     _stats.shadowDrawCalls += _stats.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -226,6 +228,7 @@ void Renderer::ScenePass(const Target& target) {
     // 2. The ground, cut where the hole is.
     SetStencil(GL_NOTEQUAL);
     DrawMeshes(_staged.ground);
+    DrawRuntimeMeshes(_runtimeScene.ground, _runtimeStaged.ground);
 
     // 3. The inside of the hole, seen only through its opening.
     if (!_staged.interiors.empty()) {
@@ -252,13 +255,16 @@ void Renderer::ScenePass(const Target& target) {
     // hole, cut at ground level elsewhere.
     SetStencil(GL_ALWAYS);
     DrawMeshes(_staged.above);
+    DrawRuntimeMeshes(_runtimeScene.above, _runtimeStaged.above);
     SetStencil(GL_EQUAL);
     DrawMeshes(_staged.crossing);
+    DrawRuntimeMeshes(_runtimeScene.crossing, _runtimeStaged.crossing);
     SetStencil(GL_NOTEQUAL);
     _meshProgram.Set("uClipBelowGround", 1);
     for (int m = 0; m < kPrimitiveMeshCount; ++m) {
         DrawRange(static_cast<PrimitiveMesh>(m), _staged.crossing[m]);
     }
+    DrawRuntimeMeshes(_runtimeScene.crossing, _runtimeStaged.crossing);
     _meshProgram.Set("uClipBelowGround", 0);
 
     // 4b. Textures over their meshes (the paint); then the mesh program and shadow map again.
@@ -302,7 +308,7 @@ void Renderer::ScenePass(const Target& target) {
 
 void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& target) {
     _stats = {};
-    CollectScene(engine, _motion, _scene);
+    CollectScene(engine, _motion, _scene, &_runtimeScene);
     _painted->Collect(engine, _motion);
     _stats.renderers = _scene.rendererCount;
     _shadowsThisFrame = _shadowsAllowed && _scene.camera.present && _scene.light.present && _scene.light.shadows;
@@ -315,6 +321,7 @@ void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& 
         ShadowPass();
     }
     ScenePass(target);
+    _runtimeMeshes.EndFrame();
     if (ui) {
         _stats.uiDrawCalls = _ui->Draw(ui->quads, target.flipY);
         _stats.drawCalls += _stats.uiDrawCalls;

@@ -25,6 +25,7 @@
 #include "render/Letterbox.h"
 #include "render/PaintedMeshes.h"
 #include "render/RenderTarget.h"
+#include "render/RuntimeMeshes.h"
 #include "render/SceneCollector.h"
 #include "render/ShaderProgram.h"
 #include "render/TexturePassRenderer.h"
@@ -129,6 +130,16 @@ private:
     std::unique_ptr<DebugLineRenderer> _debugLines;
     // The GL texture of any texture id: a render texture of this renderer or an image.
     GLuint TextureOf(int id);
+
+    // Run-time meshes (RendererRuntimeMeshes.cpp): staged after the primitives' instances.
+    struct RuntimeStaged {
+        std::vector<Range> ground, above, crossing, casters;
+    };
+    void StageRuntimeMeshes();
+    void DrawRuntimeMeshes(const std::vector<RuntimeMeshItem>& items, const std::vector<Range>& ranges);
+    RuntimeMeshScene _runtimeScene;
+    RuntimeStaged _runtimeStaged;
+    RuntimeMeshCache _runtimeMeshes;
 };
 
 }  // namespace eng::render

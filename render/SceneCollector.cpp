@@ -7,8 +7,10 @@
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/MeshFilter.h"
 #include "engine/physics/Rigidbody.h"
 #include "render/MotionInterpolator.h"
+#include "render/RuntimeMeshes.h"
 
 namespace eng::render {
 
@@ -72,8 +74,12 @@ float LargestAxisScale(const glm::mat4& m) {
 
 }  // namespace
 
-void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& out) {
+void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& out, RuntimeMeshScene* runtime) {
     out.Clear();
+    if (runtime) {
+        runtime->Clear();
+    }
+    const bool anyFilters = MeshFilter::LiveCount() > 0;
     CollectCamera(motion, out.camera);
     CollectLight(out.light);
 
@@ -89,6 +95,12 @@ void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& 
         }
         const int mesh = MeshIndex(r->mesh);
         Instance inst{model, r->color, glm::vec4(r->receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f)};
+        if (anyFilters && r->gameObject()->GetComponent<MeshFilter>()) {
+            if (runtime) {
+                CollectRuntimeMesh(*r, inst, *runtime);
+            }
+            continue;
+        }
 
         if (r->holeInterior) {
             // A cylinder opens at its top cap; other meshes where their origin is.

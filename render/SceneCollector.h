@@ -29,6 +29,7 @@
 namespace eng::render {
 
 class MotionInterpolator;
+struct RuntimeMeshScene;
 
 // One drawn copy of a mesh, laid out as the instance attributes of the mesh shader.
 struct Instance {
@@ -90,7 +91,8 @@ inline constexpr float kGroundTolerance = 0.05f;
 
 // Fills `out` from the engine's enabled MeshRenderers, the current camera and light.
 // `motion` may be null (no interpolation); otherwise what moves in physics steps (transforms
-// with a Rigidbody, the camera) is tracked in it and drawn where it says.
-void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& out);
+// with a Rigidbody, the camera) is tracked in it and drawn where it says. Renderers that draw
+// a run-time mesh go to `runtime` (left out when it is null).
+void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& out, RuntimeMeshScene* runtime = nullptr);
 
 }  // namespace eng::render

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -37,6 +38,45 @@ TEST(Startup, ShippedContentPassesTheCheck) {
     EXPECT_NE(r.out.find("scene 'Game'"), std::string::npos);
 }
 
+// Names of the first level's objects that walk or drive along a path (and whatever rides on
+// them), as the scene and the templates name them: they never come to rest.
+std::set<std::string> PathMovers() {
+    auto moves = [](const json& object) {
+        std::function<bool(const json&)> any = [&any](const json& o) {
+            for (const auto& c : o.value("components", json::array())) {
+                const std::string type = c.value("type", "");
+                if (type == "Human" || type == "CarMovement" || type == "TrailerComponent") {
+                    return true;
+                }
+            }
+            for (const auto& child : o.value("children", json::array())) {
+                if (any(child)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        return any(object);
+    };
+    std::set<std::string> movers;
+    for (const auto& entry : fs::directory_iterator(kContent / "templates")) {
+        const json t = json::parse(ReadFile(entry.path()));
+        if (moves(t)) {
+            movers.insert(t.value("name", entry.path().stem().string()));
+            for (const auto& child : t.value("children", json::array())) {
+                movers.insert(child.value("name", ""));
+            }
+        }
+    }
+    const json level = json::parse(ReadFile(kContent / "scenes" / "Level1.json"));
+    for (const auto& o : level["objects"]) {
+        if (movers.count(o.value("template", "")) != 0) {
+            movers.insert(o.value("name", ""));
+        }
+    }
+    return movers;
+}
+
 TEST(Startup, GameInitThenLevelLoadThenTheLevelsObjectsComeToRest) {
     TempDir save;
     const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "300", "--events", "--stats", "--ads", "instant", "--save-dir",
@@ -50,10 +90,11 @@ TEST(Startup, GameInitThenLevelLoadThenTheLevelsObjectsComeToRest) {
     const json& stats = lines.back();
     ASSERT_TRUE(stats.contains("objects"));
     ASSERT_FALSE(stats["objects"].empty());
+    const std::set<std::string> movers = PathMovers();
     for (const auto& o : stats["objects"]) {
         EXPECT_LT(o["position"][1].get<double>(), 60.0) << o;  // nothing flew off or floats up
         EXPECT_GT(o["position"][1].get<double>(), -1.0) << o;  // and nothing fell through the ground
-        if (o.contains("asleep")) {
+        if (o.contains("asleep") && movers.count(o["name"].get<std::string>()) == 0) {
             EXPECT_TRUE(o["asleep"].get<bool>()) << o;  // five seconds is time enough to settle
         }
     }
@@ -118,6 +159,14 @@ TEST(Startup, BrokenContentExitsWithThreeAndNamesFileObjectAndField) {
         {"fewer level moneys than scenes",
          [](const fs::path& d) { EditJson(d / "settings.json", [](json& s) { s["levelMinMoneys"] = json::array({{{"significant", 1}, {"power", 0}}}); }); },
          {"settings.json", "levelMinMoneys"}},
+        {"path without length",
+         [](const fs::path& d) {
+             EditJson(d / "scenes/Level1.json", [](json& s) { Component(s, "RoadEW", "PathCreator")["anchors"] = json::array({{1, 0, 2}, {1, 0, 2}}); });
+         },
+         {"Level1.json", "RoadEW", "anchors"}},
+        {"mesh index past its vertices",
+         [](const fs::path& d) { EditJson(d / "meshes/KerbPiece.json", [](json& m) { m["triangles"][0] = 99; }); },
+         {"KerbPiece.json", "99"}},
     };
     for (const Case& c : cases) {
         const auto r = RunOnBrokenCopy(c.breakIt);

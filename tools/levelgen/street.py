@@ -3,12 +3,269 @@
 levelgen.py hands over the level's roads: a list of dicts
   {"name": str, "points": [[x, z], ...] centre-line control points on the ground,
    "width": carriageway width, "pavement": pavement width on each side, "loop": bool}.
+
+Each road becomes a path object (PathCreator through its points) with children that lay meshes
+along it: the carriageway and the kerbs stretched over it, centre-line dashes and fences filled
+along it. Kerbs, dashes and fences stop where another road crosses. Walkers follow paths along
+each pavement (the two sides walk opposite ways), a closed car route runs up one lane
+of the longest road and back down the other, and spawners keep both streams coming.
+
+The walker and car templates (Walker*, Driver*, TrailerTruck) are written here from the
+Person*/Car*/Van looks that levelgen.py has just written.
 """
+import json, math, os, random
 
 # When True, the road surfaces come from objects() and levelgen.py draws no flat road planes.
-DRAWS_ROADS = False
+DRAWS_ROADS = True
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+ROAD = [0.333, 0.345, 0.373, 1.0]
+KERB = [0.85, 0.86, 0.88, 1.0]
+LINE = [0.984, 0.984, 0.984, 1.0]
+FENCE = [0.96, 0.96, 0.94, 1.0]
+WALKERS = ["Walker", "Walker2", "Walker3", "Walker4", "Walker5", "Walker6"]
+DRIVERS = ["Driver", "Driver2", "Driver3", "Driver4", "Driver5", "Driver6"]
+CONTROL_LENGTH = 0.3  # the path component's default: where automatic controls sit
+
+
+# ---- the curve, as the path component draws it (anchors with automatic controls)
+
+def _norm(v):
+    l = math.hypot(v[0], v[1])
+    return (v[0] / l, v[1] / l) if l > 1e-5 else (0.0, 0.0)
+
+
+def _bezier(anchors, closed):
+    n = len(anchors)
+    ctrl = []
+    for i, a in enumerate(anchors):
+        has_prev, has_next = closed or i > 0, closed or i + 1 < n
+        prev, nxt = anchors[(i - 1) % n], anchors[(i + 1) % n]
+        d = [0.0, 0.0]; pd = nd = 0.0
+        if has_prev:
+            u = _norm((prev[0] - a[0], prev[1] - a[1])); d[0] += u[0]; d[1] += u[1]; pd = math.dist(prev, a)
+        if has_next:
+            u = _norm((nxt[0] - a[0], nxt[1] - a[1])); d[0] -= u[0]; d[1] -= u[1]; nd = math.dist(nxt, a)
+        d = _norm(d)
+        if d == (0.0, 0.0):
+            d = _norm((prev[0] - a[0], prev[1] - a[1]))
+        ctrl.append([(a[0] + d[0] * pd * CONTROL_LENGTH, a[1] + d[1] * pd * CONTROL_LENGTH),
+                     (a[0] - d[0] * nd * CONTROL_LENGTH, a[1] - d[1] * nd * CONTROL_LENGTH)])
+    if not closed:
+        ctrl[0][1] = tuple(anchors[0][k] + (ctrl[1][0][k] - anchors[0][k]) * 0.5 for k in (0, 1))
+        ctrl[-1][0] = tuple(anchors[-1][k] + (ctrl[-2][1][k] - anchors[-1][k]) * 0.5 for k in (0, 1))
+    segs = []
+    for i in range(n if closed else n - 1):
+        segs.append((anchors[i], ctrl[i][1], ctrl[(i + 1) % n][0], anchors[(i + 1) % n]))
+    return segs
+
+
+def _eval(s, t):
+    u = 1 - t
+    return tuple(u * u * u * s[0][k] + 3 * u * u * t * s[1][k] + 3 * u * t * t * s[2][k] + t * t * t * s[3][k] for k in (0, 1))
+
+
+class Curve:
+    """The road's centre line sampled densely: points, directions and the length along it."""
+
+    def __init__(self, anchors, closed):
+        self.pts = []
+        for s in _bezier(anchors, closed):
+            steps = 200
+            for k in range(0 if not self.pts else 1, steps + 1):
+                self.pts.append(_eval(s, k / steps))
+        self.cum = [0.0]
+        for a, b in zip(self.pts, self.pts[1:]):
+            self.cum.append(self.cum[-1] + math.dist(a, b))
+        self.length = self.cum[-1]
+
+    def at(self, d):
+        d = max(0.0, min(self.length, d))
+        i = max(0, min(len(self.pts) - 2, next((j for j, c in enumerate(self.cum) if c > d), len(self.cum) - 1) - 1))
+        span = self.cum[i + 1] - self.cum[i]
+        f = (d - self.cum[i]) / span if span > 0 else 0.0
+        a, b = self.pts[i], self.pts[i + 1]
+        p = (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
+        fwd = _norm((b[0] - a[0], b[1] - a[1]))
+        return p, fwd, (fwd[1], -fwd[0])  # point, direction, right (up x direction)
+
+    def offset(self, d, side):
+        p, _, r = self.at(d)
+        return (p[0] + r[0] * side, p[1] + r[1] * side)
+
+    def distance_to(self, q):
+        return min(math.dist(p, q) for p in self.pts[::4])
+
+
+def _free_ranges(road, curve, others, side, clearance, step=0.5):
+    """Fractions (start, end) of the road's length where the line at `side` keeps clear of the
+    other roads by their half width plus `clearance`."""
+    free, start = [], None
+    n = max(2, int(curve.length / step))
+    for k in range(n + 1):
+        d = curve.length * k / n
+        q = curve.offset(d, side)
+        ok = all(c.distance_to(q) > o["width"] / 2 + clearance(o) for o, c in others)
+        if ok and start is None:
+            start = d
+        if (not ok or k == n) and start is not None:
+            end = d if ok else curve.length * (k - 1) / n
+            if end - start > 1.0:
+                free.append((round(start / curve.length, 4), round(end / curve.length, 4)))
+            start = None
+    return free
+
+
+# ---- templates
+
+_templates_written = False
+
+
+def _load(name):
+    return json.load(open(f'{ROOT}/templates/{name}.json'))
+
+
+def _write(name, t):
+    json.dump(t, open(f'{ROOT}/templates/{name}.json', 'w'), indent=1)
+
+
+def _walker_animator(name):
+    legs, body = f"{name}/Legs", f"{name}/Body"
+    return {"type": "Animator", "defaultState": "Idle", "states": [
+        {"name": "Idle", "loop": True, "tracks": [
+            {"target": "Legs", "property": "scale", "keys": [[0, 0.4, 0.25, 0.35]]},
+            {"target": "Body", "property": "scale", "keys": [[0, 0.5, 0.3, 0.4], [1.0, 0.5, 0.31, 0.4], [2.0, 0.5, 0.3, 0.4]]}]},
+        {"name": "Walking (2)", "loop": True, "tracks": [
+            {"target": "Legs", "property": "scale", "keys": [[0, 0.4, 0.25, 0.35], [0.25, 0.32, 0.24, 0.5], [0.5, 0.4, 0.25, 0.35]]},
+            {"target": "Body", "property": "scale", "keys": [[0, 0.5, 0.3, 0.4], [0.25, 0.5, 0.29, 0.4], [0.5, 0.5, 0.3, 0.4]]}]},
+        {"name": "Falling", "loop": False, "tracks": [
+            {"target": "Body", "property": "scale", "keys": [[0, 0.5, 0.3, 0.4], [0.3, 0.75, 0.34, 0.4]]},
+            {"target": "Legs", "property": "scale", "keys": [[0, 0.4, 0.25, 0.35], [0.3, 0.45, 0.2, 0.45]]}]}]}
+
+
+def _write_templates():
+    global _templates_written
+    if _templates_written:
+        return
+    _templates_written = True
+    for i, walker in enumerate(WALKERS):
+        t = _load("Person" if i == 0 else f"Person{i + 1}")
+        t["name"] = walker
+        t["components"] += [{"type": "PathPositioner", "pathCreator": None}, _walker_animator(walker),
+                            {"type": "Human", "animator": walker}]
+        _write(walker, t)
+    for i, driver in enumerate(DRIVERS):
+        t = _load("Car" if i == 0 else f"Car{i + 1}")
+        t["name"] = driver
+        t["components"] += [{"type": "PathPositioner", "pathCreator": None}, {"type": "CarMovement"}]
+        _write(driver, t)
+    # A van pulling a trailer that swings behind it on the bends.
+    van = _load("Van")
+    van["name"] = "TrailerTruck"
+    van["components"] += [{"type": "PathPositioner", "pathCreator": None}, {"type": "CarMovement"}]
+    trailer = {"name": "Trailer", "position": [0, 0, -1.9], "components": [
+        {"type": "BoxCollider", "size": [0.8, 0.7, 1.5], "center": [0, 0.35, 0]},
+        {"type": "Rigidbody", "mass": 6, "angularDrag": 0.5},
+        {"type": "Eatable", "money": {"significant": 12, "power": 0}, "minRadius": 1.1, "color": [0.95, 0.6, 0.2, 1.0],
+         "sleepAtStart": True, "bound": [0.8, 0.7, 1.5]},
+        {"type": "TrailerComponent", "moveTowardValue": 1.5}],
+        "children": [
+            {"name": "Bed", "position": [0, 0.4, -0.1], "scale": [0.8, 0.5, 1.4],
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.95, 0.6, 0.2, 1.0]}]},
+            {"name": "Hitch", "position": [0, 0.2, 0.75], "scale": [0.1, 0.1, 0.4],
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.2, 0.2, 0.2, 1.0]}]},
+            {"name": "Wheel", "position": [0, 0.12, -0.2], "rotation": [0, 0, 90], "scale": [0.25, 0.45, 0.25],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.12, 0.13, 0.15, 1.0]}]}]}
+    van["children"].append(trailer)
+    _write("TrailerTruck", van)
+
+
+# ---- scene objects
+
+def _strip(name, path, mesh, color, y, create="Stretch", scale=(1, 1, 1), offset=(0, 0), ground=True, rng=None, **fill):
+    c = {"type": "PathMeshCreator", "pathCreator": path, "meshFilter": None, "createType": create, "sourceMesh": mesh,
+         "offset": [round(offset[0], 3), round(offset[1] + y, 4)], "meshScale": list(scale)}
+    if rng:
+        c["range"] = list(rng)
+    c.update(fill)
+    r = {"type": "MeshRenderer", "color": color}
+    if ground:
+        r["isGround"] = True
+    else:
+        r["receiveShadows"] = True
+    return {"name": name, "components": [{"type": "MeshFilter", "mesh": None}, r, c]}
+
+
+def _path(name, anchors, closed, y=0.0):
+    return {"name": name, "components": [{"type": "PathCreator", "anchors": [[round(p[0], 3), y, round(p[1], 3)] for p in anchors],
+                                          "closed": closed, "maxAngleError": 2.0}]}
 
 
 def objects(level_number, roads):
     """Returns the level's street-life scene objects."""
-    return []
+    _write_templates()
+    rnd = random.Random(1000 + level_number)
+    curves = [Curve([tuple(p) for p in r["points"]], r.get("loop", False)) for r in roads]
+    objs = []
+    for i, (road, curve) in enumerate(zip(roads, curves)):
+        name, w, pave = road["name"], road["width"], road["pavement"]
+        others = [(o, c) for j, (o, c) in enumerate(zip(roads, curves)) if j != i]
+        path = _path(name, road["points"], road.get("loop", False))
+        kids = [_strip("Surface", name, "RoadPiece", ROAD, 0.006 + 0.001 * i, scale=(w, 1, 1))]
+        for s, side in ((-1, "Left"), (1, "Right")):
+            for k, rng in enumerate(_free_ranges(road, curve, others, s * w / 2, lambda o: o["pavement"] + 0.2)):
+                kids.append(_strip(f"Kerb{side}{k}", name, "KerbPiece", KERB, 0.0, scale=(0.3, 0.14, 1), offset=(s * (w / 2 + 0.15), 0), rng=rng))
+            for k, rng in enumerate(_free_ranges(road, curve, others, s * (w / 2 + pave + 0.2), lambda o: o["pavement"] + 1.0)):
+                usable = (rng[1] - rng[0]) * curve.length
+                kids.append(_strip(f"Fence{side}{k}", name, "FencePiece", FENCE, 0.0, create="Fill", offset=(s * (w / 2 + pave + 0.2), 0),
+                                   ground=False, rng=rng, count=int(usable / 2) + 1, interval=0))
+        for k, rng in enumerate(_free_ranges(road, curve, others, 0.0, lambda o: 0.5)):
+            usable = (rng[1] - rng[0]) * curve.length
+            kids.append(_strip(f"Line{k}", name, "LineMark", LINE, 0.012 + 0.001 * i, create="Fill", scale=(0.25, 1, 2),
+                               rng=rng, count=int(usable / 4) + 1, interval=2))
+        path["children"] = kids
+        objs.append(path)
+
+        # Walkers along each pavement, a little outside its middle (where the street furniture
+        # leaves room), the two sides in opposite directions.
+        mid = w / 2 + pave * 0.6
+        for s, side in ((1, "Right"), (-1, "Left")):
+            n = max(2, int(curve.length / 10))
+            walk = [curve.offset(curve.length * k / n, s * mid) for k in range(n + 1)]
+            if road.get("loop", False):
+                walk.pop()  # a closed path comes back to its first anchor by itself
+            if s < 0:
+                walk.reverse()
+            wname = f"{name}Walk{side}"
+            objs.append(_path(wname, walk, road.get("loop", False)))
+            wcurve = Curve(walk, road.get("loop", False))
+            for k in range(2):
+                d = wcurve.length * (0.2 + 0.45 * k + rnd.uniform(-0.05, 0.05))
+                p = wcurve.at(d)[0]
+                objs.append({"template": rnd.choice(WALKERS), "name": f"{wname} Walker ({k + 1})", "position": [round(p[0], 2), 0, round(p[1], 2)],
+                             "components": [{"type": "PathPositioner", "pathCreator": wname, "distance": round(d, 2)}]})
+            start = walk[0]
+            objs.append({"name": f"{wname}Spawner", "position": [round(start[0], 2), 0, round(start[1], 2)], "components": [
+                {"type": "Spawner", "prefab": rnd.choice(WALKERS), "spawnTime": 3.0 + rnd.uniform(0, 1.5), "pathCreator": wname, "maxSpawnCount": 3}]})
+
+    # One car route: up the right lane of the longest road and back down the other, turning
+    # round short of its ends.
+    if roads:
+        k = max(range(len(roads)), key=lambda j: curves[j].length)
+        road, curve = roads[k], curves[k]
+        lane = road["width"] * 0.19
+        margin = min(6.0, curve.length * 0.1)
+        n = max(2, int((curve.length - 2 * margin) / 8))
+        ds = [margin + (curve.length - 2 * margin) * j / n for j in range(n + 1)]
+        route = [curve.offset(d, lane) for d in ds] + [curve.offset(d, -lane) for d in reversed(ds)]
+        rname = f"{road['name']}CarRoute"
+        objs.append(_path(rname, route, True))
+        rcurve = Curve(route, True)
+        for j, template in enumerate([rnd.choice(DRIVERS), "TrailerTruck"]):
+            d = rcurve.length * (0.3 + 0.5 * j)
+            p = rcurve.at(d)[0]
+            objs.append({"template": template, "name": f"{rname} {template} ({j + 1})", "position": [round(p[0], 2), 0, round(p[1], 2)],
+                         "components": [{"type": "PathPositioner", "pathCreator": rname, "distance": round(d, 2)}]})
+        objs.append({"name": f"{rname}Spawner", "position": [round(route[0][0], 2), 0, round(route[0][1], 2)], "components": [
+            {"type": "Spawner", "prefab": rnd.choice(DRIVERS), "spawnTime": 6.0, "pathCreator": rname, "maxSpawnCount": 3}]})
+    return objs

@@ -1,0 +1,181 @@
+// Street life and road meshes in the first level: building every road mesh of the level once,
+// and one game frame of one physics step with 100 walkers and 30 cars added on the level's
+// walks and car route (Arg 1) against the same level with every walker, car and spawner
+// switched off (Arg 0).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/GameContent.h"
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "core/RemoteManager.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Template.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "gameplay/BoosterState.h"
+#include "gameplay/CarMovement.h"
+#include "gameplay/GameplayHooks.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/Human.h"
+#include "gameplay/Spawner.h"
+#include "geometry/PathCreator.h"
+#include "geometry/PathMeshCreator.h"
+#include "geometry/PathPositioner.h"
+#include "platform/AdvertisementManager.h"
+#include "services/AdManager.h"
+#include "services/VibrationManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Murn::PathCreation::PathCreator;
+using Murn::PathCreation::PathMeshCreator;
+using Murn::PathCreation::PathPositioner;
+
+// The shipped content and the first level loaded and started, for as long as it lives.
+class LevelRun {
+public:
+    LevelRun() : saveDir(fs::temp_directory_path() / ("holegame-bench-street-" + std::to_string(getpid()))) {
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        eng::Log::SetQuiet(true);
+        RegisterGameComponents();
+        RegisterGameAssets(library);
+        std::vector<std::string> checked;
+        ok = LoadAndCheckContent(library, fs::path(HOLE_CONTENT_DIR), errors, checked);
+        if (!ok) {
+            return;
+        }
+        GameManager::ResetStatics();
+        RemoteManager::ResetDefaults();
+        AdManager::ResetStatics();
+        VibrationManager::ResetStatics();
+        GameplayHooks::Reset();
+        BoosterState::Reset();
+        TavoniGames::Advertisements::NQAdvertisementManager::Instance()->SetProvider(TavoniGames::Advertisements::AdProvider::None);
+        eng::Random::Seed(7);
+        store = std::make_unique<eng::KeyValueStore>(saveDir / eng::KeyValueStore::DefaultFileName);
+        store->Load();
+        Murn::DataManager::Reset();
+        Murn::DataManager::SetStore(store.get());
+        engine = std::make_unique<eng::Engine>();
+        physics = std::make_unique<eng::PhysicsWorld>(engine.get());
+        physics->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
+        eng::ContentLibrary::SetCurrent(&library);
+        library.RegisterScenes(*engine);
+        engine->LoadSceneAsync(0);
+        for (int i = 0; i < 200 && !engine->FindObjectOfType<HoleController>(); ++i) {
+            engine->Frame(0.02f);
+        }
+        GameManager::OnLevelStart();
+    }
+    ~LevelRun() {
+        if (engine) {
+            engine->Quit();
+        }
+        physics.reset();
+        engine.reset();
+        eng::ContentLibrary::SetCurrent(nullptr);
+        Murn::DataManager::SetStore(nullptr);
+        Murn::DataManager::Reset();
+        GameplayHooks::Reset();
+        eng::Log::SetQuiet(false);
+        fs::remove_all(saveDir);
+    }
+
+    fs::path saveDir;
+    eng::ContentLibrary library;
+    std::vector<std::string> errors;
+    bool ok = false;
+    std::unique_ptr<eng::KeyValueStore> store;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::PhysicsWorld> physics;
+};
+
+void BM_BuildLevelRoadMeshes(benchmark::State& state) {
+    LevelRun run;
+    if (!run.ok) {
+        state.SkipWithError(run.errors.empty() ? "content broken" : run.errors.front().c_str());
+        return;
+    }
+    const std::vector<PathMeshCreator*> tools = run.engine->FindObjectsOfType<PathMeshCreator>();
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        vertices = 0;
+        for (PathMeshCreator* tool : tools) {
+            tool->ManuelUpdate();
+            vertices += tool->mesh ? tool->mesh->vertices().size() : 0;
+        }
+        benchmark::DoNotOptimize(vertices);
+    }
+    state.counters["tools"] = static_cast<double>(tools.size());
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_BuildLevelRoadMeshes)->Unit(benchmark::kMicrosecond);
+
+eng::GameObject* PutOnPath(LevelRun& run, const std::string& templateName, PathCreator* path, float fraction) {
+    eng::GameObject* go = eng::Instantiate(run.library.GetTemplate(templateName), nullptr, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    auto* positioner = go->GetComponent<PathPositioner>();
+    positioner->pathCreator = path;
+    positioner->distance = fraction * path->path().length;
+    positioner->SnapPosition();
+    return go;
+}
+
+void BM_StreetLifeFrame(benchmark::State& state) {
+    LevelRun run;
+    if (!run.ok) {
+        state.SkipWithError(run.errors.empty() ? "content broken" : run.errors.front().c_str());
+        return;
+    }
+    eng::Engine& engine = *run.engine;
+    for (Spawner* s : engine.FindObjectsOfType<Spawner>()) {
+        s->gameObject()->SetActive(false);
+    }
+    for (Human* h : engine.FindObjectsOfType<Human>()) {
+        h->gameObject()->SetActive(false);
+    }
+    for (CarMovement* c : engine.FindObjectsOfType<CarMovement>()) {
+        c->gameObject()->SetActive(false);
+    }
+    std::vector<PathCreator*> walks, routes;
+    for (PathCreator* p : engine.FindObjectsOfType<PathCreator>()) {
+        const std::string& name = p->gameObject()->name;
+        if (name.find("Walk") != std::string::npos) {
+            walks.push_back(p);
+        } else if (name.find("CarRoute") != std::string::npos) {
+            routes.push_back(p);
+        }
+    }
+    if (state.range(0) == 1) {
+        if (walks.empty() || routes.empty()) {
+            state.SkipWithError("the level has no walks or no car route");
+            return;
+        }
+        for (int i = 0; i < 100; ++i) {
+            PutOnPath(run, "Walker", walks[static_cast<std::size_t>(i) % walks.size()], static_cast<float>(i) / 100.0f);
+        }
+        for (int i = 0; i < 30; ++i) {
+            PutOnPath(run, "Driver", routes[static_cast<std::size_t>(i) % routes.size()], static_cast<float>(i) / 30.0f);
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        engine.Frame(0.02f);
+    }
+    for (auto _ : state) {
+        engine.Frame(0.02f);  // exactly one physics step
+    }
+    state.counters["walkers"] = static_cast<double>(engine.FindObjectsOfType<Human>().size());
+    state.counters["cars"] = static_cast<double>(engine.FindObjectsOfType<CarMovement>().size());
+}
+BENCHMARK(BM_StreetLifeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

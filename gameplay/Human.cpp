@@ -1,0 +1,66 @@
+#include "gameplay/Human.h"
+
+#include <cmath>
+
+#include "core/Setting.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/ColliderLookup.h"
+#include "gameplay/HoleController.h"
+#include "geometry/PathPositioner.h"
+
+const char* Human::StateName(AnimState animState) {
+    switch (animState) {
+        case AnimState::Idle:
+            return "Idle";
+        case AnimState::Walk:
+            return "Walking (2)";
+        case AnimState::Fall:
+            return "Falling";
+    }
+    return "Idle";
+}
+
+void Human::SetAnimator(AnimState animState) {
+    eng::Animator* anim = animator.Get();
+    if (!anim) {
+        return;
+    }
+    const char* name = StateName(animState);
+    if (anim->CurrentState() != name || !anim->IsPlaying()) {
+        anim->Play(name);
+    }
+}
+
+void Human::OnEnable() {
+    _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
+    _pathPositioner = gameObject()->GetComponent<Murn::PathCreation::PathPositioner>();
+    if (eng::Rigidbody* body = _rigidbody.Get()) {
+        body->SetUseGravity(false);
+    }
+    SetAnimator(AnimState::Idle);
+}
+
+void Human::OnPhysicsStep() {
+    Murn::PathCreation::PathPositioner* positioner = _pathPositioner.Get();
+    if (isFall || !positioner || !positioner->HasPath()) {
+        return;
+    }
+    const float length = positioner->pathCreator->path().length;
+    positioner->distance = std::fmod(positioner->distance + Setting::Instance->humanSpeed * eng::Time::fixedDeltaTime(), length);
+    positioner->SnapPosition();
+    SetAnimator(AnimState::Walk);
+}
+
+void Human::OnTriggerEnter(eng::Collider& other) {
+    if (isFall || !FindOnCollider<HoleController>(other)) {
+        return;
+    }
+    SetAnimator(AnimState::Fall);
+    isFall = true;
+    if (eng::Rigidbody* body = _rigidbody.Get()) {
+        body->SetUseGravity(true);
+    }
+    eng::Engine::Current()->Destroy(this);
+}

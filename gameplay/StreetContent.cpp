@@ -1,0 +1,33 @@
+#include "gameplay/StreetContent.h"
+
+#include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldReader.h"
+#include "gameplay/CarMovement.h"
+#include "gameplay/Human.h"
+#include "gameplay/Spawner.h"
+#include "gameplay/TrailerComponent.h"
+#include "geometry/GeometryContent.h"
+#include "geometry/PathCreator.h"
+
+void RegisterStreetComponents(eng::ComponentRegistry& registry) {
+    RegisterGeometryComponents(registry);
+    registry.RegisterComponent<Human>("Human", [](Human& c, eng::FieldReader& r) { r.ComponentReference("animator", c.animator); });
+    registry.RegisterComponent<CarMovement>("CarMovement");
+    registry.RegisterComponent<Spawner>("Spawner", [](Spawner& c, eng::FieldReader& r) {
+        r.TemplateReference("prefab", c.prefab);
+        r.Field("spawnTime", c.spawnTime);
+        r.ComponentReference("pathCreator", c.pathCreator);
+        r.Field("maxSpawnCount", c.maxSpawnCount);
+        if (!(c.spawnTime > 0.0f)) {
+            r.AddError(r.Context("spawnTime").Error("must be more than 0 seconds, found " + std::to_string(c.spawnTime)));
+        }
+        if (c.maxSpawnCount < 0) {
+            r.AddError(r.Context("maxSpawnCount").Error("must not be negative, found " + std::to_string(c.maxSpawnCount)));
+        }
+    });
+    registry.RegisterComponent<TrailerComponent>("TrailerComponent", [](TrailerComponent& c, eng::FieldReader& r) {
+        r.Field("moveTowardValue", c.moveTowardValue);
+    });
+}
