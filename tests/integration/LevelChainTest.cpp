@@ -91,9 +91,6 @@ TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
 }
 
 TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
-    if (!eng::ComponentRegistry::Default().Find("UpgradeArea")) {
-        GTEST_SKIP() << "the bot needs the upgrade shop to grow its hole";
-    }
     TempDir dir;
     const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "1", "--seconds", "6000",
                                "--events", "--save-dir", dir.path().string()},
