@@ -92,7 +92,7 @@ TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
 
 TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     TempDir dir;
-    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "1", "--seconds", "6000",
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "3", "--seconds", "4000",
                                "--events", "--save-dir", dir.path().string()},
                               std::chrono::seconds(290));
     ASSERT_EQ(r.exitCode, 0) << r.err;
