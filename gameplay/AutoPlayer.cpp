@@ -421,8 +421,7 @@ void AutoPlayer::CheckHeadway(const glm::vec3& at) {
 namespace {
 
 // A control the player can see and press: active, and grown to its full size.
-bool Showing(const char* path) {
-    const eng::GameObject* go = eng::UISystem::Find(path);
+bool Showing(const eng::GameObject* go) {
     return go && go->activeInHierarchy() && go->transform().localScale().x > 0.99f;
 }
 
@@ -436,12 +435,12 @@ void AutoPlayer::AnswerBoosterOffers(float dt) {
     const auto* ads = TavoniGames::Advertisements::NQAdvertisementManager::Instance();
     const bool instantAds = ads && ads->provider() == TavoniGames::Advertisements::AdProvider::Instant;
     std::vector<const char*> presses;
-    if (Showing("Canvas/HUD/BoostPopUp/Box")) {
+    if (Showing(FindUI("Canvas/HUD/BoostPopUp/Box"))) {
         presses = {"Canvas/HUD/BoostPopUp/Box/Size/Free", "Canvas/HUD/BoostPopUp/Box/Capacity/Free"};
         if (instantAds) {
             presses.insert(presses.end(), {"Canvas/HUD/BoostPopUp/Box/Size/Watch", "Canvas/HUD/BoostPopUp/Box/Capacity/Watch"});
         }
-    } else if (Showing("Canvas/HUD/DoublePopUp")) {
+    } else if (Showing(FindUI("Canvas/HUD/DoublePopUp"))) {
         presses = {instantAds ? "Canvas/HUD/DoublePopUp/Watch" : "Canvas/HUD/DoublePopUp/NoThanks"};
     }
     for (const char* path : presses) {
@@ -539,7 +538,7 @@ void AutoPlayer::PressContinue() {
         return;
     }
     const float dt = eng::Time::deltaTime();
-    const eng::GameObject* button = eng::UISystem::Find(kContinue);
+    const eng::GameObject* button = FindUI(kContinue);
     const auto* rect = button ? button->GetComponent<eng::RectTransform>() : nullptr;
     if (!rect || !button->activeInHierarchy()) {
         _continueSeen = 0.0f;
@@ -555,4 +554,13 @@ void AutoPlayer::PressContinue() {
         _continueCooldown = kContinueDelay;
         ++_taps;
     }
+}
+
+eng::GameObject* AutoPlayer::FindUI(const std::string& path) {
+    eng::Ref<eng::GameObject>& known = _uiObjects[path];
+    if (eng::GameObject* go = known.Get(); go && !go->IsDestroyRequested()) {
+        return go;
+    }
+    known = eng::UISystem::Find(path);
+    return known.Get();
 }

@@ -126,4 +126,8 @@ private:
     bool _continueHeld = false;
     glm::vec2 _continueAt{0.0f};
     float _continueCooldown = 0.0f;
+    // The interface objects the bot looks at, by path: found once, not every frame (a search
+    // walks the root objects of every loaded scene).
+    eng::GameObject* FindUI(const std::string& path);
+    std::map<std::string, eng::Ref<eng::GameObject>> _uiObjects;
 };

@@ -33,8 +33,7 @@ bool AdvertsCompleteAtOnce() {
     return ads && ads->provider() == AdProvider::Instant && ads->isRewardedVideoAvailable();
 }
 
-bool Shown(const std::string& path) {
-    const eng::GameObject* go = eng::UISystem::Find(path);
+bool Shown(const eng::GameObject* go) {
     return go && go->activeInHierarchy();
 }
 
@@ -78,7 +77,7 @@ void AutoPlayer::Shop(const HoleController& hole, const glm::vec3& at) {
         _shopTapClock = kShopTapInterval;
         return;
     }
-    if (!Shown(kShopPanel)) {
+    if (!Shown(FindUI(kShopPanel))) {
         // On the spot with no menu: whatever the arrow promised is not on offer here.
         if (_modeTime > kShopGiveUp) {
             LeaveShop(kAdvertVisitPause);
@@ -100,17 +99,17 @@ void AutoPlayer::Shop(const HoleController& hole, const glm::vec3& at) {
 const char* AutoPlayer::ShopButtonToTap() {
     const bool adverts = AdvertsCompleteAtOnce();
     for (const char* path : kShopButtons) {
-        const eng::GameObject* go = eng::UISystem::Find(path);
+        const eng::GameObject* go = FindUI(path);
         const auto* button = go ? go->GetComponent<eng::Button>() : nullptr;
         if (!button || !go->activeInHierarchy() || !button->IsInteractable()) {
             continue;
         }
         const std::string base(path);
-        if (Shown(base + "/Money")) {
+        if (Shown(FindUI(base + "/Money"))) {
             return path; // money pays
         }
         // An advert rung: one per kind and visit, so the hole grows with the play.
-        if (adverts && Shown(base + "/Rewarded") &&
+        if (adverts && Shown(FindUI(base + "/Rewarded")) &&
             std::find(_advertTaps.begin(), _advertTaps.end(), base) == _advertTaps.end()) {
             _advertTaps.push_back(base);
             return path;

@@ -12,6 +12,17 @@ std::map<int32_t, eng::Ref<eng::Transform>>& ArrowTargets() {
     static std::map<int32_t, eng::Ref<eng::Transform>> targets;
     return targets;
 }
+
+// The upgrade area found last: the bot and the HUD ask every frame, and a search walks every
+// root object of every loaded scene.
+eng::Ref<eng::Transform>& FoundUpgradeArea() {
+    static eng::Ref<eng::Transform> found;
+    return found;
+}
+
+bool IsUpgradeArea(const eng::GameObject& root) {
+    return root.name == "UpgradeArea" && root.activeInHierarchy() && !root.IsDestroyRequested();
+}
 }  // namespace
 
 void GameplayHooks::ProgressBar(float progress) {
@@ -34,14 +45,18 @@ eng::Transform* GameplayHooks::UpgradeAreaTransform() {
     if (!engine) {
         return nullptr;
     }
+    if (eng::Transform* cached = FoundUpgradeArea().Get(); cached && !cached->parent() && IsUpgradeArea(*cached->gameObject())) {
+        return cached;
+    }
     eng::Transform* found = nullptr;
     for (eng::Scene* scene : engine->loadedScenes()) {
         for (eng::GameObject* root : scene->GetRootGameObjects()) {
-            if (!found && root->name == "UpgradeArea" && root->activeInHierarchy() && !root->IsDestroyRequested()) {
+            if (!found && IsUpgradeArea(*root)) {
                 found = &root->transform();
             }
         }
     }
+    FoundUpgradeArea() = found;
     return found;
 }
 
@@ -95,6 +110,7 @@ void GameplayHooks::Reset() {
     UpdateProgressBar = nullptr;
     FakeMenuTurnOff = nullptr;
     FindUpgradeArea = nullptr;
+    FoundUpgradeArea() = nullptr;
     ActivateIndicator = nullptr;
     DeactivateIndicator = nullptr;
     IsIndicatorActive = nullptr;
