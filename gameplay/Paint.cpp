@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/graphics/TexturePasses.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UITextures.h"
 
@@ -58,10 +59,22 @@ void Paint::OnFrame() {
     glm::vec3 origin, direction;
     camera->ScreenPointToRay(down->position, origin, direction);
     eng::RaycastHit hit;
-    if (eng::Physics::Raycast(origin, direction, hit)) {
+    if (eng::Physics::Raycast(origin, direction, hit) && HitsPaintedObject(hit)) {
         UVPaint(hit.textureCoord, color);
         Log("hit");
     }
+}
+
+bool Paint::HitsPaintedObject(const eng::RaycastHit& hit) const {
+    // A tap on the road or a house reports that object's texture point; stamped on the painted
+    // object it would leave a mark far from where the player touched.
+    const eng::MeshRenderer* target = targetMaterial.Get();
+    if (!target || !hit.collider) {
+        return false;
+    }
+    const eng::Transform& painted = target->transform();
+    const eng::Transform& touched = hit.collider->transform();
+    return touched.IsChildOf(&painted) || painted.IsChildOf(&touched);
 }
 
 void Paint::UVPaint(glm::vec2 uvPosition, glm::vec4 stampColor) {

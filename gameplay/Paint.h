@@ -24,6 +24,10 @@ struct PaintPass {
     double time = 0.0;  // game time of the pass
 };
 
+namespace eng {
+struct RaycastHit;
+}
+
 class Paint : public Murn::MurnMonoBehaviour {
 public:
     static constexpr int kTextureSize = 1024;
@@ -58,6 +62,8 @@ public:
 
 private:
     eng::Routine Stamp(glm::vec2 uv, glm::vec4 stampColor, float angle);
+    // Whether the tap's hit is on the painted object (its own collider or one in its hierarchy).
+    [[nodiscard]] bool HitsPaintedObject(const eng::RaycastHit& hit) const;
 
     int _texture = 0;
     int _paintTexture = 0;

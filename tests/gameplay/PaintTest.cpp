@@ -1,6 +1,6 @@
 // The paint component without a window: a tap on the object stamps each brush image at the
 // touched texture point, 0.02 s apart, with one random angle per stamp; taps that miss and
-// empty brush lists do nothing; the object shows the paint texture.
+// taps on other objects and empty brush lists do nothing; the object shows the paint texture.
 #include "engine/Random.h"
 #include "engine/graphics/TexturePasses.h"
 #include "engine/input/Input.h"
@@ -66,6 +66,13 @@ TEST_F(PaintTest, QuickTapsRunSideBySideWithTheirOwnAnglesAndMissesDoNothing) {
     PaintScene scene(2);
     scene.engine.Frame(kFrame);
     Tap({5, 5}); // the sky above the board
+    // Another object's own texture point must not land on the board.
+    eng::GameObject* street = scene.engine.CreateGameObject("Street");
+    street->transform().SetPosition({6, 0, 0});
+    street->transform().SetLocalScale({4, 0.2f, 4});
+    street->AddComponent<eng::BoxCollider>();
+    scene.engine.Frame(kFrame);
+    Tap(scene.ScreenOf({6, 0.1f, 0}));
     Frames(scene.engine, 3);
     EXPECT_TRUE(scene.paint->passes().empty());
 
