@@ -23,6 +23,7 @@
 #include "gameplay/Money.h"
 #include "gameplay/MurnCamera.h"
 #include "gameplay/PaintContent.h"
+#include "gameplay/PathListContainer.h"
 #include "gameplay/ParticleBurst.h"
 #include "gameplay/PopUpItem.h"
 #include "gameplay/BuffManager.h"
@@ -146,6 +147,9 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<BridgeController>("BridgeController", [](BridgeController& c, eng::FieldReader& r) {
         r.ObjectReference("bridgePieces", c.bridgePieces);
         r.OptionalField("moveTime", c.moveTime);
+    });
+    registry.RegisterComponent<PathListContainer>("PathListContainer", [](PathListContainer& c, eng::FieldReader& r) {
+        r.ComponentReference("pathList", c.pathList);
     });
     registry.RegisterComponent<PlayerIndicator>("PlayerIndicator", [](PlayerIndicator& c, eng::FieldReader& r) {
         r.ObjectReference("child", c.child);
