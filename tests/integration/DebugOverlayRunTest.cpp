@@ -40,7 +40,8 @@ TEST(DebugOverlayRun, ShapesAreRecordedAndShownOnlyWithDev) {
         options.noAnalytics = true;
         DrawingHost host;
         EXPECT_EQ(GameApp(options).Run(host), kExitOk);
-        EXPECT_EQ(host.mostLines, dev ? 1u : 0u) << "dev " << dev;
+        // The host's line and the level's own markers (the key spawn point's sphere).
+        EXPECT_EQ(host.mostLines > 0, dev) << "dev " << dev << ", " << host.mostLines << " lines";
         EXPECT_EQ(host.everVisible, dev) << "dev " << dev;
         EXPECT_FALSE(Murn::MurnDebug::overlay); // the run undoes it
     }
