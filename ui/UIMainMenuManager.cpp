@@ -1,6 +1,7 @@
 #include "ui/UIMainMenuManager.h"
 
 #include "core/GameManager.h"
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "ui/UIPanel.h"
 
@@ -15,7 +16,9 @@ void UIMainMenuManager::OnDisable() {
 }
 
 void UIMainMenuManager::OnAfterFrame() {
-    if (_levelStarted) {
+    // The level's scene comes at the end of the frame in which it was asked for; a press in that
+    // frame (the quick tap on Continue that asked for it) would start a level that is not there.
+    if (_levelStarted || eng::Time::frameCount() == _loadFrame) {
         return;
     }
     for (const eng::PointerEvent& e : eng::Input::Get().pointerEvents()) {
@@ -34,6 +37,7 @@ void UIMainMenuManager::TapToPlay() {
 
 void UIMainMenuManager::LevelLoad() {
     _levelStarted = false;
+    _loadFrame = eng::Time::frameCount();
 }
 
 void UIMainMenuManager::TurnOn() {

@@ -142,6 +142,22 @@ TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
     EXPECT_EQ(eng::UITextures::Get().Texture(picture), nullptr);
 }
 
+TEST_F(UIScreens, AQuickTapOnContinueDoesNotAlsoStartTheNextLevel) {
+    Touch();
+    GameManager::OnLevelSuccess();
+    world.Frames(30);
+    // Press and release within one frame, as a quick finger at a low frame rate does: the
+    // release clicks Continue, and the press must not count as the next start panel's touch.
+    ASSERT_TRUE(UISystem::Tap("Canvas/Success/Continue"));
+    world.Frames(1);
+    EXPECT_EQ(events.ends, 1);
+    EXPECT_EQ(events.starts, 1) << "the next level started from the tap that left the last one";
+    FinishExchange();
+    EXPECT_TRUE(Active("Canvas/Start"));
+    Touch();
+    EXPECT_EQ(events.starts, 2);
+}
+
 TEST_F(UIScreens, GivingUpAndTryingAgainReplaysTheSameLevel) {
     Touch();
     Click("Canvas/HUD/Settings/Gear");
