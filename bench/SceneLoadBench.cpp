@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameContent.h"
+#include "bench/GameBenchRun.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,13 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // A content folder with one scene of `count` crates (collider, body, eatable) on a ground.
 fs::path WriteContent(int count) {
@@ -60,7 +54,7 @@ void BM_SceneLoadUnload1000(benchmark::State& state) {
         engine.UnloadSceneAsync("Big");
         engine.Frame(0.02f);
         if (++cycles == 1) {
-            firstRss = ResidentMegabytes();  // after the first cycle: allocator pools are warm
+            firstRss = benchsupport::ResidentMegabytes();  // after the first cycle: allocator pools are warm
         }
     }
     // Ten more cycles outside the timing, to see whether memory creeps.
@@ -71,7 +65,7 @@ void BM_SceneLoadUnload1000(benchmark::State& state) {
         engine.Frame(0.02f);
     }
     state.counters["rss_after_first_MB"] = firstRss;
-    state.counters["rss_after_10_more_MB"] = ResidentMegabytes();
+    state.counters["rss_after_10_more_MB"] = benchsupport::ResidentMegabytes();
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SceneLoadUnload1000)->Unit(benchmark::kMillisecond);

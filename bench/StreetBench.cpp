@@ -3,107 +3,45 @@
 // walks and car route (Arg 1) against the same level with every walker, car and spawner
 // switched off (Arg 0).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/GameContent.h"
-#include "core/Data.h"
+#include "bench/GameBenchRun.h"
 #include "core/GameManager.h"
-#include "core/RemoteManager.h"
 #include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Template.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "gameplay/BoosterState.h"
 #include "gameplay/CarMovement.h"
-#include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/Human.h"
 #include "gameplay/Spawner.h"
 #include "geometry/PathCreator.h"
 #include "geometry/PathMeshCreator.h"
 #include "geometry/PathPositioner.h"
-#include "platform/AdvertisementManager.h"
-#include "services/AdManager.h"
-#include "services/VibrationManager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Murn::PathCreation::PathCreator;
 using Murn::PathCreation::PathMeshCreator;
 using Murn::PathCreation::PathPositioner;
 
 // The shipped content and the first level loaded and started, for as long as it lives.
-class LevelRun {
-public:
-    LevelRun() : saveDir(fs::temp_directory_path() / ("holegame-bench-street-" + std::to_string(getpid()))) {
-        fs::remove_all(saveDir);
-        fs::create_directories(saveDir);
-        eng::Log::SetQuiet(true);
-        RegisterGameComponents();
-        RegisterGameAssets(library);
-        std::vector<std::string> checked;
-        ok = LoadAndCheckContent(library, fs::path(HOLE_CONTENT_DIR), errors, checked);
+struct LevelRun : benchsupport::GameBenchRun {
+    LevelRun() : GameBenchRun("street") {
         if (!ok) {
             return;
         }
-        GameManager::ResetStatics();
-        RemoteManager::ResetDefaults();
-        AdManager::ResetStatics();
-        VibrationManager::ResetStatics();
-        GameplayHooks::Reset();
-        BoosterState::Reset();
-        TavoniGames::Advertisements::NQAdvertisementManager::Instance()->SetProvider(TavoniGames::Advertisements::AdProvider::None);
-        eng::Random::Seed(7);
-        store = std::make_unique<eng::KeyValueStore>(saveDir / eng::KeyValueStore::DefaultFileName);
-        store->Load();
-        Murn::DataManager::Reset();
-        Murn::DataManager::SetStore(store.get());
-        engine = std::make_unique<eng::Engine>();
-        physics = std::make_unique<eng::PhysicsWorld>(engine.get());
-        physics->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
-        eng::ContentLibrary::SetCurrent(&library);
-        library.RegisterScenes(*engine);
-        engine->LoadSceneAsync(0);
         for (int i = 0; i < 200 && !engine->FindObjectOfType<HoleController>(); ++i) {
             engine->Frame(0.02f);
         }
         GameManager::OnLevelStart();
     }
-    ~LevelRun() {
-        if (engine) {
-            engine->Quit();
-        }
-        physics.reset();
-        engine.reset();
-        eng::ContentLibrary::SetCurrent(nullptr);
-        Murn::DataManager::SetStore(nullptr);
-        Murn::DataManager::Reset();
-        GameplayHooks::Reset();
-        eng::Log::SetQuiet(false);
-        fs::remove_all(saveDir);
-    }
-
-    fs::path saveDir;
-    eng::ContentLibrary library;
-    std::vector<std::string> errors;
-    bool ok = false;
-    std::unique_ptr<eng::KeyValueStore> store;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::PhysicsWorld> physics;
 };
-
 void BM_BuildLevelRoadMeshes(benchmark::State& state) {
     LevelRun run;
     if (!run.ok) {
-        state.SkipWithError(run.errors.empty() ? "content broken" : run.errors.front().c_str());
+        state.SkipWithError(run.error.c_str());
         return;
     }
     const std::vector<PathMeshCreator*> tools = run.engine->FindObjectsOfType<PathMeshCreator>();
@@ -133,7 +71,7 @@ eng::GameObject* PutOnPath(LevelRun& run, const std::string& templateName, PathC
 void BM_StreetLifeFrame(benchmark::State& state) {
     LevelRun run;
     if (!run.ok) {
-        state.SkipWithError(run.errors.empty() ? "content broken" : run.errors.front().c_str());
+        state.SkipWithError(run.error.c_str());
         return;
     }
     eng::Engine& engine = *run.engine;
