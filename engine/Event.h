@@ -36,7 +36,7 @@ public:
     void Remove(const void* token) { RemoveKey(token, {}); }
 
     void Invoke(Args... args) const {
-        auto snapshot = _entries;  // keeps the list alive while callbacks change the event
+        std::shared_ptr<const std::vector<Entry>> snapshot = _entries;  // keeps the list as it is while callbacks change the event
         if (!snapshot) {
             return;
         }
@@ -65,14 +65,19 @@ private:
         return key;
     }
 
+    // Copy on write: the list is copied only while a raise still walks it (its snapshot shares
+    // it); otherwise it changes in place, so a thousand subscribers cost a thousand pushes,
+    // not a thousand copies of a growing list.
     template <class F>
     void Mutate(F&& change) {
-        auto next = _entries ? std::make_shared<std::vector<Entry>>(*_entries) : std::make_shared<std::vector<Entry>>();
-        change(*next);
-        if (next->empty()) {
+        if (!_entries) {
+            _entries = std::make_shared<std::vector<Entry>>();
+        } else if (_entries.use_count() > 1) {
+            _entries = std::make_shared<std::vector<Entry>>(*_entries);
+        }
+        change(*_entries);
+        if (_entries->empty()) {
             _entries.reset();
-        } else {
-            _entries = std::move(next);
         }
     }
 
@@ -89,7 +94,7 @@ private:
         }
     }
 
-    std::shared_ptr<const std::vector<Entry>> _entries;
+    std::shared_ptr<std::vector<Entry>> _entries;
 };
 
 }  // namespace eng
