@@ -1,6 +1,5 @@
 #include "ui/UpgradeArea.h"
 
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/GameplayHooks.h"
@@ -26,14 +25,6 @@ UpgradeArea* UpgradeArea::BindToLevel() {
     }
     s_bound = area;
     return area;
-}
-
-void UpgradeArea::OnEnable() {
-    std::vector<eng::MeshRenderer*> markings;
-    gameObject()->GetComponentsInChildren<eng::MeshRenderer>(markings, true);
-    for (eng::MeshRenderer* marking : markings) {
-        marking->isGround = true;
-    }
 }
 
 void UpgradeArea::OnTriggerEnter(eng::Collider& other) {

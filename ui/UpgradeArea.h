@@ -32,9 +32,6 @@ public:
 
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
-    // The area's markings lie flat on the ground; they become ground the hole cuts through, so
-    // the hole stays in sight while it stands on them.
-    void OnEnable() override;
     // An area that goes away with the hole on it (the level is unloaded) closes the menu.
     void OnDisable() override;
 

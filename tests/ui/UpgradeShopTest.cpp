@@ -146,7 +146,7 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
     GameplayHooks::UpgradeAreaTransform()->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(markings);
     ASSERT_FALSE(markings.empty());
     for (const eng::MeshRenderer* marking : markings) {
-        EXPECT_TRUE(marking->isGround) << "the hole shows through the area's markings";
+        EXPECT_TRUE(marking->isGround) << "the hole shows through the area's markings (ground decals in the level content)";
     }
 }
 
