@@ -296,6 +296,12 @@ eng::StoreResult DataManager::Save() {
     return _store->Save();
 }
 
+void DataManager::SaveSoon() {
+    assert(GameData && _store && "SaveSoon needs a loaded record and a store");
+    _store->SetString(SaveKey, SerializeData(*GameData));
+    _store->SaveSoon();
+}
+
 void DataManager::LevelUp() {
     GameData->level += 1;
     Save();

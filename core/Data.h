@@ -108,6 +108,10 @@ public:
     // Stores the record under "Save" and writes the store to disk at once. A failed write is
     // logged by the store and returned; the record in memory stays as it is.
     static eng::StoreResult Save();
+    // Stores the record under "Save" and has the store write it in the background: for saves
+    // in the middle of play (a purchase), which must not hold the frame for the disk. Save and
+    // the store's Flush wait for it.
+    static void SaveSoon();
 
     static void LevelUp();  // level + 1, then Save
     // money + amount, then the money event. Does not save.

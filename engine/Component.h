@@ -20,6 +20,7 @@
 
 namespace eng {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Collider;
@@ -34,6 +35,10 @@ public:
     [[nodiscard]] Transform& transform() const;
     // The type name content files use for this component ("" for engine-internal types).
     [[nodiscard]] virtual const char* TypeName() const { return ""; }
+    // This component as a behaviour, or null: the engine asks it of every component of an
+    // object on activation, destruction and each trigger contact, where a dynamic_cast (a
+    // walk of the type's bases with name compares) costs several times more.
+    [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     friend class GameObject;
@@ -49,12 +54,18 @@ protected:
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
 
     // The loop phases a behaviour takes part in. Behaviours that are only data for other
     // systems (renderers, cameras, interface graphics) return fewer, so the frame loop does not
     // walk them; the set is read once, when the behaviour is created.
     enum Phase : uint8_t { kPhysicsPhase = 1, kFramePhase = 2, kAfterFramePhase = 4, kAllPhases = 7 };
     [[nodiscard]] virtual uint8_t Phases() const { return kAllPhases; }
+    // Joins or leaves one loop phase from now on, for a behaviour with nothing to do in it for
+    // a while (a resting prop's height watch): the walk skips it without a call. A behaviour
+    // that joins goes to the end of the phase's order and is walked from the phase's next walk.
+    void SetTakesPart(Phase phase, bool value);
+    [[nodiscard]] bool TakesPart(Phase phase) const;
 
     [[nodiscard]] bool enabled() const { return _enabled; }
     void SetEnabled(bool value);

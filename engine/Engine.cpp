@@ -67,6 +67,7 @@ GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent)
         _scenes.push_back(std::make_unique<Scene>("Untitled", -1));
         scene = _scenes.back().get();
         scene->_loaded = true;
+        ++_sceneListVersion;
         _activeScene = scene;
     }
     GameObject* go = CreateGameObjectIn(name, *scene);
@@ -239,6 +240,7 @@ void Engine::DoLoadScene(const std::string& name, int buildIndex, const std::sha
     _scenes.push_back(std::make_unique<Scene>(name, buildIndex));
     Scene* scene = _scenes.back().get();
     scene->_loaded = true;
+    ++_sceneListVersion;
     if (!_activeScene) {
         _activeScene = scene;
     }
@@ -257,10 +259,12 @@ void Engine::DoUnloadScene(const std::string& name, const std::shared_ptr<AsyncO
         return;
     }
     scene->_unloading = true;
+    ++_sceneListVersion;
     for (GameObject* root : scene->GetRootGameObjects()) {
         DestroyNow(root);
     }
     scene->_loaded = false;
+    ++_sceneListVersion;
     auto pos = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == scene; });
     _scenes.erase(pos);
     if (_activeScene == scene) {
@@ -304,6 +308,26 @@ void Engine::UnregisterBehaviour(Behaviour* b) {
             l[b->_phaseIndex[list]] = nullptr;
         }
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
+    }
+}
+
+bool Engine::TakesPart(const Behaviour* b, int list) const {
+    const auto& l = _phaseLists[list];
+    return b->_phaseIndex[list] < l.size() && l[b->_phaseIndex[list]] == b;
+}
+
+void Engine::SetTakesPart(Behaviour* b, int list, bool value) {
+    if (b->_listIndex >= _behaviours.size() || _behaviours[b->_listIndex] != b || TakesPart(b, list) == value) {
+        return;  // not (or no longer) one of this engine's behaviours, or nothing to change
+    }
+    auto& l = _phaseLists[list];
+    if (value) {
+        b->_phaseIndex[list] = l.size();
+        l.push_back(b);  // a walk under way stops at the size it started with
+    } else {
+        l[b->_phaseIndex[list]] = nullptr;
+        b->_phaseIndex[list] = static_cast<std::size_t>(-1);
+        _behavioursHaveHoles = true;
     }
 }
 
@@ -396,14 +420,14 @@ void Engine::ForEachBehaviour(int list, void (Behaviour::*phase)()) {
 void Engine::DestroyHierarchyCallbacks(GameObject* object) {
     for (std::size_t i = 0; i < object->_components.size(); ++i) {
         Component* c = object->_components[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->AsBehaviour()) {
             StopAllRoutines(*b);
             if (b->_created) {
                 b->OnDestroy();
             }
         }
         c->OnComponentDestroyed();
-        if (componentActivityHook && !dynamic_cast<Behaviour*>(c)) {
+        if (componentActivityHook && !c->AsBehaviour()) {
             componentActivityHook(*c, false);
         }
     }
@@ -444,7 +468,7 @@ void Engine::DestroyNow(GameObject* object) {
 
 void Engine::DestroyComponentNow(Component* component) {
     GameObject* go = component->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = component->AsBehaviour()) {
         if (b->_enabledState) {
             CallDisable(b);
         }

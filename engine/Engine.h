@@ -94,20 +94,16 @@ public:
     [[nodiscard]] T* FindObjectOfType() const {
         T* found = nullptr;
         ForEachLoadedObject([&](GameObject* go) {
-            if (!found && go->activeInHierarchy() && !go->IsDestroyRequested()) {
-                for (const auto& c : go->components()) {
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
-                        if constexpr (std::is_base_of_v<Behaviour, T>) {
-                            if (!t->enabled()) {
-                                continue;
-                            }
-                        }
-                        found = t;
-                        break;
-                    }
+            if (go->IsDestroyRequested()) {
+                return true;
+            }
+            for (const auto& c : go->components()) {
+                if (T* t = Matching<T>(c.get()); t && go->activeInHierarchy()) {
+                    found = t;
+                    return false;
                 }
             }
-            return found == nullptr;
+            return true;
         });
         return found;
     }
@@ -116,14 +112,17 @@ public:
     [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         ForEachLoadedObject([&](GameObject* go) {
-            if (go->activeInHierarchy() && !go->IsDestroyRequested()) {
-                for (const auto& c : go->components()) {
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
-                        if constexpr (std::is_base_of_v<Behaviour, T>) {
-                            if (!t->enabled()) {
-                                continue;
-                            }
-                        }
+            if (go->IsDestroyRequested()) {
+                return true;
+            }
+            bool active = false, known = false;  // the hierarchy walk only for objects that match
+            for (const auto& c : go->components()) {
+                if (T* t = Matching<T>(c.get())) {
+                    if (!known) {
+                        active = go->activeInHierarchy();
+                        known = true;
+                    }
+                    if (active) {
                         found.push_back(t);
                     }
                 }
@@ -131,6 +130,21 @@ public:
             return true;
         });
         return found;
+    }
+    // The component as a T when it is one that the searches above report: not on its way out,
+    // and enabled when it is a behaviour.
+    template <class T>
+    [[nodiscard]] static T* Matching(Component* c) {
+        auto* t = dynamic_cast<T*>(c);
+        if (!t || c->IsDestroyRequested()) {
+            return nullptr;
+        }
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            if (!t->enabled()) {
+                return nullptr;
+            }
+        }
+        return t;
     }
     // Walks scenes in load order (the "DontDestroyOnLoad" scene first), objects in creation
     // order; fn returns false to stop.
@@ -150,6 +164,9 @@ public:
     void SetActiveScene(Scene* scene) { _activeScene = scene; }
     [[nodiscard]] Scene& dontDestroyOnLoadScene() { return *_ddolScene; }
     [[nodiscard]] std::vector<Scene*> loadedScenes() const;
+    // Changes whenever a scene is loaded or unloaded: a watcher of the scene list compares it
+    // instead of the list each frame.
+    [[nodiscard]] uint64_t sceneListVersion() const { return _sceneListVersion; }
 
     // ---- loop
     void Frame(float realDeltaSeconds);
@@ -199,6 +216,8 @@ private:
     // Behaviour bookkeeping (called by GameObject/Behaviour).
     void RegisterBehaviour(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
+    void SetTakesPart(Behaviour* b, int list, bool value);
+    [[nodiscard]] bool TakesPart(const Behaviour* b, int list) const;
     void QueueStart(Behaviour* b);
     void CallCreate(Behaviour* b);
     void CallEnable(Behaviour* b);
@@ -220,6 +239,7 @@ private:
     bool _quitRequested = false;
 
     std::vector<Behaviour*> _behaviours;          // every created behaviour, in creation order
+    uint64_t _sceneListVersion = 0;
     std::vector<Behaviour*> _phaseLists[3];       // those taking part in physics, frame, after-frame
     bool _behavioursHaveHoles = false;
     std::vector<Ref<Behaviour>> _pendingStart;

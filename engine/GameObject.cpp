@@ -63,7 +63,7 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
 
 void GameObject::ActivateComponent(Component* component) {
     Engine* engine = Engine::Current();
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = component->AsBehaviour()) {
         if (!b->_created) {
             engine->CallCreate(b);
         }
@@ -99,7 +99,7 @@ void GameObject::Deactivate() {
     Engine* engine = Engine::Current();
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->AsBehaviour()) {
             if (b->_enabledState) {
                 engine->CallDisable(b);
             }
@@ -152,6 +152,34 @@ Behaviour::~Behaviour() {
             e->UnregisterBehaviour(this);
         }
     }
+}
+
+namespace {
+int PhaseList(Behaviour::Phase phase) {
+    switch (phase) {
+        case Behaviour::kPhysicsPhase:
+            return 0;
+        case Behaviour::kFramePhase:
+            return 1;
+        case Behaviour::kAfterFramePhase:
+            return 2;
+        default:
+            return -1;
+    }
+}
+}  // namespace
+
+void Behaviour::SetTakesPart(Phase phase, bool value) {
+    Engine* engine = Engine::Current();
+    if (const int list = PhaseList(phase); engine && list >= 0) {
+        engine->SetTakesPart(this, list, value);
+    }
+}
+
+bool Behaviour::TakesPart(Phase phase) const {
+    const Engine* engine = Engine::Current();
+    const int list = PhaseList(phase);
+    return engine && list >= 0 && engine->TakesPart(this, list);
 }
 
 void Behaviour::SetEnabled(bool value) {

@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -206,8 +211,86 @@ bool KeyValueStore::HasKey(const std::string& key) const { return _values.count(
 
 void KeyValueStore::DeleteKey(const std::string& key) { _values.erase(key); }
 
-StoreResult KeyValueStore::Save() {
-    std::string text;
+// One thread that writes the newest queued text of a store. It touches nothing of the store but
+// its own copy of the paths, so the store may be moved or busy meanwhile.
+class KeyValueStore::Writer {
+public:
+    Writer(fs::path file, fs::path temp) : _file(std::move(file)), _temp(std::move(temp)), _thread([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();  // Run finishes the queued write before it stops
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Queue(std::string text) {
+        {
+            std::lock_guard lock(_mutex);
+            _pending = std::move(text);
+        }
+        _wake.notify_all();
+    }
+    // Waits for the queue to empty; hands back the failures met since the last call.
+    std::vector<StoreResult> Wait() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return !_pending && !_busy; });
+        return TakeFailures(lock);
+    }
+    std::vector<StoreResult> TakeFailures() {
+        std::unique_lock lock(_mutex);
+        return TakeFailures(lock);
+    }
+
+private:
+    std::vector<StoreResult> TakeFailures(std::unique_lock<std::mutex>&) { return std::exchange(_failures, {}); }
+
+    void Run() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _pending || _stop; });
+            if (!_pending) {
+                return;  // stopping with nothing left to write
+            }
+            std::string text = std::move(*_pending);
+            _pending.reset();
+            _busy = true;
+            lock.unlock();
+            StoreResult result = WriteFileAtomic(_file, _temp, text);
+            lock.lock();
+            _busy = false;
+            if (!result) {
+                _failures.push_back(std::move(result));
+            }
+            _idle.notify_all();
+        }
+    }
+
+    const fs::path _file;
+    const fs::path _temp;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::optional<std::string> _pending;
+    bool _busy = false;
+    bool _stop = false;
+    std::vector<StoreResult> _failures;
+    std::thread _thread;  // last: it starts once everything above is built
+};
+
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
+
+KeyValueStore::~KeyValueStore() {
+    if (_writer) {
+        (void)Flush();
+    }
+}
+
+StoreResult KeyValueStore::Serialize(std::string& text) const {
     try {
         nlohmann::json document = nlohmann::json::object();
         for (const auto& [key, value] : _values) {
@@ -220,11 +303,47 @@ StoreResult KeyValueStore::Save() {
         WriteLog(result.error);
         return result;
     }
+    return {};
+}
+
+StoreResult KeyValueStore::Save() {
+    (void)Flush();  // a queued older write must not land after this one
+    std::string text;
+    if (StoreResult serialized = Serialize(text); !serialized) {
+        return serialized;
+    }
     StoreResult result = WriteFileAtomic(_file, TempFile(), text);
     if (!result) {
         WriteLog(result.error);
     }
     return result;
+}
+
+void KeyValueStore::SaveSoon() {
+    if (_writer) {
+        for (const StoreResult& failure : _writer->TakeFailures()) {
+            WriteLog(failure.error);
+        }
+    }
+    std::string text;
+    if (!Serialize(text)) {
+        return;
+    }
+    if (!_writer) {
+        _writer = std::make_unique<Writer>(_file, TempFile());
+    }
+    _writer->Queue(std::move(text));
+}
+
+StoreResult KeyValueStore::Flush() {
+    if (!_writer) {
+        return {};
+    }
+    const std::vector<StoreResult> failures = _writer->Wait();
+    for (const StoreResult& failure : failures) {
+        WriteLog(failure.error);
+    }
+    return failures.empty() ? StoreResult{} : failures.back();
 }
 
 fs::path KeyValueStore::DefaultSaveFolder() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ public:
 
     // The store lives in `file`; nothing is read or written until Load or Save.
     explicit KeyValueStore(std::filesystem::path file);
+    // Finishes a queued write.
+    ~KeyValueStore();
+    KeyValueStore(KeyValueStore&&) noexcept;
+    KeyValueStore& operator=(KeyValueStore&&) noexcept;
 
     // Replaces the contents with the file's. Never throws on a bad file: see StoreLoadReport.
     StoreLoadReport Load();
@@ -55,8 +60,17 @@ public:
     void DeleteKey(const std::string& key);  // nothing happens for an absent key
 
     // Writes every key atomically (see the class comment), creating the folder if needed. On
-    // failure the old file is untouched, the error is logged once and returned.
+    // failure the old file is untouched, the error is logged once and returned. A write queued
+    // by SaveSoon is finished first, so the file always ends with the newest contents.
     StoreResult Save();
+    // Takes the contents as they are now and writes them on a thread of the store's own, so a
+    // save in the middle of play does not hold the frame for the disk. A newer SaveSoon
+    // replaces a write still waiting. A failure is logged on the caller's thread at the next
+    // SaveSoon, Save or Flush (the log is not thread-safe).
+    void SaveSoon();
+    // Waits until every queued write is on disk; returns (and logs once) the failure of the
+    // last one, if it failed.
+    StoreResult Flush();
 
     [[nodiscard]] const std::filesystem::path& File() const { return _file; }
     // Where Save stages the new contents before the rename: "<file>.tmp" in the same folder.
@@ -74,9 +88,14 @@ public:
     static constexpr std::string_view DefaultFileName = "save.json";
 
 private:
+    class Writer;
+    // The store as one JSON text, or a logged failure when a value is not UTF-8.
+    [[nodiscard]] StoreResult Serialize(std::string& text) const;
+
     std::filesystem::path _file;
     std::map<std::string, std::string> _values;
     LogFn _log;
+    std::unique_ptr<Writer> _writer;  // made at the first SaveSoon
 };
 
 // Writes `text` to `file` through `temp` (same folder): write, fsync, rename, fsync of the

@@ -4,19 +4,9 @@
 
 namespace eng {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectRegistry::FreeList() {
-    static std::vector<uint32_t> freeList;
-    return freeList;
-}
-
 uint32_t ObjectRegistry::Register(Object* object, uint32_t& generationOut) {
-    auto& slots = Slots();
-    auto& freeList = FreeList();
+    auto& slots = s_slots;
+    auto& freeList = s_freeList;
     uint32_t index;
     if (!freeList.empty()) {
         index = freeList.back();
@@ -31,26 +21,18 @@ uint32_t ObjectRegistry::Register(Object* object, uint32_t& generationOut) {
 }
 
 void ObjectRegistry::Unregister(uint32_t index) {
-    auto& slots = Slots();
+    auto& slots = s_slots;
     assert(index < slots.size());
     slots[index].object = nullptr;
     // Generation 0 is reserved for "never set", so skip it on wrap-around.
     if (++slots[index].generation == 0) {
         slots[index].generation = 1;
     }
-    FreeList().push_back(index);
-}
-
-Object* ObjectRegistry::Resolve(uint32_t index, uint32_t generation) {
-    const auto& slots = Slots();
-    if (index >= slots.size() || slots[index].generation != generation) {
-        return nullptr;
-    }
-    return slots[index].object;
+    s_freeList.push_back(index);
 }
 
 std::size_t ObjectRegistry::LiveCount() {
-    return Slots().size() - FreeList().size();
+    return s_slots.size() - s_freeList.size();
 }
 
 namespace {

@@ -20,12 +20,16 @@ public:
     };
     static uint32_t Register(Object* object, uint32_t& generationOut);
     static void Unregister(uint32_t index);
-    [[nodiscard]] static Object* Resolve(uint32_t index, uint32_t generation);
+    // Inline: every handle dereference comes here, thousands of times a frame.
+    [[nodiscard]] static Object* Resolve(uint32_t index, uint32_t generation) {
+        return index < s_slots.size() && s_slots[index].generation == generation ? s_slots[index].object : nullptr;
+    }
     [[nodiscard]] static std::size_t LiveCount();
 
 private:
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    // Constant-initialised, so they are there before any object and outlive every one.
+    static inline std::vector<Slot> s_slots;
+    static inline std::vector<uint32_t> s_freeList;
 };
 
 class Object {

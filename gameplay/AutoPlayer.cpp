@@ -180,17 +180,17 @@ void AutoPlayer::LookAround() {
     }
     if (_mode == Mode::Eat || _eatables.empty()) {
         _eatables.clear();
-        for (Eatable* e : engine->FindObjectsOfType<Eatable>()) {
+        for (Eatable* e : Eatable::Enabled()) {
             _eatables.emplace_back(e);
         }
     }
     _pickUps.clear();
-    for (PopUpItem* item : engine->FindObjectsOfType<PopUpItem>()) {
+    for (PopUpItem* item : PopUpItem::Enabled()) {
         _pickUps.emplace_back(item);
     }
     _money.clear();
     if (_mode != Mode::Eat) {
-        for (Money* m : engine->FindObjectsOfType<Money>()) {
+        for (Money* m : Money::Enabled()) {
             _money.emplace_back(m);
         }
     }
@@ -301,7 +301,10 @@ void AutoPlayer::Unload(const HoleController& hole, const glm::vec3& at) {
     bool flying = false;
     for (const eng::Ref<Eatable>& ref : _eatables) {
         const Eatable* e = ref.Get();
-        if (e && e->gameObject()->activeInHierarchy() && e->transform().position().y > kInFlightHeight) {
+        // Only what the hole swallowed flies out to the grinder; the town's objects are left out
+        // without a look at where they stand.
+        if (e && !e->isActive() && e->gameObject()->activeInHierarchy() &&
+            e->transform().position().y > kInFlightHeight) {
             flying = true;
             break;
         }

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
+#include "engine/EnabledSet.h"
 #include "engine/GameObject.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Template.h"
@@ -41,6 +42,15 @@ void Eatable::OnLevelStart() {
     LevelManager* levels = LevelManager::Instance();
     _hole = levels ? levels->holeController : eng::Ref<HoleController>();
     _isActive = true;
+    RefreshWatch();
+}
+
+// The height watch runs only while the object can sink: after the level started and before it
+// was collected, with a body that is not kinematic (on a resting prop only WakeUp clears that
+// flag). Most of a level rests, and stays out of the frame walk until the hole wakes it.
+void Eatable::RefreshWatch() {
+    const eng::Rigidbody* body = _rigidbody.Get();
+    SetTakesPart(kFramePhase, _isActive && !(body && body->isKinematic()));
 }
 
 void Eatable::ApplyForce(const glm::vec3& force) {
@@ -54,9 +64,20 @@ void Eatable::WakeUp() {
         body->SetIsKinematic(false);
         body->WakeUp();
     }
+    RefreshWatch();
 }
 
+namespace {
+eng::EnabledSet<Eatable>& EnabledInstances() {
+    static eng::EnabledSet<Eatable> instances;
+    return instances;
+}
+}  // namespace
+
+std::vector<Eatable*> Eatable::Enabled() { return EnabledInstances().Items(); }
+
 void Eatable::OnEnable() {
+    EnabledInstances().Add(*this);
     LevelManager* levels = LevelManager::Instance();
     activeMoney = levels ? money * levels->levelMinMoney : money;
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
@@ -73,9 +94,11 @@ void Eatable::OnEnable() {
     }
     EventManager::HoleRadiusUpgradeEvent.Add(this, &Eatable::SetChangeDistance);
     GameManager::LevelStartEvent.Add(this, &Eatable::OnLevelStart);
+    RefreshWatch();
 }
 
 void Eatable::OnDisable() {
+    EnabledInstances().Remove(*this);
     EventManager::HoleRadiusUpgradeEvent.Remove(this, &Eatable::SetChangeDistance);
     GameManager::LevelStartEvent.Remove(this, &Eatable::OnLevelStart);
 }
@@ -87,6 +110,7 @@ void Eatable::OnFrame() {
     // Resting kinematic objects (most of a level) cannot sink: only the hole's WakeUp lets an
     // object fall, so their height needs no look.
     if (const eng::Rigidbody* body = _rigidbody.Get(); body && body->isKinematic()) {
+        RefreshWatch();  // made kinematic again (a flight): out of the walk until woken
         return;
     }
     const float height = transform().position().y;
@@ -105,6 +129,7 @@ void Eatable::OnFrame() {
 
 void Eatable::Collect() {
     _isActive = false;
+    RefreshWatch();
     LevelManager* levels = LevelManager::Instance();
     if (!levels) {
         gameObject()->SetActive(false);

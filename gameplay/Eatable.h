@@ -54,8 +54,12 @@ public:
     void OnLevelStart();
     // A continuous force on the body; a kinematic body does not move.
     void ApplyForce(const glm::vec3& force);
-    // Clears the kinematic flag and wakes the body (the hole accepted the object).
+    // Clears the kinematic flag and wakes the body (the hole accepted the object). The way to
+    // free a resting object: only then does its height watch run again.
     void WakeUp();
+
+    // Every enabled one, in the order they were enabled (the bot's look around the town).
+    [[nodiscard]] static std::vector<Eatable*> Enabled();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -63,6 +67,7 @@ public:
 
 private:
     void Collect();
+    void RefreshWatch();
 
     eng::Ref<HoleController> _hole;
     eng::Ref<eng::Rigidbody> _rigidbody;

@@ -1,5 +1,6 @@
 #include "gameplay/Money.h"
 
+#include "engine/EnabledSet.h"
 #include "engine/Tween.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/PrefabPoolSystem.h"
@@ -22,7 +23,17 @@ void Money::ApplyForce(const glm::vec3& force) {
     }
 }
 
+namespace {
+eng::EnabledSet<Money>& EnabledInstances() {
+    static eng::EnabledSet<Money> instances;
+    return instances;
+}
+}  // namespace
+
+std::vector<Money*> Money::Enabled() { return EnabledInstances().Items(); }
+
 void Money::OnEnable() {
+    EnabledInstances().Add(*this);
     _transform = &transform();
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
     gameObject()->SetLayer(PhysicsLayerNames::Default());
@@ -33,7 +44,10 @@ void Money::OnEnable() {
     _holeController = LevelHole();
 }
 
-void Money::OnDisable() { eng::Tweens::Kill(gameObject()); }
+void Money::OnDisable() {
+    EnabledInstances().Remove(*this);
+    eng::Tweens::Kill(gameObject());
+}
 
 void Money::OnAfterFrame() {
     if (transform().position().y >= kPayDepth) {

@@ -32,6 +32,9 @@ public:
     // Clears the kinematic flag and adds a continuous force.
     void ApplyForce(const glm::vec3& force);
 
+    // Every enabled one, in the order they were enabled (the bot's look around the town).
+    [[nodiscard]] static std::vector<Money*> Enabled();
+
     void OnEnable() override;
     void OnDisable() override;
     void OnAfterFrame() override;

@@ -1,6 +1,7 @@
 #include "gameplay/PopUpItem.h"
 
 #include "core/GameManager.h"
+#include "engine/EnabledSet.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "engine/graphics/Camera.h"
@@ -19,7 +20,17 @@ constexpr float kLeaveTime = 0.25f;
 constexpr float kDisolveHeight = 30.0f;
 } // namespace
 
+namespace {
+eng::EnabledSet<PopUpItem>& EnabledInstances() {
+    static eng::EnabledSet<PopUpItem> instances;
+    return instances;
+}
+}  // namespace
+
+std::vector<PopUpItem*> PopUpItem::Enabled() { return EnabledInstances().Items(); }
+
 void PopUpItem::OnEnable() {
+    EnabledInstances().Add(*this);
     // It faces the viewer.
     if (const eng::Camera* camera = MurnCamera::CurrentCamera()) {
         transform().SetRotation(camera->transform().rotation());
@@ -31,6 +42,7 @@ void PopUpItem::OnEnable() {
 }
 
 void PopUpItem::OnDisable() {
+    EnabledInstances().Remove(*this);
     GameManager::LevelEndEvent.Remove(this, &PopUpItem::LevelEnded);
     eng::Tweens::Kill(&transform());
 }

@@ -29,6 +29,9 @@ public:
 
     [[nodiscard]] HoleController* hole() const;
 
+    // Every enabled one, in the order they were enabled (the bot's look around the town).
+    [[nodiscard]] static std::vector<PopUpItem*> Enabled();
+
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(eng::Collider& other) override;

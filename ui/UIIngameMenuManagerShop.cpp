@@ -201,7 +201,7 @@ void UIIngameMenuManager::ApplyUpgrade(UpgradeKind kind, const BigMoney& paid) {
         UpdateButtons();
         return;
     }
-    Murn::DataManager::Save();
+    Murn::DataManager::SaveSoon();
     RaiseUpgradeEvent(kind);
     UpgradeLadder::UpgradeBoughtEvent.Invoke(kind, paid);
     UpdateButtons();

@@ -12,6 +12,7 @@ void UILoadingManager::OnCreate() {
 void UILoadingManager::OnEnable() {
     // Scenes already there when the manager starts watching are no news.
     _seen = LoadedNow();
+    _seenVersion = eng::Engine::Current()->sceneListVersion();
     _watching = true;
 }
 
@@ -31,9 +32,11 @@ std::vector<UILoadingManager::Seen> UILoadingManager::LoadedNow() {
 }
 
 void UILoadingManager::OnFrame() {
-    if (!_watching) {
+    const uint64_t version = eng::Engine::Current()->sceneListVersion();
+    if (!_watching || version == _seenVersion) {
         return;
     }
+    _seenVersion = version;
     const std::vector<Seen> now = LoadedNow();
     auto same = [](const Seen& a, const Seen& b) { return a.scene == b.scene && a.name == b.name; };
     std::vector<Seen> gone, added;

@@ -32,7 +32,7 @@ struct Receivers {
             if (c == transform || c == skipA || c == skipB) {
                 continue;
             }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = c->AsBehaviour()) {
                 if (count < kInline) {
                     inlineRefs[count] = b;
                 } else {

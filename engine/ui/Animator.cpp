@@ -65,7 +65,7 @@ void Animator::Play(const std::string& stateName) {
         }
         _targets.emplace_back(t ? t->gameObject() : nullptr);
     }
-    Apply();
+    Apply(*state);
 }
 
 bool Animator::IsPlaying() const {
@@ -95,20 +95,16 @@ void Animator::OnFrame() {
     } else {
         _time = std::min(_time, state->duration);
     }
-    Apply();
+    Apply(*state);
 }
 
-void Animator::Apply() {
-    const AnimatorState* state = FindState(_current);
-    if (!state) {
-        return;
-    }
-    for (std::size_t i = 0; i < state->tracks.size() && i < _targets.size(); ++i) {
+void Animator::Apply(const AnimatorState& state) {
+    for (std::size_t i = 0; i < state.tracks.size() && i < _targets.size(); ++i) {
         GameObject* go = _targets[i].Get();
         if (!go) {
             continue;
         }
-        const AnimationTrack& track = state->tracks[i];
+        const AnimationTrack& track = state.tracks[i];
         const glm::vec3 v = track.Sample(_time);
         switch (track.property) {
         case AnimationTrack::Property::Scale:

@@ -40,6 +40,7 @@ struct AnimatorState {
 class Animator : public Behaviour {
 public:
     [[nodiscard]] const char* TypeName() const override { return "Animator"; }
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
 
     std::vector<AnimatorState> states;
     std::string defaultState; // played from the start at every enable; "" for none
@@ -66,7 +67,7 @@ public:
 
 private:
     const AnimatorState* FindState(const std::string& name) const;
-    void Apply();
+    void Apply(const AnimatorState& state);
 
     std::string _current;
     float _time = 0.0f;

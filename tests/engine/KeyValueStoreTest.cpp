@@ -120,6 +120,49 @@ TEST_F(KeyValueStoreTest, FailedSaveLeavesTheOldFileWholeAndIsReported) {
     }
 }
 
+// Saves in the middle of play go to the store's writer thread: the file ends with the newest
+// contents whatever mix of queued and direct saves came before, and a failed background write
+// is reported on the caller's side once.
+TEST_F(KeyValueStoreTest, BackgroundSavesEndWithTheNewestContentsAndReportTheirFailures) {
+    {
+        KeyValueStore store = MakeStore(file);
+        for (int i = 0; i < 50; ++i) {
+            store.SetString("Save", "soon " + std::to_string(i));
+            store.SaveSoon();
+        }
+        ASSERT_TRUE(store.Flush());
+        KeyValueStore reader = MakeStore(file);
+        ASSERT_EQ(reader.Load().status, StoreLoadStatus::Loaded);
+        EXPECT_EQ(reader.GetString("Save"), "soon 49");
+
+        store.SetString("Save", "queued");
+        store.SaveSoon();
+        store.SetString("Save", "direct");
+        ASSERT_TRUE(store.Save());  // waits for the queued write, which must not land after it
+        ASSERT_EQ(reader.Load().status, StoreLoadStatus::Loaded);
+        EXPECT_EQ(reader.GetString("Save"), "direct");
+
+        store.SetString("Save", "at the end");
+        store.SaveSoon();
+    }  // the store goes with a write queued: it is finished, not dropped
+    KeyValueStore reader = MakeStore(file);
+    ASSERT_EQ(reader.Load().status, StoreLoadStatus::Loaded);
+    EXPECT_EQ(reader.GetString("Save"), "at the end");
+
+    KeyValueStore store = MakeStore(file);
+    fs::create_directory(store.TempFile());  // the staging file cannot be made
+    store.SetString("Save", "lost");
+    logLines.clear();
+    store.SaveSoon();
+    const eng::StoreResult failed = store.Flush();
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.find(file.string()), std::string::npos) << failed.error;
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0], failed.error);
+    EXPECT_TRUE(store.Flush()) << "a failure is reported once";
+    EXPECT_EQ(ReadBytes(file), "{\"Save\":\"at the end\"}") << "the old file stays whole";
+}
+
 TEST_F(KeyValueStoreTest, SaveIntoAFolderThatCannotExistReportsWithoutThrowing) {
     WriteBytes(folder / "blocker", "a file where the folder should be");
     KeyValueStore store = MakeStore(folder / "blocker" / "save.json");

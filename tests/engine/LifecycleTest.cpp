@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,54 @@ TEST_F(LifecycleTest, PhysicsStepsFollowGameTimeAndCatchUpIsCapped) {
         }
         EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a:physics"), c.physicsSteps) << c.frame;
     }
+}
+
+// A behaviour with nothing to do leaves a phase's walk and joins it again at the end of the
+// order; a leave or join in the middle of a walk takes effect without skipping or repeating
+// anyone else.
+TEST_F(LifecycleTest, BehavioursLeaveAndJoinAPhaseWalk) {
+    Spy* a = engine.CreateGameObject("a")->AddComponent<Spy>();
+    Spy* b = engine.CreateGameObject("b")->AddComponent<Spy>();
+    Spy* c = engine.CreateGameObject("c")->AddComponent<Spy>();
+    Step();
+    auto frames = [&] {
+        g_log.clear();
+        Step();
+        std::vector<std::string> out;
+        for (const std::string& line : g_log) {
+            if (line.ends_with(":frame")) {
+                out.push_back(line.substr(0, line.find(':')));
+            }
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    a->SetTakesPart(eng::Behaviour::kFramePhase, false);
+    EXPECT_FALSE(a->TakesPart(eng::Behaviour::kFramePhase));
+    EXPECT_TRUE(a->TakesPart(eng::Behaviour::kPhysicsPhase)) << "the other phases stay";
+    EXPECT_EQ(frames(), (Names{"b", "c"}));
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "a:physics"), g_log.end());
+
+    a->SetTakesPart(eng::Behaviour::kFramePhase, true);
+    EXPECT_EQ(frames(), (Names{"b", "c", "a"})) << "a joins at the end";
+
+    // b takes c out and a out and back in during the walk: c is skipped, and a, now at the end,
+    // waits for the next walk.
+    b->onFrame = [&](Spy&) {
+        c->SetTakesPart(eng::Behaviour::kFramePhase, false);
+        a->SetTakesPart(eng::Behaviour::kFramePhase, false);
+        a->SetTakesPart(eng::Behaviour::kFramePhase, true);
+    };
+    EXPECT_EQ(frames(), (Names{"b"}));
+    b->onFrame = nullptr;
+    EXPECT_EQ(frames(), (Names{"b", "a"}));
+
+    engine.Destroy(c->gameObject());
+    Step();
+    c = nullptr;
+    a->SetTakesPart(eng::Behaviour::kFramePhase, false);
+    engine.Destroy(a->gameObject());
+    EXPECT_EQ(frames(), (Names{"b"})) << "leaving, then being destroyed, leaves nothing behind";
 }
 
 TEST_F(LifecycleTest, FindObjectsOfTypeWalksLoadedScenesInOrder) {

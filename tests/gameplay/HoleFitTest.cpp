@@ -71,11 +71,18 @@ TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecond) {
         const float minRadius = MinRadiusOf(world.library, kind);
         for (const float offset : {0.0f, 0.5f, 0.85f}) {
             Eatable& e = Place(kind, glm::vec3(offset * minRadius, 0.0f, 0.0f));
+            if (e.sleepAtStart) {
+                EXPECT_FALSE(e.TakesPart(eng::Behaviour::kFramePhase)) << kind << " rests, yet its height is watched";
+            }
             SetSavedRadius(minRadius);
             eng::GameObject* go = e.gameObject();
             const bool fell = world.RunUntil([&] { return go->transform().position().y < Eatable::kEatDepth; }, 1.0f);
             EXPECT_TRUE(fell) << kind << " at radius " << minRadius << ", offset " << offset << ": still at y "
                               << go->transform().position().y;
+            // A resting object stays out of the frame walk; the one the hole freed is watched
+            // again and counts as eaten.
+            world.Frames(1);
+            EXPECT_TRUE(!fell || e.isEated()) << kind << " fell but was not counted as eaten";
             eng::Engine::Current()->Destroy(go);
             world.Frames(1);
         }
@@ -89,7 +96,7 @@ TEST_F(HoleFitTest, NoKindFallsInJustBelowItsMinRadiusHoweverItIsPushed) {
         SetSavedRadius(minRadius - 0.01f);
         eng::GameObject* go = e.gameObject();
         auto* body = go->GetComponent<eng::Rigidbody>();
-        body->SetIsKinematic(false);
+        e.WakeUp();  // as the hole does: free, and watched for sinking
         float lowest = 0.0f;
         // Shoved across the hole, both ways, and pressed down with twice its weight, for two
         // seconds: far more than the suction area or a neighbour ever does.

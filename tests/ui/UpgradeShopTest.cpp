@@ -130,7 +130,9 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
     EXPECT_EQ(TextAt(radius + "/Level"), "Level 2");
     EXPECT_TRUE(requested.empty()) << "paid with money, no advert asked for";
 
-    // The record on disk, read back as the next start would.
+    // The record on disk, read back as the next start would, once the store's background
+    // write is through.
+    ASSERT_TRUE(Murn::DataManager::Store()->Flush());
     eng::KeyValueStore reader(world.saveDir / eng::KeyValueStore::DefaultFileName);
     reader.Load();
     const Murn::DataParseResult read =
