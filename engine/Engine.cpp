@@ -327,23 +327,25 @@ void Engine::SetTakesPart(Behaviour* b, int list, bool value) {
     } else {
         l[b->_phaseIndex[list]] = nullptr;
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
-        _behavioursHaveHoles = true;
+        _phaseListHasHoles[list] = true;  // only this list needs closing up
     }
 }
 
 void Engine::CompactBehaviours() {
-    if (!_behavioursHaveHoles) {
-        return;
-    }
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < _behaviours.size(); ++r) {
-        if (Behaviour* b = _behaviours[r]) {
-            b->_listIndex = w;
-            _behaviours[w++] = b;
+    if (_behavioursHaveHoles) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < _behaviours.size(); ++r) {
+            if (Behaviour* b = _behaviours[r]) {
+                b->_listIndex = w;
+                _behaviours[w++] = b;
+            }
         }
+        _behaviours.resize(w);
     }
-    _behaviours.resize(w);
     for (int list = 0; list < 3; ++list) {
+        if (!_behavioursHaveHoles && !_phaseListHasHoles[list]) {
+            continue;
+        }
         auto& l = _phaseLists[list];
         std::size_t lw = 0;
         for (std::size_t r = 0; r < l.size(); ++r) {
@@ -353,6 +355,7 @@ void Engine::CompactBehaviours() {
             }
         }
         l.resize(lw);
+        _phaseListHasHoles[list] = false;
     }
     _behavioursHaveHoles = false;
 }

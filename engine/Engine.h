@@ -241,7 +241,8 @@ private:
     std::vector<Behaviour*> _behaviours;          // every created behaviour, in creation order
     uint64_t _sceneListVersion = 0;
     std::vector<Behaviour*> _phaseLists[3];       // those taking part in physics, frame, after-frame
-    bool _behavioursHaveHoles = false;
+    bool _behavioursHaveHoles = false;      // a behaviour went: every list has a hole
+    bool _phaseListHasHoles[3] = {false, false, false};  // one left a phase (SetTakesPart)
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;
 

@@ -340,7 +340,11 @@ void HoleController::DevShortcutKeys() {
 void HoleController::OnFrame() {
     const bool full = IsCapacityFull();
     if (full && !_isClosed) {
-        Grinder* grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+        Grinder* grinder = _grinder.Get();
+        if (!grinder || !grinder->isActiveAndEnabled()) {
+            grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+            _grinder = grinder;
+        }
         GameplayHooks::Activate(moneyIndicator.Get(), grinder ? &grinder->transform() : nullptr);
         TurnOnFullText();
         CloseDoors();

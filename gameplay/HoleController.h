@@ -102,5 +102,8 @@ private:
     eng::TweenHandle _scaleTween;
     bool _inReleaseArea = false;
     int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
+    // The level's grinder for the money arrow, found once per level: a full hole parked on the
+    // grinder asks for it every frame.
+    eng::Ref<Grinder> _grinder;
     ColliderKinds<Eatable, Money, Grinder, LevelKeyPiece, LevelKey> _kinds;
 };
