@@ -303,6 +303,11 @@ open_gap(houses, E, 0)
 objs.append({"name":"Houses","children":houses})
 
 # eatables
+def half_size(kind):
+    """Half the ground footprint (x, z) of an eatable kind: its collider box, scaled."""
+    t=T[kind][0]; e=next(c for c in t["components"] if c["type"]=="Eatable")
+    b=e.get("bound",[1,1,1]); sc=t.get("scale",[1,1,1])
+    return b[0]*sc[0]/2, b[2]*sc[2]/2
 props=[]; count={}
 def place(kind,x,z,rot=0):
     i=count.get(kind,0)+1; count[kind]=i
@@ -356,6 +361,10 @@ for i in range(6): place(random.choice(people),random.uniform(10,14),random.unif
 # roads: a few parked cars at the kerbs
 for x in (-24,-16,16,24): place(random.choice(cars),x,-3.2,90)
 for z in (16,24): place(random.choice(cars),3.2,z,0)
+def report_clearing(n, props, roads):
+    moved, removed = street.keep_clear(props, roads, half_size)
+    print(f"level {n}: {len(moved)} props moved off the walks and the car route, taken out: {removed or 'none'}", file=sys.stderr)
+report_clearing(1, props, roads)
 objs.append({"name":"Props","children":props})
 objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(1, props)}]})
 objs.extend(street.objects(1, roads))
@@ -534,6 +543,7 @@ def build_level(n, half, lines, districts, yard, bx, note):
     open_gap(t.houses, E, bx)
     objs.append({"name":"Streets","children":t.flat})
     objs.append({"name":"Houses","children":t.houses})
+    report_clearing(n, t.props, roads)
     objs.append({"name":"Props","children":t.props})
     objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(n, t.props)}]})
     objs.extend(street.objects(n, roads))

@@ -201,6 +201,126 @@ def _path(name, anchors, closed, y=0.0):
                                           "closed": closed, "maxAngleError": 2.0}]}
 
 
+def _walks(road, curve):
+    """The two walks of a road, (side, points): along each pavement, a little outside its middle
+    (where the street furniture leaves room), the two sides in opposite directions."""
+    mid = road["width"] / 2 + road["pavement"] * 0.6
+    out = []
+    for s, side in ((1, "Right"), (-1, "Left")):
+        n = max(2, int(curve.length / 10))
+        walk = [curve.offset(curve.length * k / n, s * mid) for k in range(n + 1)]
+        if road.get("loop", False):
+            walk.pop()  # a closed path comes back to its first anchor by itself
+        if s < 0:
+            walk.reverse()
+        out.append((side, walk))
+    return out
+
+
+def _car_route(roads, curves):
+    """(road, closed route): up the right lane of the longest road and back down the other,
+    turning round short of its ends."""
+    k = max(range(len(roads)), key=lambda j: curves[j].length)
+    road, curve = roads[k], curves[k]
+    lane = road["width"] * 0.19
+    margin = min(6.0, curve.length * 0.1)
+    n = max(2, int((curve.length - 2 * margin) / 8))
+    ds = [margin + (curve.length - 2 * margin) * j / n for j in range(n + 1)]
+    return road, [curve.offset(d, lane) for d in ds] + [curve.offset(d, -lane) for d in reversed(ds)]
+
+
+def _segment_distance(q, a, b):
+    ab = (b[0] - a[0], b[1] - a[1])
+    length_sq = ab[0] * ab[0] + ab[1] * ab[1]
+    t = 0.0 if length_sq <= 0 else max(0.0, min(1.0, ((q[0] - a[0]) * ab[0] + (q[1] - a[1]) * ab[1]) / length_sq))
+    return math.dist(q, (a[0] + ab[0] * t, a[1] + ab[1] * t))
+
+
+WALKER_HALF_WIDTH = 0.35
+CAR_HALF_WIDTH = 0.9  # the widest mover, the trailer truck, with a little room
+
+
+def _reach(prop, half_size, normal):
+    """How far the prop's footprint reaches along `normal`: its box turned by its y rotation."""
+    hx, hz = half_size(prop["template"])
+    ry = math.radians(prop.get("rotation", [0, 0, 0])[1])
+    c, s = math.cos(ry), math.sin(ry)
+    return hx * abs(c * normal[0] - s * normal[1]) + hz * abs(s * normal[0] + c * normal[1])
+
+
+def keep_clear(props, roads, half_size, max_shift=2.0):
+    """Moves what stands where walkers walk or cars drive (movers are kinematic and would pass
+    straight through it) sideways off their line, by the least shift up to max_shift that
+    clears every line and every other prop; what no such shift clears is taken out. Works on
+    `props` in place; half_size(template) is a prop's (x, z) half extents on the ground.
+    Returns (moved, removed) names."""
+    curves = [Curve([tuple(p) for p in r["points"]], r.get("loop", False)) for r in roads]
+    segments = []  # (a, b, clearance of the mover)
+    def add(pts, closed, clearance):
+        for a, b in list(zip(pts, pts[1:])) + ([(pts[-1], pts[0])] if closed else []):
+            segments.append((a, b, clearance))
+    for road, curve in zip(roads, curves):
+        for _, walk in _walks(road, curve):
+            add(walk, road.get("loop", False), WALKER_HALF_WIDTH)
+    if roads:
+        add(_car_route(roads, curves)[1], True, CAR_HALF_WIDTH)
+
+    def blocker(prop, q):
+        for a, b, clearance in segments:
+            normal = _norm((-(b[1] - a[1]), b[0] - a[0]))
+            if _segment_distance(q, a, b) < clearance + _reach(prop, half_size, normal):
+                return a, b
+        return None
+
+    def crowded(prop, q, others):
+        radius = max(half_size(prop["template"]))
+        return any(math.dist(q, (o["position"][0], o["position"][2])) < radius + max(half_size(o["template"])) + 0.1
+                   for o in others)
+
+    # A shift keeps the prop on the strip it stood on (carriageway or pavement of the nearest
+    # road) and off its edges: no cone ends up on a pavement, no bin in a fence or a house.
+    def strip_of(prop, q):
+        d, a, b, road = min(((_segment_distance(q, a, b), a, b, r) for r, c in zip(roads, curves) for a, b in zip(c.pts, c.pts[1:])),
+                            key=lambda x: x[0])
+        w, pave = road["width"] / 2, road["width"] / 2 + road["pavement"]
+        reach = _reach(prop, half_size, _norm((-(b[1] - a[1]), b[0] - a[0])))
+        if d < w:
+            return ("road", id(road), d + reach <= w + 0.3)  # a parked car may reach over the kerb
+        if d <= pave:
+            return ("pavement", id(road), d - reach >= w and d + reach <= pave)
+        return ("off", None, True)
+
+    moved, removed, kept = [], [], []
+    for prop in props:
+        q = (prop["position"][0], prop["position"][2])
+        seg = blocker(prop, q)
+        if seg is None:
+            kept.append(prop)
+            continue
+        a, b = seg
+        side = _norm((-(b[1] - a[1]), b[0] - a[0]))
+        home = strip_of(prop, q)[:2]
+        later = props[len(kept) + len(removed) + 1:]
+        spot = None
+        for k in range(1, int(max_shift / 0.25) + 1):
+            for sign in (1, -1):
+                c = (q[0] + side[0] * 0.25 * k * sign, q[1] + side[1] * 0.25 * k * sign)
+                kind, road, inside = strip_of(prop, c)
+                if (kind, road) == home and inside and blocker(prop, c) is None and not crowded(prop, c, kept + later):
+                    spot = c
+                    break
+            if spot:
+                break
+        if spot is None:
+            removed.append(prop["name"])
+            continue
+        prop["position"] = [round(spot[0], 2), prop["position"][1], round(spot[1], 2)]
+        moved.append(prop["name"])
+        kept.append(prop)
+    props[:] = kept
+    return moved, removed
+
+
 def objects(level_number, roads):
     """Returns the level's street-life scene objects."""
     _write_templates()
@@ -226,16 +346,7 @@ def objects(level_number, roads):
         path["children"] = kids
         objs.append(path)
 
-        # Walkers along each pavement, a little outside its middle (where the street furniture
-        # leaves room), the two sides in opposite directions.
-        mid = w / 2 + pave * 0.6
-        for s, side in ((1, "Right"), (-1, "Left")):
-            n = max(2, int(curve.length / 10))
-            walk = [curve.offset(curve.length * k / n, s * mid) for k in range(n + 1)]
-            if road.get("loop", False):
-                walk.pop()  # a closed path comes back to its first anchor by itself
-            if s < 0:
-                walk.reverse()
+        for side, walk in _walks(road, curve):
             wname = f"{name}Walk{side}"
             objs.append(_path(wname, walk, road.get("loop", False)))
             wcurve = Curve(walk, road.get("loop", False))
@@ -251,13 +362,7 @@ def objects(level_number, roads):
     # One car route: up the right lane of the longest road and back down the other, turning
     # round short of its ends.
     if roads:
-        k = max(range(len(roads)), key=lambda j: curves[j].length)
-        road, curve = roads[k], curves[k]
-        lane = road["width"] * 0.19
-        margin = min(6.0, curve.length * 0.1)
-        n = max(2, int((curve.length - 2 * margin) / 8))
-        ds = [margin + (curve.length - 2 * margin) * j / n for j in range(n + 1)]
-        route = [curve.offset(d, lane) for d in ds] + [curve.offset(d, -lane) for d in reversed(ds)]
+        road, route = _car_route(roads, curves)
         rname = f"{road['name']}CarRoute"
         objs.append(_path(rname, route, True))
         rcurve = Curve(route, True)
