@@ -13,6 +13,12 @@ namespace eng {
 template <class T>
 class EnabledSet {
 public:
+    // The one set of the type, for the whole process.
+    static EnabledSet& OfType() {
+        static EnabledSet set;
+        return set;
+    }
+
     void Add(T& item) {
         Remove(item);
         _items.emplace_back(&item);

@@ -67,17 +67,10 @@ void Eatable::WakeUp() {
     RefreshWatch();
 }
 
-namespace {
-eng::EnabledSet<Eatable>& EnabledInstances() {
-    static eng::EnabledSet<Eatable> instances;
-    return instances;
-}
-}  // namespace
-
-std::vector<Eatable*> Eatable::Enabled() { return EnabledInstances().Items(); }
+std::vector<Eatable*> Eatable::Enabled() { return eng::EnabledSet<Eatable>::OfType().Items(); }
 
 void Eatable::OnEnable() {
-    EnabledInstances().Add(*this);
+    eng::EnabledSet<Eatable>::OfType().Add(*this);
     LevelManager* levels = LevelManager::Instance();
     activeMoney = levels ? money * levels->levelMinMoney : money;
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
@@ -98,7 +91,7 @@ void Eatable::OnEnable() {
 }
 
 void Eatable::OnDisable() {
-    EnabledInstances().Remove(*this);
+    eng::EnabledSet<Eatable>::OfType().Remove(*this);
     EventManager::HoleRadiusUpgradeEvent.Remove(this, &Eatable::SetChangeDistance);
     GameManager::LevelStartEvent.Remove(this, &Eatable::OnLevelStart);
 }

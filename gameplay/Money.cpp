@@ -23,17 +23,10 @@ void Money::ApplyForce(const glm::vec3& force) {
     }
 }
 
-namespace {
-eng::EnabledSet<Money>& EnabledInstances() {
-    static eng::EnabledSet<Money> instances;
-    return instances;
-}
-}  // namespace
-
-std::vector<Money*> Money::Enabled() { return EnabledInstances().Items(); }
+std::vector<Money*> Money::Enabled() { return eng::EnabledSet<Money>::OfType().Items(); }
 
 void Money::OnEnable() {
-    EnabledInstances().Add(*this);
+    eng::EnabledSet<Money>::OfType().Add(*this);
     _transform = &transform();
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
     gameObject()->SetLayer(PhysicsLayerNames::Default());
@@ -45,7 +38,7 @@ void Money::OnEnable() {
 }
 
 void Money::OnDisable() {
-    EnabledInstances().Remove(*this);
+    eng::EnabledSet<Money>::OfType().Remove(*this);
     eng::Tweens::Kill(gameObject());
 }
 

@@ -20,17 +20,10 @@ constexpr float kLeaveTime = 0.25f;
 constexpr float kDisolveHeight = 30.0f;
 } // namespace
 
-namespace {
-eng::EnabledSet<PopUpItem>& EnabledInstances() {
-    static eng::EnabledSet<PopUpItem> instances;
-    return instances;
-}
-}  // namespace
-
-std::vector<PopUpItem*> PopUpItem::Enabled() { return EnabledInstances().Items(); }
+std::vector<PopUpItem*> PopUpItem::Enabled() { return eng::EnabledSet<PopUpItem>::OfType().Items(); }
 
 void PopUpItem::OnEnable() {
-    EnabledInstances().Add(*this);
+    eng::EnabledSet<PopUpItem>::OfType().Add(*this);
     // It faces the viewer.
     if (const eng::Camera* camera = MurnCamera::CurrentCamera()) {
         transform().SetRotation(camera->transform().rotation());
@@ -42,7 +35,7 @@ void PopUpItem::OnEnable() {
 }
 
 void PopUpItem::OnDisable() {
-    EnabledInstances().Remove(*this);
+    eng::EnabledSet<PopUpItem>::OfType().Remove(*this);
     GameManager::LevelEndEvent.Remove(this, &PopUpItem::LevelEnded);
     eng::Tweens::Kill(&transform());
 }
