@@ -131,21 +131,6 @@ public:
         });
         return found;
     }
-    // The component as a T when it is one that the searches above report: not on its way out,
-    // and enabled when it is a behaviour.
-    template <class T>
-    [[nodiscard]] static T* Matching(Component* c) {
-        auto* t = dynamic_cast<T*>(c);
-        if (!t || c->IsDestroyRequested()) {
-            return nullptr;
-        }
-        if constexpr (std::is_base_of_v<Behaviour, T>) {
-            if (!t->enabled()) {
-                return nullptr;
-            }
-        }
-        return t;
-    }
     // Walks scenes in load order (the "DontDestroyOnLoad" scene first), objects in creation
     // order; fn returns false to stop.
     void ForEachLoadedObject(const std::function<bool(GameObject*)>& fn) const;
@@ -197,6 +182,22 @@ public:
     [[nodiscard]] std::size_t behaviourCount() const;
 
 private:
+    // The component as a T when it is one that the searches above report: not on its way out,
+    // and enabled when it is a behaviour.
+    template <class T>
+    [[nodiscard]] static T* Matching(Component* c) {
+        auto* t = dynamic_cast<T*>(c);
+        if (!t || c->IsDestroyRequested()) {
+            return nullptr;
+        }
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            if (!t->enabled()) {
+                return nullptr;
+            }
+        }
+        return t;
+    }
+
     friend class GameObject;
     friend class Behaviour;
 

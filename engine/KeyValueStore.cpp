@@ -238,15 +238,15 @@ public:
     std::vector<StoreResult> Wait() {
         std::unique_lock lock(_mutex);
         _idle.wait(lock, [this] { return !_pending && !_busy; });
-        return TakeFailures(lock);
+        return std::exchange(_failures, {});
     }
+    // The failures met since the last call, without waiting.
     std::vector<StoreResult> TakeFailures() {
-        std::unique_lock lock(_mutex);
-        return TakeFailures(lock);
+        std::lock_guard lock(_mutex);
+        return std::exchange(_failures, {});
     }
 
 private:
-    std::vector<StoreResult> TakeFailures(std::unique_lock<std::mutex>&) { return std::exchange(_failures, {}); }
 
     void Run() {
         std::unique_lock lock(_mutex);
