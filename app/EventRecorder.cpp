@@ -11,7 +11,6 @@
 #include "framework/InputManager.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
-#include "gameplay/UpgradeLadder.h"
 #include "ui/UIDevControls.h"
 
 namespace {
@@ -51,8 +50,14 @@ void EventRecorder::Attach() {
         Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
     });
     GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
-    UpgradeLadder::UpgradeBoughtEvent.Add(t, [this](UpgradeKind kind, const BigMoney& paid) {
-        Record("UpgradeBought", {{"kind", std::string(ToString(kind))}, {"paid", MoneyJson(paid)}});
+    // One line per rung bought or won; the hole's refresh events above also fire for its start
+    // and for the boosters.
+    EventManager::UpgradePurchasedEvent.Add(t, [this](const UpgradePurchased& p) {
+        Record("UpgradeBought", {{"kind", std::string(ToString(p.kind))},
+                                 {"index", p.newIndex},
+                                 {"count", p.newCount},
+                                 {"paid", MoneyJson(p.paid)},
+                                 {"source", std::string(ToString(p.source))}});
     });
     // Swipes of the framework's input manager, in developer runs (--dev) only.
     Murn::InputManager::SwipeEvent.Add(t, [this](glm::vec2 d) {
@@ -95,7 +100,7 @@ void EventRecorder::Detach() {
     AdManager::RewardedFinishedEvent.Remove(t);
     GameplayHooks::MoneyEarnedEvent.Remove(t);
     GameplayHooks::MoneyCreatedEvent.Remove(t);
-    UpgradeLadder::UpgradeBoughtEvent.Remove(t);
+    EventManager::UpgradePurchasedEvent.Remove(t);
     Murn::InputManager::SwipeEvent.Remove(t);
     BuffManager::BuffStartedEvent.Remove(t);
     BuffManager::BuffEndedEvent.Remove(t);
