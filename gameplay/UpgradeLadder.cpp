@@ -3,7 +3,7 @@
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/Setting.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelStock.h"
 
 #include <algorithm>
 
@@ -93,7 +93,7 @@ const BigMoney& SavedMoney() {
 } // namespace
 
 BigMoney UpgradeLadder::CurrentLevelMinMoney() {
-    const LevelManager* levels = LevelManager::Instance();
+    const LevelStock* levels = LevelStock::Current();
     return levels ? levels->levelMinMoney : BigMoney(1, 0);
 }
 
