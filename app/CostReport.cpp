@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameContent.h"
+#include "app/GameRun.h"
 #include "core/Data.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
@@ -58,9 +59,9 @@ int RunCostReport(const Options& options, std::FILE* out) {
     }
 
     // The level's objects expect what the game scene gives them when they come to life: the
-    // tuning, a record (a new game's, so no saved upgrade colours the load) and fresh statics.
-    // Nothing is saved: no store is opened.
-    ResetGameStatics();
+    // tuning, a record (a new game's, so no saved upgrade colours the load) and a run of their
+    // own. Nothing is saved: no store is opened.
+    const GameRun run(GameRunSetup{});
     Setting& setting = library.GetAsset<Setting>("Settings");
     Setting::Instance = &setting;
     Murn::DataManager::Reset();

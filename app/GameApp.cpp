@@ -7,6 +7,7 @@
 #include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
+#include "app/GameRun.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -111,35 +112,23 @@ int GameApp::Run(FrameHost& host) {
         return kExitContent;
     }
 
-    ResetGameStatics();
-    Murn::InputManager::CameraSource = [] { return MurnCamera::CurrentCamera(); };
-    HoleController::DevShortcuts = _options.dev;
-    UIDevControls::DevMode = _options.dev;
-    if (!_options.remoteConfig.empty()) {
-        try {
-            VeltromSDK::RemoteConfig::LoadFile(_options.remoteConfig);
-        } catch (const VeltromSDK::RemoteConfigError& e) {
-            eng::Log::Error(std::string("holegame: --remote-config: ") + e.what());
-            return kExitUsage;
-        }
-    } else {
-        VeltromSDK::RemoteConfig::Reset();
+    GameRunSetup setup;
+    setup.saveFolder = SaveFolder(_options);
+    setup.serviceFolder = SaveFolder(_options);
+    setup.analytics = !_options.noAnalytics;
+    setup.devControls = _options.dev;
+    setup.devShortcuts = _options.dev;
+    setup.ads = *TavoniGames::Advertisements::ParseAdProvider(_options.ads);
+    setup.remoteConfig = _options.remoteConfig;
+    setup.services = &library.GetAsset<ServiceSettings>("Services");
+    std::unique_ptr<GameRun> run;
+    try {
+        run = std::make_unique<GameRun>(setup);
+    } catch (const VeltromSDK::RemoteConfigError& e) {
+        eng::Log::Error(std::string("holegame: --remote-config: ") + e.what());
+        return kExitUsage;
     }
-    NQAdvertisementManager::CurrentLevel = [] { return GameManager::CurrentLevel; };
-    NQAdvertisementManager::Instance()->SetProvider(*TavoniGames::Advertisements::ParseAdProvider(_options.ads));
-    const ServiceSettings& services = library.GetAsset<ServiceSettings>("Services");
-    AdManager::AppKey = services.adAppKey;
-    AnalyticsManager::AdjustLevelTokens = services.adjustLevelTokens;
-    Analytics::SaveFolder = SaveFolder(_options);
-    Analytics::Enabled = !_options.noAnalytics;
-    LocalNotifications::SaveFolder = SaveFolder(_options);
-    Murn::NotificationSystem::Translate = [](const std::string& text) { return Emoji::Translate(text); };
-    RateUsManager::Install();
-
-    eng::KeyValueStore store(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
-    store.Load();  // a recovered file is reported by the store's own log line
-    Murn::DataManager::Reset();
-    Murn::DataManager::SetStore(&store);
+    eng::KeyValueStore& store = *run->store();
 
     int64_t frames = 0;
     bool finished = true;

@@ -1,33 +1,10 @@
 #include "app/GameContent.h"
 
 #include "core/CoreContent.h"
-#include "core/GameManager.h"
-#include "core/RemoteManager.h"
-#include "engine/ui/UISystem.h"
-#include "gameplay/BoosterScreen.h"
-#include "gameplay/BoosterState.h"
-#include "gameplay/BuffManager.h"
-#include "gameplay/GameplayHooks.h"
-#include "gameplay/HoleController.h"
-#include "gameplay/MurnCamera.h"
-#include "levels/LevelManager.h"
-#include "platform/AdvertisementManager.h"
-#include "platform/Haptics.h"
-#include "services/AdManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/NotificationSystem.h"
-#include "platform/Analytics.h"
-#include "platform/AnalyticsImpressions.h"
-#include "platform/LocalNotifications.h"
-#include "platform/ReviewManager.h"
-#include "services/PauseManager.h"
-#include "services/VibrationManager.h"
-#include "ui/UIDevControls.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/FrameworkContent.h"
-#include "framework/InputManager.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "gameplay/GameplayContent.h"
 #include "geometry/GeometryContent.h"
@@ -120,30 +97,4 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
         errors.emplace_back("content/assets.json: the asset 'Services' (type ServiceSettings) is required");
     }
     return errors.empty();
-}
-
-void ResetGameStatics() {
-    GameManager::ResetStatics();
-    RemoteManager::ResetDefaults();
-    AdManager::ResetStatics();
-    PauseManager::ResetStatics();
-    VibrationManager::ResetStatics();
-    Haptics::Reset();
-    AnalyticsManager::ResetStatics();
-    Analytics::Reset();
-    AnalyticsImpressions::ResetStatics();
-    ReviewManager::ResetStatics();
-    Murn::NotificationSystem::ResetStatics();
-    LocalNotifications::ResetStatics();
-    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
-    TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
-    GameplayHooks::Reset();
-    BoosterState::Reset();
-    BoosterScreen::Reset();
-    BuffManager::ResetStatics();
-    MurnCamera::Current = nullptr;
-    Murn::InputManager::ResetStatics();
-    HoleController::DevShortcuts = false;
-    UIDevControls::DevMode = false;
-    eng::UISystem::Reset();
 }

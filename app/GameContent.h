@@ -12,9 +12,6 @@ void RegisterGameComponents();
 // Registers the game's asset types with the library.
 void RegisterGameAssets(eng::ContentLibrary& library);
 
-// Static state of the game lives for a process; each run (and each test game) starts it afresh.
-void ResetGameStatics();
-
 // Loads and checks the whole content folder: parse errors, broken scenes and templates, and the
 // settings' relations with the level list. Fills `errors` (one message each) and `checked`.
 bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::path& folder, std::vector<std::string>& errors,

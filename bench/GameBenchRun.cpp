@@ -27,13 +27,10 @@ GameBenchRun::GameBenchRun(const std::string& tag)
         error = errors.empty() ? "content broken" : errors.front();
         return;
     }
-    ResetGameStatics();
-    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->SetProvider(TavoniGames::Advertisements::AdProvider::None);
+    GameRunSetup setup;
+    setup.saveFolder = saveDir;
+    run = std::make_unique<GameRun>(setup);
     eng::Random::Seed(7);
-    store = std::make_unique<eng::KeyValueStore>(saveDir / eng::KeyValueStore::DefaultFileName);
-    store->Load();
-    Murn::DataManager::Reset();
-    Murn::DataManager::SetStore(store.get());
     engine = std::make_unique<eng::Engine>();
     physics = std::make_unique<eng::PhysicsWorld>(engine.get());
     physics->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
@@ -50,9 +47,7 @@ GameBenchRun::~GameBenchRun() {
     physics.reset();
     engine.reset();
     eng::ContentLibrary::SetCurrent(nullptr);
-    Murn::DataManager::SetStore(nullptr);
-    Murn::DataManager::Reset();
-    ResetGameStatics();
+    run.reset();
     eng::Log::SetQuiet(false);
     fs::remove_all(saveDir);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRun.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/content/ContentLibrary.h"
@@ -28,7 +29,7 @@ public:
 
     std::filesystem::path saveDir;
     eng::ContentLibrary library;
-    std::unique_ptr<eng::KeyValueStore> store;
+    std::unique_ptr<GameRun> run;  // the record, its store and the services of this run
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::PhysicsWorld> physics;
 };

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "engine/RunState.h"
+
 #include <cassert>
 
 #include "core/Data.h"
@@ -59,3 +61,6 @@ void GameManager::ResetStatics() {
     FakeMenuTurnOn = nullptr;
     EventManager::ClearAll();
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&GameManager::ResetStatics);

@@ -1,5 +1,7 @@
 #include "core/RemoteManager.h"
 
+#include "engine/RunState.h"
+
 #include "engine/Engine.h"
 #include "platform/RemoteConfig.h"
 
@@ -87,3 +89,6 @@ void RemoteManager::OnCreate() {
             f.field);
     }
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&RemoteManager::ResetDefaults);

@@ -1,5 +1,7 @@
 #include "framework/InputManager.h"
 
+#include "engine/RunState.h"
+
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <stdexcept>
@@ -141,3 +143,6 @@ void InputManager::OnFrame() {
 }
 
 }  // namespace Murn
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&Murn::InputManager::ResetStatics);

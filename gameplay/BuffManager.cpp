@@ -1,5 +1,7 @@
 #include "gameplay/BuffManager.h"
 
+#include "engine/RunState.h"
+
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
@@ -204,3 +206,10 @@ void BuffManager::ShowPopUp(PopUpItem& popUpItem) {
         BoosterScreen::ShowPopUp(popUpItem);
     }
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register([] {
+    BuffManager::ResetStatics();
+    BoosterState::Reset();
+    BoosterScreen::Reset();
+});

@@ -1,5 +1,7 @@
 #include "gameplay/GameplayHooks.h"
 
+#include "engine/RunState.h"
+
 #include <map>
 
 #include "engine/Engine.h"
@@ -118,3 +120,6 @@ void GameplayHooks::Reset() {
     MoneyCreatedEvent.Clear();
     ArrowTargets().clear();
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&GameplayHooks::Reset);

@@ -1,5 +1,7 @@
 #include "gameplay/HoleController.h"
 
+#include "engine/RunState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -455,3 +457,9 @@ void HoleController::OnTriggerExit(eng::Collider& other) {
         key->gameObject()->SetLayer(PhysicsLayerNames::Default());
     }
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register([] {
+    HoleController::DevShortcuts = false;
+    MurnCamera::Current = nullptr;
+});

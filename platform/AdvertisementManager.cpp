@@ -1,5 +1,7 @@
 #include "platform/AdvertisementManager.h"
 
+#include "engine/RunState.h"
+
 #include "platform/AnalyticsImpressions.h"
 
 #include "engine/Engine.h"
@@ -204,3 +206,9 @@ void AdvertisementDriver::OnFrame() {
 }
 
 } // namespace TavoniGames::Advertisements
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register([] {
+    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
+    TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
+});

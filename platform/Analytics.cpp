@@ -1,5 +1,7 @@
 #include "platform/Analytics.h"
 
+#include "engine/RunState.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -65,3 +67,6 @@ void Analytics::Reset() {
     Enabled = true;
     _failedWrites = 0;
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&Analytics::Reset);

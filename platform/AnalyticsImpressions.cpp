@@ -1,5 +1,7 @@
 #include "platform/AnalyticsImpressions.h"
 
+#include "engine/RunState.h"
+
 #include "platform/Analytics.h"
 
 void AnalyticsImpressions::Raise(const ImpressionData& data, int32_t level) {
@@ -13,3 +15,6 @@ void AnalyticsImpressions::Raise(const ImpressionData& data, int32_t level) {
     Analytics::Record("ironsource", "onImpressionSuccessEvent", "impression", params, level);
     ImpressionSuccessEvent.Invoke(data);
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&AnalyticsImpressions::ResetStatics);

@@ -1,5 +1,7 @@
 #include "platform/Haptics.h"
 
+#include "engine/RunState.h"
+
 #include "engine/Log.h"
 
 #include <string>
@@ -23,3 +25,6 @@ void Haptics::Reset() {
     _last.reset();
     RumbleHook = nullptr;
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&Haptics::Reset);

@@ -1,5 +1,7 @@
 #include "platform/LocalNotifications.h"
 
+#include "engine/RunState.h"
+
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
@@ -121,3 +123,6 @@ void LocalNotifications::ResetStatics() {
     _nextId = 1;
     _loaded = false;
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&LocalNotifications::ResetStatics);

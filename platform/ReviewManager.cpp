@@ -1,5 +1,7 @@
 #include "platform/ReviewManager.h"
 
+#include "engine/RunState.h"
+
 #include "engine/Log.h"
 #include "platform/Analytics.h"
 
@@ -44,3 +46,6 @@ ReviewOperation<bool> ReviewManager::LaunchReviewFlow(const PlayReviewInfo& info
                       level);
     return op;
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&ReviewManager::ResetStatics);

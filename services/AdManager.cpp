@@ -1,5 +1,7 @@
 #include "services/AdManager.h"
 
+#include "engine/RunState.h"
+
 #include "core/Data.h"
 #include "core/RemoteManager.h"
 #include "engine/Engine.h"
@@ -139,3 +141,6 @@ void AdManager::ResetStatics() {
     AppKey = DefaultAppKey;
     InterstitialRequests = 0;
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&AdManager::ResetStatics);

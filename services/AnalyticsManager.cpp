@@ -1,5 +1,7 @@
 #include "services/AnalyticsManager.h"
 
+#include "engine/RunState.h"
+
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -193,3 +195,6 @@ void AnalyticsManager::ResetStatics() {
     _instanceEpoch = 0;
     AdjustLevelTokens.clear();
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&AnalyticsManager::ResetStatics);

@@ -1,5 +1,7 @@
 #include "services/NotificationSystem.h"
 
+#include "engine/RunState.h"
+
 namespace Murn {
 
 void NotificationSystem::SendNotification(const std::string& title, const std::string& text) {
@@ -22,3 +24,6 @@ void NotificationSystem::ClearScheduledNotifications() {
 }
 
 } // namespace Murn
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&Murn::NotificationSystem::ResetStatics);

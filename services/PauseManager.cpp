@@ -1,5 +1,7 @@
 #include "services/PauseManager.h"
 
+#include "engine/RunState.h"
+
 #include "core/RemoteManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -65,3 +67,6 @@ void PauseManager::OnRewardedVideoAdClosed() {
     eng::Log::Info("ad pause: onRewardedVideoAdClosedEvent, game resumed");
     ResumeGame();
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&PauseManager::ResetStatics);

@@ -1,5 +1,7 @@
 #include "services/VibrationManager.h"
 
+#include "engine/RunState.h"
+
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "platform/Haptics.h"
@@ -15,3 +17,6 @@ void VibrationManager::Haptic(HapticTypes hapticType, float interval) {
 void VibrationManager::OnFrame() {
     _hapticTime += eng::Time::deltaTime();
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&VibrationManager::ResetStatics);

@@ -1,5 +1,7 @@
 #include "ui/UIDevControls.h"
 
+#include "engine/RunState.h"
+
 #include "engine/input/Input.h"
 
 void UIDevControls::OnCreate() {
@@ -20,3 +22,6 @@ void UIDevControls::OnFrame() {
         }
     }
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register([] { UIDevControls::DevMode = false; });

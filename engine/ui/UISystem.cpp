@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/RunState.h"
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -301,3 +303,6 @@ void UISystem::ScreenPointToRay(glm::vec2 canvasPoint, glm::vec3& origin, glm::v
 }
 
 } // namespace eng
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&eng::UISystem::Reset);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/GameContent.h"
+#include "services/ServiceSettings.h"
 #include "ui/UIDevControls.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
@@ -54,17 +55,12 @@ GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)),
 
     physicsPtr = std::make_unique<eng::PhysicsWorld>(&engine);
     // A test may have turned the developer controls on for the world it is about to make.
-    const bool devMode = UIDevControls::DevMode;
-    ResetGameStatics();
-    UIDevControls::DevMode = devMode;
-    TavoniGames::Advertisements::NQAdvertisementManager::Instance()->SetProvider(TavoniGames::Advertisements::AdProvider::None);
-    VeltromSDK::RemoteConfig::Reset();
+    GameRunSetup setup;
+    setup.saveFolder = saveDir;
+    setup.devControls = UIDevControls::DevMode;
+    setup.services = library.FindAsset<ServiceSettings>("Services");
+    run = std::make_unique<GameRun>(setup);
     eng::Input::Get().Reset();
-
-    store = std::make_unique<eng::KeyValueStore>(saveDir / eng::KeyValueStore::DefaultFileName);
-    store->Load();
-    Murn::DataManager::Reset();
-    Murn::DataManager::SetStore(store.get());
 
     physicsPtr->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
     eng::ContentLibrary::SetCurrent(&library);
@@ -83,10 +79,7 @@ GameWorld::~GameWorld() {
     physicsPtr.reset();
     enginePtr.reset();
     eng::ContentLibrary::SetCurrent(nullptr);
-    Murn::DataManager::SetStore(nullptr);
-    Murn::DataManager::Reset();
-    GameplayHooks::Reset();
-    BoosterState::Reset();
+    run.reset();
     std::error_code ignored;
     fs::remove_all(saveDir, ignored);
 }

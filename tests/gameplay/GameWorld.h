@@ -2,6 +2,7 @@
 // The real game for gameplay tests: the shipped content, the engine with physics, a fresh
 // saved game in a temporary folder, and the game scene loaded, which loads the first level.
 // Tests then place objects, move the hole and run frames of the real loop.
+#include "app/GameRun.h"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ public:
     void ClearLevel();
 
     std::filesystem::path saveDir;
-    std::unique_ptr<eng::KeyValueStore> store;
+    std::unique_ptr<GameRun> run;  // this world's run of the game: record, store, services
     eng::ContentLibrary library;
     // Made after the content check, which runs engines of its own.
     std::unique_ptr<eng::Engine> enginePtr;
