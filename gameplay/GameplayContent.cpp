@@ -27,6 +27,7 @@
 #include "gameplay/ParticleBurst.h"
 #include "gameplay/PopUpItem.h"
 #include "gameplay/BuffManager.h"
+#include "gameplay/LastObjectsPointer.h"
 #include "gameplay/PlayerIndicator.h"
 #include "gameplay/RotationComponent.h"
 #include "gameplay/StreetContent.h"
@@ -150,6 +151,11 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     });
     registry.RegisterComponent<PathListContainer>("PathListContainer", [](PathListContainer& c, eng::FieldReader& r) {
         r.ComponentReference("pathList", c.pathList);
+    });
+    registry.RegisterComponent<LastObjectsPointer>("LastObjectsPointer", [](LastObjectsPointer& c, eng::FieldReader& r) {
+        r.ObjectReference("indicator", c.indicator);
+        r.ObjectReference("marker", c.marker);
+        r.OptionalField("fromProgress", c.fromProgress);
     });
     registry.RegisterComponent<PlayerIndicator>("PlayerIndicator", [](PlayerIndicator& c, eng::FieldReader& r) {
         r.ObjectReference("child", c.child);

@@ -6,8 +6,9 @@ boosters.py (which eatables are booster objects), street.py (street life) and ex
 (any further objects of a level); each takes the level's number.
 """
 import json, math, random, os, sys
+from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import boosters, street, extras
+import boosters, street, extras, pacing
 ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
 random.seed(11)
 
@@ -128,7 +129,9 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"type":"HoleController","disk":"Hole/Disk","water":"Hole/Water","parent":"Hole/Body",
    "leftDoor":"Hole/Body/LeftDoor","rightDoor":"Hole/Body/RightDoor","fullParent":"Hole/FullSign",
    "holeMovement":"Hole","upgradeIndicator":"Hole/Disk/UpgradeArrow","moneyIndicator":"Hole/Disk/MoneyArrow","keyIndicator":"Hole/Disk/KeyArrow"},
-  {"type":"HoleMovement","holeController":"Hole"}],
+  {"type":"HoleMovement","holeController":"Hole"},
+  # Past nine tenths of the level, the fourth arrow and a screen marker lead to the last objects.
+  {"type":"LastObjectsPointer","indicator":"Hole/Disk/NearestArrow","marker":"Hole/NearestMarker","fromProgress":0.9}],
  "children":[
   {"name":"Body","children":[
      {"name":"Trigger","layer":"Hole","components":[{"type":"CylinderCollider","isTrigger":True,"radius":0.9,"height":12,"center":[0,-5.5,0]}]},
@@ -140,7 +143,9 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True),
   *[{"name":arrow,"components":[{"type":"PlayerIndicator","child":f"Hole/Disk/{arrow}/Visual"}],
      "children":[dict(mr("Cone",col,(0,0.15,1.25),(0.35,0.45,0.14),rot=(90,0,0),name="Visual"),active=False)]}
-    for arrow,col in (("MoneyArrow",C['money']),("UpgradeArrow",C['purple']),("KeyArrow",C['gold']))]]},
+    for arrow,col in (("MoneyArrow",C['money']),("UpgradeArrow",C['purple']),("KeyArrow",C['gold']),("NearestArrow",C['sky']))]]},
+  {"name":"NearestMarker","components":[{"type":"IndicatorComponent","indicatorSprite":"Circle","size":0.55,"deadZone":36,
+     "canRotate":True,"doNotShowWhenIn":False,"show":False,"color":C['sky']}]},
   {"name":"Water","children":[mr("Disc",[0.06,0.1,0.2,1.0],(0,-0.8,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
   {"name":"FullSign","active":False,"position":[0,2.6,0],"children":[
      mr("Box",C['red'],(0,0,0),(2.2,0.8,0.1),name="Board"),
@@ -296,9 +301,13 @@ for side in range(4):
         o=wallbox(f"House ({n})",pos,size,random.choice(hc))
         o["children"].append(mr("Box",random.choice(rc),(0,h+0.3,0),(size[0]+0.4,0.6,size[2]+0.4),name="Roof"))
         houses.append(o); n+=1; p+=w
-houses.append(dict(wallbox("Cafe",(-22,0,24),(7,4,6),C['pink']),))
+# The cafe backs onto the west row of houses, and the park's pond is water on the ground: a
+# building standing free leaves a pocket between it and the houses that a grown hole cannot
+# drive into, and whatever stands in the pocket is lost to it.
+houses.append(dict(wallbox("Cafe",(-30.5,0,24),(7,4,6),C['pink']),))
 houses[-1]["children"].append(mr("Box",C['roof1'],(0,4.3,0),(7.4,0.6,6.4),name="Roof"))
-houses.append(wallbox("Fountain",(22,0,20),(4,1.2,4),C['sky']))
+CAFE=(-34.5,-26.5,20.5,27.5)
+ground("Pond",(22,20),(4,4),C['sky'],0.004)
 open_gap(houses, E, 0)
 objs.append({"name":"Houses","children":houses})
 
@@ -365,6 +374,7 @@ def report_clearing(n, props, roads):
     moved, removed = street.keep_clear(props, roads, half_size)
     print(f"level {n}: {len(moved)} props moved off the walks and the car route, taken out: {removed or 'none'}", file=sys.stderr)
 report_clearing(1, props, roads)
+print(pacing.tidy(1, props, HALF, walls=[CAFE]), file=sys.stderr)
 objs.append({"name":"Props","children":props})
 objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(1, props)}]})
 objs.extend(street.objects(1, roads))
@@ -376,7 +386,7 @@ objs.append({"name":"KeySpawn","position":[0,0,14],"components":[{"type":"LevelK
 objs.extend(way_out(1, 0, E, 45, 70))
 level={"//":"Level 1: a town block: two crossing roads with pavements, a park, a plaza, a car park and a yard with the grinder, houses all round.","objects":objs}
 total=len(props)
-print("eatables",total, count, file=sys.stderr)
+print("eatables",total, dict(Counter(p["template"] for p in props)), file=sys.stderr)
 # compact: one template instance per line
 txt=json.dumps(level, indent=1)
 open(f'{ROOT}/scenes/Level1.json','w').write(txt+"\n")
@@ -440,7 +450,8 @@ def district(t, kind, box, color):
     x0,x1,z0,z1=box; cx,cz=(x0+x1)/2,(z0+z1)/2; w,d=x1-x0,z1-z0
     t.ground(f"{kind.title()}{len(t.flat)}",(cx,cz),(w,d),color,0.002)
     if kind=="park":
-        t.houses.append(wallbox(f"Pond ({len(t.houses)})",(cx,0,cz),(4,0.6,4),C['sky']))
+        # Water on the ground, not a wall: see the first level's pond.
+        t.ground(f"Pond{len(t.flat)}",(cx,cz),(4,4),C['sky'],0.004)
         keep=[(cx-3,cx+3,cz-3,cz+3)]
         scatter(t,box,["Tree","Tree","BigTree","Bush","Bush","FlowerPot","people"],int(w*d/14),keep)
         for x in range(int(x0)+3,int(x1)-2,5): t.place("Bench",x,z0+1.2,0)
@@ -544,6 +555,7 @@ def build_level(n, half, lines, districts, yard, bx, note):
     objs.append({"name":"Streets","children":t.flat})
     objs.append({"name":"Houses","children":t.houses})
     report_clearing(n, t.props, roads)
+    print(pacing.tidy(n, t.props, half), file=sys.stderr)
     objs.append({"name":"Props","children":t.props})
     objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(n, t.props)}]})
     objs.extend(street.objects(n, roads))
@@ -554,7 +566,7 @@ def build_level(n, half, lines, districts, yard, bx, note):
     objs.append(upgrade_area(ux, uz))
     objs.append({"name":"KeySpawn","position":[bx,0,half-10],"components":[{"type":"LevelKeySpawnPose"}]})
     objs.extend(way_out(n, bx, E, half+11, E+33))
-    print(f"level {n}: eatables {len(t.props)}", t.count, file=sys.stderr)
+    print(f"level {n}: eatables {len(t.props)}", dict(Counter(p["template"] for p in t.props)), file=sys.stderr)
     print(f"level {n} economy: radius, upgrades needed", check_economy(n, t.props), file=sys.stderr)
     open(f'{ROOT}/scenes/Level{n}.json','w').write(json.dumps({"//":note,"objects":objs}, indent=1)+"\n")
 
