@@ -8,6 +8,11 @@
 #include "engine/ui/UISystem.h"
 #include "framework/Extension.h"
 #include "ui/FPSDisplay.h"
+#include "ui/Onboarding.h"
+#include "ui/UIAdvertCard.h"
+#include "ui/UIConfetti.h"
+#include "ui/UILevelBanner.h"
+#include "ui/UILevelSummary.h"
 #include "ui/Tutorial.h"
 #include "ui/Transition.h"
 #include "ui/UIDevControls.h"
@@ -28,6 +33,9 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<M>("UIIngameMenuManager.OpenRestartSure", &M::OpenRestartSure);
     actions.Register<M>("UIIngameMenuManager.CloseRestartSure", &M::CloseRestartSure);
     actions.Register<M>("UIIngameMenuManager.Restart", &M::Restart);
+    actions.Register<M>("UIIngameMenuManager.OpenGiveUpSure", &M::OpenGiveUpSure);
+    actions.Register<M>("UIIngameMenuManager.CloseGiveUpSure", &M::CloseGiveUpSure);
+    actions.Register<M>("UIIngameMenuManager.ConfirmGiveUp", &M::ConfirmGiveUp);
     actions.Register<M>("UIIngameMenuManager.SettingButton", &M::SettingButton);
     actions.Register<M>("UIIngameMenuManager.VibrationButton", &M::VibrationButton);
     actions.Register<M>("UIIngameMenuManager.SuccessButton", &M::SuccessButton);
@@ -49,6 +57,7 @@ void RegisterActions(eng::UIActions& actions) {
                                            &UISuccessMenuManager::ContinueButton);
     actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton",
                                            &UIFailureMenuManager::TryAgainButton);
+    actions.Register<UIAdvertCard>("UIAdvertCard.CloseButton", &UIAdvertCard::CloseButton);
     actions.Register<UIParticle>("UIParticle.CreateParticle",
                                  static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
 }
@@ -113,6 +122,7 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
             r.ObjectReference("upgradeMenuParent", m.upgradeMenuParent);
             r.ComponentReference("levelText", m.levelText);
             r.ObjectReference("sureParent", m.sureParent);
+            r.ObjectReference("giveUpSureParent", m.giveUpSureParent);
             r.ComponentReference("resetText", m.resetText);
             r.ComponentReference("joystick", m.joystick);
             r.ComponentReference("progressBar", m.progressBar);
@@ -165,6 +175,33 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
         r.ObjectReference("tutorialPanel", t.tutorialPanel);
         r.ObjectReference("mask", t.mask);
         r.ObjectReference("handle", t.handle);
+    });
+    registry.RegisterComponent<UILevelBanner>("UILevelBanner", [](UILevelBanner& b, eng::FieldReader& r) {
+        r.ObjectReference("banner", b.banner);
+        r.ComponentReference("text", b.text);
+    });
+    registry.RegisterComponent<UIConfetti>("UIConfetti", [](UIConfetti& c, eng::FieldReader& r) {
+        r.OptionalField("count", c.count);
+        r.OptionalField("lifetime", c.lifetime);
+        r.OptionalField("speed", c.speed);
+    });
+    registry.RegisterComponent<UILevelSummary>("UILevelSummary", [](UILevelSummary& s, eng::FieldReader& r) {
+        r.ComponentReference("moneyText", s.moneyText);
+        r.ComponentReference("objectsText", s.objectsText);
+        r.ComponentReference("timeText", s.timeText);
+        r.ComponentReference("confetti", s.confetti);
+        r.OptionalField("countTime", s.countTime);
+    });
+    registry.RegisterComponent<UIAdvertCard>("UIAdvertCard", [](UIAdvertCard& a, eng::FieldReader& r) {
+        r.ObjectReference("parent", a.parent);
+        r.ComponentReference("kindText", a.kindText);
+        r.ComponentReference("countdownText", a.countdownText);
+        r.ObjectReference("closeButton", a.closeButton);
+    });
+    registry.RegisterComponent<Onboarding>("Onboarding", [](Onboarding& o, eng::FieldReader& r) {
+        r.ObjectReference("dragHint", o.dragHint);
+        r.ObjectReference("boosterHint", o.boosterHint);
+        r.ComponentReference("tutorial", o.tutorial);
     });
     registry.RegisterComponent<UIDevControls>("UIDevControls", [](UIDevControls& d, eng::FieldReader& r) {
         r.ObjectReference("devObjects", d.devObjects);

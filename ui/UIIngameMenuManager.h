@@ -32,6 +32,7 @@ public:
     eng::Ref<eng::GameObject> upgradeMenuParent;
     eng::Ref<eng::Text> levelText;
     eng::Ref<eng::GameObject> sureParent;
+    eng::Ref<eng::GameObject> giveUpSureParent;  // "Give up this level?" with yes and no
     eng::Ref<eng::Text> resetText;
     eng::Ref<eng::Joystick> joystick; // read by the hole's movement
     eng::Ref<eng::Slider> progressBar;
@@ -96,6 +97,11 @@ public:
     void CloseRestartSure();
     // Reloads the level (no LevelEndEvent: the HUD stays) and closes the confirmation.
     void Restart();
+    // Giving up asks first: the settings' give-up control opens the question, its yes fails the
+    // level, its no closes it.
+    void OpenGiveUpSure();
+    void CloseGiveUpSure();
+    void ConfirmGiveUp();
     void SettingButton();
     void VibrationButton();
     void SuccessButton();
