@@ -260,8 +260,16 @@ void Engine::DoUnloadScene(const std::string& name, const std::shared_ptr<AsyncO
     }
     scene->_unloading = true;
     ++_sceneListVersion;
+    // Handles, not pointers: a root's disable may destroy another root at once (a screen
+    // marker takes its own overlay canvas along), and that one must not be destroyed twice.
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* root : scene->GetRootGameObjects()) {
-        DestroyNow(root);
+        roots.emplace_back(root);
+    }
+    for (const Ref<GameObject>& ref : roots) {
+        if (GameObject* root = ref.Get()) {
+            DestroyNow(root);
+        }
     }
     scene->_loaded = false;
     ++_sceneListVersion;

@@ -162,8 +162,20 @@ TEST_F(UIScreens, GivingUpAndTryingAgainReplaysTheSameLevel) {
     Touch();
     Click("Canvas/HUD/Settings/Gear");
     EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel"));
+    // Giving up asks first: "play on" keeps the level, the second press of "give up" ends it.
     Click("Canvas/HUD/Settings/Panel/GiveUp");
+    EXPECT_EQ(events.fails, 0);
+    ASSERT_TRUE(Active("Canvas/HUD/GiveUpSure"));
+    EXPECT_EQ(TextAt("Canvas/HUD/GiveUpSure/Box/Message"), "Give up this level?");
+    Click("Canvas/HUD/GiveUpSure/Box/No");
+    EXPECT_FALSE(Active("Canvas/HUD/GiveUpSure"));
+    EXPECT_EQ(events.fails, 0);
+    EXPECT_TRUE(Active("Canvas/HUD"));
+
+    Click("Canvas/HUD/Settings/Panel/GiveUp");
+    Click("Canvas/HUD/GiveUpSure/Box/Yes");
     EXPECT_EQ(events.fails, 1);
+    EXPECT_FALSE(Active("Canvas/HUD/GiveUpSure"));
     EXPECT_TRUE(Active("Canvas/Failure"));
     EXPECT_FALSE(Active("Canvas/HUD"));
 
