@@ -129,6 +129,9 @@ void Engine::Destroy(Object* object) {
     } else {
         assert(!dynamic_cast<Transform*>(object) && "a Transform is destroyed with its object");
         object->_destroyRequested = true;
+        if (auto* c = dynamic_cast<Component*>(object); c && c->gameObject()) {
+            c->gameObject()->ComponentsChanged();  // searches below it no longer see it
+        }
     }
     _destroyQueue.emplace_back(object);
     if (!_inFrame) {
@@ -388,11 +391,13 @@ void Engine::CallCreate(Behaviour* b) {
 void Engine::CallEnable(Behaviour* b) {
     b->_enabledState = true;
     QueueStart(b);
+    b->OnEnabledStateChanged(true);
     b->OnEnable();
 }
 
 void Engine::CallDisable(Behaviour* b) {
     b->_enabledState = false;
+    b->OnEnabledStateChanged(false);
     b->OnDisable();
 }
 
@@ -494,6 +499,7 @@ void Engine::DestroyComponentNow(Component* component) {
         }
     }
     component->OnComponentDestroyed();
+    go->ComponentsChanged();
     auto& list = go->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
     if (it != list.end()) {

@@ -24,13 +24,14 @@ struct Facing {
     glm::vec3 position, right, up;
 };
 
-void CollectTrails(const Engine& engine, const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
+void CollectTrails(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
     std::vector<float> along;
-    for (const TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+    TrailRenderer::Enabled().ForEach([&](const TrailRenderer& t) {
+        const TrailRenderer* trail = &t;
         const auto& points = trail->points();
         const std::size_t n = points.size();
         if (n < 2) {
-            continue;
+            return;
         }
         along.assign(n, 0.0f);
         for (std::size_t i = 1; i < n; ++i) {
@@ -58,12 +59,12 @@ void CollectTrails(const Engine& engine, const Facing& eye, std::vector<EffectsR
             previousLeft = left;
             previousRight = right;
         }
-    }
+    });
 }
 
-void CollectParticles(const Engine& engine, const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
-    for (const ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
-        for (const ParticleSystem::Particle& p : system->particles) {
+void CollectParticles(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
+    ParticleSystem::Enabled().ForEach([&](const ParticleSystem& system) {
+        for (const ParticleSystem::Particle& p : system.particles) {
             if (p.size <= 0.0f || p.color.a <= 0.0f) {
                 continue;
             }
@@ -72,7 +73,7 @@ void CollectParticles(const Engine& engine, const Facing& eye, std::vector<Effec
             AddQuad(out, {p.position - r + u, glm::vec2(0, 0), p.color}, {p.position + r + u, glm::vec2(1, 0), p.color},
                     {p.position + r - u, glm::vec2(1, 1), p.color}, {p.position - r - u, glm::vec2(0, 1), p.color});
         }
-    }
+    });
 }
 
 // Lays one text out centred on its object. Returns false when the atlas moved its glyphs while
@@ -125,8 +126,8 @@ bool LayOutText(const TextMesh& mesh, const Facing& eye, std::vector<EffectsRend
     return atlas.uvGeneration() == generation;
 }
 
-void CollectTexts(const Engine& engine, const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
-    const std::vector<TextMesh*> meshes = engine.FindObjectsOfType<TextMesh>();
+void CollectTexts(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
+    const std::vector<TextMesh*> meshes = TextMesh::Enabled().Items();
     for (int attempt = 0; attempt < 2; ++attempt) {
         out.clear();
         bool fresh = true;
@@ -168,7 +169,9 @@ EffectsRenderer::~EffectsRenderer() {
     glDeleteVertexArrays(1, &_vao);
 }
 
-void EffectsRenderer::Collect(const Engine& engine, const CameraView& camera, Geometry& out) {
+// The effects are those enabled in the process, which are the current engine's: each kind
+// keeps its own enabled set, so this walks no object lists.
+void EffectsRenderer::Collect(const Engine& /*engine*/, const CameraView& camera, Geometry& out) {
     out.Clear();
     if (!camera.present) {
         return;
@@ -176,9 +179,9 @@ void EffectsRenderer::Collect(const Engine& engine, const CameraView& camera, Ge
     const glm::vec3 forward = glm::normalize(camera.forward);
     const glm::vec3 right = glm::normalize(glm::cross(camera.up, forward));  // the world is left-handed
     const Facing eye{camera.position, right, glm::cross(forward, right)};
-    CollectTrails(engine, eye, out.trails);
-    CollectParticles(engine, eye, out.particles);
-    CollectTexts(engine, eye, out.texts);
+    CollectTrails(eye, out.trails);
+    CollectParticles(eye, out.particles);
+    CollectTexts(eye, out.texts);
 }
 
 int EffectsRenderer::DrawRange(std::size_t first, std::size_t count, bool coverage) {

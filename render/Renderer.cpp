@@ -176,7 +176,7 @@ void Renderer::ScenePass(const Target& target) {
     const CameraView& cam = _scene.camera;
     glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), LogicalAspect(), cam.nearClip, cam.farClip);
     if (target.flipY) {
-        proj = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * proj;
+        proj = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * proj;  // the same view as the collector culled for
     }
     // Meshes are wound so that faces turned to the viewer run clockwise on screen (the world
     // is left-handed); drawing upside down mirrors that.
@@ -309,11 +309,13 @@ void Renderer::ScenePass(const Target& target) {
 void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& target) {
     _stats = {};
     CollectScene(engine, _motion, _scene, &_runtimeScene);
-    _painted->Collect(engine, _motion);
+    _painted->Collect(_scene);
     _stats.renderers = _scene.rendererCount;
+    _stats.culled = _scene.culledCount;
     _shadowsThisFrame = _shadowsAllowed && _scene.camera.present && _scene.light.present && _scene.light.shadows;
     if (_shadowsThisFrame) {
         _lightViewProjection = FitShadowMatrix(_scene.camera, LogicalAspect(), _scene.light.direction, {.mapSize = kShadowMapSize});
+        CullCasters(_lightViewProjection, _scene, &_runtimeScene);
     }
     StageInstances();
     _effects->Collect(engine, _scene.camera);

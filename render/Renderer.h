@@ -42,6 +42,7 @@ struct RenderStats {
     int effectDrawCalls = 0;  // trails, particles and world texts
     int instances = 0;        // mesh copies drawn in the main pass
     int renderers = 0;        // enabled MeshRenderers seen
+    int culled = 0;           // of those, left out of the main passes: outside the camera's view
 };
 
 class Renderer {

@@ -13,6 +13,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <algorithm>
+#include <chrono>
 #include <bit>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -1327,7 +1328,9 @@ void PhysicsWorld::Step(float dt) {
     im.FollowTransforms();
     im.Flush(); // shapes that following the transforms rescaled
     im.ApplyMoves();
+    const auto before = std::chrono::steady_clock::now();
     im.world.stepSimulation(dt, 0);
+    _librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     im.WriteBack();
     im.GatherTriggers();
     im.tracker.Deliver();
