@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/Window.h"
 #include "engine/Engine.h"
@@ -42,6 +43,11 @@ bool WindowHost::Attach(eng::Engine& engine) {
     engine.targetFrameRate = 60;
     engine.drawHook = [this] { Draw(); };
     Haptics::RumbleHook = [this](HapticTypes type) { _window->Rumble(type); };
+    if (_window->gl().offscreen() && !std::getenv("SDL_VIDEODRIVER")) {
+        // Chosen for the player, not by them: say why no window shows up.
+        eng::Log::Warning("holegame: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the game draws offscreen and "
+                          "shows nothing; Ctrl+C quits, --frames or --seconds end the run");
+    }
     const glm::ivec2 drawable = _window->drawableSize();
     eng::Log::Info("window: " + _window->gl().Description() + ", " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) +
                    " pixels" + (_window->gl().offscreen() ? " offscreen" : "") + (_window->vsync() ? ", vsync" : ", frame limiter"));
@@ -76,9 +82,16 @@ FrameHost::Next WindowHost::BeginFrame(float& deltaSeconds) {
     if (_window->inBackground()) {
         return Next::Idle;
     }
+    // The picture follows every change of the drawable (fullscreen on and off, a resize).
     const glm::ivec2 drawable = _window->drawableSize();
     if (eng::UIScreen::WindowSize() != glm::vec2(drawable)) {
         eng::UIScreen::SetWindowSize(glm::vec2(drawable));
+    }
+    if (drawable != _drawnSize) {
+        if (_drawnSize != glm::ivec2(0)) {
+            eng::Log::Info("window: drawing at " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) + " pixels");
+        }
+        _drawnSize = drawable;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     double seconds = kFrameSeconds;

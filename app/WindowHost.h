@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/FrameHost.h"
 #include "app/Options.h"
 
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<eng::render::Renderer> _renderer;
     uint64_t _frameStart = 0;   // performance counter at the start of the frame
     bool _resumeClock = true;   // the next frame's time is one nominal frame, not the gap
+    glm::ivec2 _drawnSize{0};   // the drawable size of the last frame
 };

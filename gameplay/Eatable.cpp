@@ -106,6 +106,11 @@ void Eatable::OnFrame() {
         RefreshWatch();  // made kinematic again (a flight): out of the walk until woken
         return;
     }
+    if (const HoleController* hole = _hole.Get(); hole && hole->levelOver()) {
+        _isActive = false; // the level failed or was won: whatever still sinks counts no more
+        RefreshWatch();
+        return;
+    }
     const float height = transform().position().y;
     if (height < kEatDepth && !_isEated) {
         _isEated = true;

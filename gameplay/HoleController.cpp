@@ -206,6 +206,9 @@ void HoleController::StopMovement() {
 }
 
 void HoleController::MoneyAdded(BigMoney addAmount) {
+    if (_levelOver) {
+        return;
+    }
     showMoney = showMoney + BoosterState::GetSellBuffRatio() * addAmount;
     ++_pendingMoneyObjects;
     moneyUpdated = true;
@@ -262,6 +265,17 @@ void HoleController::PointUpgradeArrowIfAffordable() {
     }
 }
 
+void HoleController::OnLevelOver() {
+    if (_levelOver) {
+        return;
+    }
+    if (moneyUpdated) {
+        MoneyShow();
+        moneyUpdated = false;
+    }
+    _levelOver = true;
+}
+
 void HoleController::OnCreate() {
     if (LevelManager* levels = LevelManager::Instance()) {
         levels->AfterLevelLoad();
@@ -275,6 +289,9 @@ void HoleController::OnEnable() {
     }
     EventManager::HoleRadiusUpgradeEvent.Add(this, &HoleController::SetRadius);
     EventManager::HoleCapacityUpgradeEvent.Add(this, &HoleController::SetCapacity);
+    GameManager::LevelFailEvent.Add(this, &HoleController::OnLevelOver);
+    GameManager::LevelSuccessEvent.Add(this, &HoleController::OnLevelOver);
+    _levelOver = false;
     _releaseTimer = Murn::Timer(0.1f);
     _inReleaseArea = false;
     currentCapacity = 0;
@@ -286,6 +303,8 @@ void HoleController::OnEnable() {
 void HoleController::OnDisable() {
     EventManager::HoleRadiusUpgradeEvent.Remove(this, &HoleController::SetRadius);
     EventManager::HoleCapacityUpgradeEvent.Remove(this, &HoleController::SetCapacity);
+    GameManager::LevelFailEvent.Remove(this, &HoleController::OnLevelOver);
+    GameManager::LevelSuccessEvent.Remove(this, &HoleController::OnLevelOver);
 }
 
 void HoleController::OnStart() {
@@ -373,6 +392,9 @@ glm::vec3 HoleController::SuctionForce(const glm::vec3& objectPosition) const {
 }
 
 void HoleController::OnTriggerEnter(eng::Collider& other) {
+    if (_levelOver) {
+        return;
+    }
     const auto& kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (!IsCapacityFull() && eatable->layerChangeDistance() >= eatable->minRadius) {
@@ -405,6 +427,9 @@ void HoleController::OnTriggerEnter(eng::Collider& other) {
 }
 
 void HoleController::OnTriggerStay(eng::Collider& other) {
+    if (_levelOver) {
+        return; // no more pull, and no release into the grinder
+    }
     const auto& kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (eatable->minRadius > eatable->layerChangeDistance() || IsCapacityFull()) {

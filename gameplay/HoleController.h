@@ -76,6 +76,11 @@ public:
     // Earns the gathered money and shows it as a floating "+" text.
     void MoneyShow();
 
+    // Handler of the level's failure and success: money already swallowed is earned now, and
+    // from then on until the next level's hole nothing more is taken, eaten or earned.
+    void OnLevelOver();
+    [[nodiscard]] bool levelOver() const { return _levelOver; }
+
     [[nodiscard]] bool isClosed() const { return _isClosed; }
     [[nodiscard]] bool inReleaseArea() const { return _inReleaseArea; }
     [[nodiscard]] bool scaleAnimPlaying() const { return _scaleAnimPLaying; }
@@ -101,6 +106,7 @@ private:
     bool _scaleAnimPLaying = false;
     eng::TweenHandle _scaleTween;
     bool _inReleaseArea = false;
+    bool _levelOver = false;
     int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
     // The level's grinder for the money arrow, found once per level: a full hole parked on the
     // grinder asks for it every frame.

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "gameplay/BoosterState.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/Grinder.h"
@@ -18,6 +19,7 @@
 #include "gameplay/HoleMovement.h"
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
+#include "ui/UIIngameMenuManager.h"
 
 namespace {
 
@@ -110,6 +112,124 @@ TEST_F(HoleTest, StopMovementIgnoresTheStick) {
     world.Seconds(0.5f);
     eng::Joystick::Current()->SetOverride(std::nullopt);
     EXPECT_EQ(hole.transform().position(), before);
+}
+
+// A hole that grows into the row of houses (a big rung, then a size booster) while the player
+// keeps pushing outwards stays in the town: it slides along the houses and can back out, but
+// never goes deeper, so it can never come out on the far side of the row.
+TEST_F(HoleTest, AHoleThatGrowsIntoAWallNeverPassesThroughIt) {
+    HoleController& hole = world.Hole();
+    eng::Joystick* stick = eng::Joystick::Current();
+    ASSERT_NE(stick, nullptr);
+    // The north row of level 1 stands at z = 37, six deep: its inner face is at z = 34. At x = 3
+    // no other building is near.
+    constexpr float kInnerFace = 34.0f;
+    Murn::DataManager::GameData->currentStats.radius = 5.0f;
+    EventManager::OnHoleRadiusUpgrade();
+    world.PlaceHole({3.0f, 0.0f, kInnerFace - 5.2f});
+    world.Frames(2);
+    stick->SetOverride(glm::vec2(0.0f, 1.0f));
+    world.Seconds(1.0f); // up against the houses
+    const float touching = hole.transform().position().z;
+    EXPECT_NEAR(touching, kInnerFace - 5.0f, 0.2f) << "stopped by the houses";
+
+    BuffManager::Instance()->ActiveSizeBuff();
+    ASSERT_GT(hole.holeRadius, 7.0f) << "the booster grew the hole into the houses";
+    struct Push {
+        glm::vec2 stick;
+        float seconds;
+    };
+    float deepest = touching;
+    for (const Push push : {Push{{0.0f, 1.0f}, 4.0f}, Push{{0.7f, 0.7f}, 3.0f}, Push{{-0.3f, 1.0f}, 3.0f}}) {
+        stick->SetOverride(push.stick);
+        for (int i = 0; i < static_cast<int>(push.seconds / GameWorld::kFrame); ++i) {
+            world.Frames(1);
+            deepest = std::max(deepest, hole.transform().position().z);
+        }
+    }
+    EXPECT_LT(deepest, touching + 0.3f) << "pushing outwards never takes it deeper into the houses";
+    EXPECT_GT(hole.transform().position().x, 3.0f + 2.0f) << "it slid along the row";
+
+    const float before = hole.transform().position().z;
+    stick->SetOverride(glm::vec2(0.0f, -1.0f));
+    world.Seconds(0.5f);
+    EXPECT_LT(hole.transform().position().z, before - 1.0f) << "and it backs out freely";
+    stick->SetOverride(std::nullopt);
+}
+
+// Once the level has failed or been won, the hole takes, eats and earns nothing more until the
+// next level's hole: not an object already sinking into it, not one that rolls in later, not
+// money that falls in. Money swallowed before the end is still earned, at the end.
+TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
+    struct Case {
+        const char* name;
+        void (*end)();
+    };
+    const Case cases[] = {{"failure", [] { GameManager::OnLevelFail(); }}, {"success", [] { GameManager::OnLevelSuccess(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld world; // a level of its own for each end
+        world.ClearLevel();
+        const glm::vec3 at(0.0f, 0.0f, -12.0f);
+        world.PlaceHole(at);
+        world.Frames(2);
+        HoleController& hole = world.Hole();
+        int eaten = 0;
+        EventManager::HoleEatObjectEvent.Add(&hole, [&eaten](eng::GameObject*) { ++eaten; });
+        auto enlist = [&](const glm::vec3& p) {
+            eng::GameObject* cone = world.Spawn("TrafficCone", p);
+            cone->GetComponent<Eatable>()->OnLevelStart();
+            world.Enlist(cone);
+            return cone;
+        };
+        eng::GameObject* sinking = enlist(at);
+        EventManager::OnHoleRadiusUpgrade(); // the cone learns the hole's radius
+        ASSERT_TRUE(world.RunUntil([&] { return sinking->transform().position().y < -0.5f; }, 5.0f)) << "it tipped in";
+        ASSERT_EQ(eaten, 0) << "not yet deep enough to count";
+
+        hole.MoneyAdded(BigMoney(7, 0)); // swallowed just before the end, not yet shown
+        const BigMoney before = Murn::DataManager::GameData->money;
+        const int capacity = hole.currentCapacity;
+        c.end();
+        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0)) << "what was swallowed is earned";
+        EXPECT_TRUE(hole.levelOver());
+
+        eng::GameObject* later = enlist(at + glm::vec3(0.3f, 0.0f, 0.0f));
+        hole.MoneyAdded(BigMoney(5, 0));
+        world.Seconds(3.0f);
+        EXPECT_EQ(eaten, 0);
+        EXPECT_EQ(hole.currentCapacity, capacity);
+        EXPECT_TRUE(hole.collectedObjects.empty());
+        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0)) << "nothing earned after the end";
+        EXPECT_GT(later->transform().position().y, -0.5f) << "a new object is not let in";
+        const auto& remaining = LevelManager::Instance()->levelEatables;
+        EXPECT_EQ(std::count_if(remaining.begin(), remaining.end(),
+                                [&](const auto& r) { return r.Get() == sinking || r.Get() == later; }),
+                  2)
+            << "the level's progress stands still";
+        EventManager::HoleEatObjectEvent.Remove(&hole);
+    }
+}
+
+// Whatever state the hole got into, the in-game Restart brings a fresh hole at the level's start.
+TEST_F(HoleTest, RestartBringsAStrandedHoleBackToTheLevelsStart) {
+    const HoleController* stranded = &world.Hole();
+    world.PlaceHole({0.0f, 0.0f, 45.0f}); // beyond the north row of houses
+    world.Frames(2);
+    UIIngameMenuManager::Instance()->Restart();
+    ASSERT_TRUE(world.RunUntil(
+        [stranded] {
+            const HoleController* hole = eng::Engine::Current()->FindObjectOfType<HoleController>();
+            return hole && hole != stranded;
+        },
+        2.0f));
+    world.Frames(3);
+    const glm::vec3 start = world.Hole().transform().position();
+    EXPECT_NEAR(start.z, -12.0f, 0.01f);
+    eng::Joystick::Current()->SetOverride(glm::vec2(1.0f, 0.0f));
+    world.Seconds(0.5f);
+    eng::Joystick::Current()->SetOverride(std::nullopt);
+    EXPECT_GT(world.Hole().transform().position().x, start.x + 1.0f) << "and it answers the stick";
 }
 
 // Objects hidden in the hole as if collected, oldest first.
