@@ -69,6 +69,7 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("disk", c.disk);
         r.ComponentReference("water", c.water);
         r.ComponentReference("parent", c.parent);
+        r.ComponentReference("rim", c.rim);
         r.ObjectReference("leftDoor", c.leftDoor);
         r.ObjectReference("rightDoor", c.rightDoor);
         r.ObjectReference("fullParent", c.fullParent);

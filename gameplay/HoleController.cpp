@@ -41,6 +41,10 @@ constexpr glm::vec3 kLeftDoorOpen{1.0f, -5.0f, 0.0f};
 constexpr glm::vec3 kRightDoorOpen{-1.0f, -5.0f, 0.0f};
 constexpr float kFlightTime = 1.0f;
 constexpr float kMaxReleaseInterval = 0.1f;
+// Share of the radius within which a taken object's centre no longer meets the rim: an object
+// tipping over the edge keeps its centre further out until it has turned well over, and
+// anything nearer the middle rests on the rim only where its corners reach past it.
+constexpr float kFallRadius = 0.6f;
 
 HoleStats& Stats() { return Murn::DataManager::GameData->currentStats; }
 
@@ -85,6 +89,9 @@ void HoleController::SetRadius() {
     }
     if (eng::Transform* w = water.Get()) {
         w->SetLocalScale(glm::vec3(r, 1.0f, r));
+    }
+    if (eng::Transform* ring = rim.Get()) {
+        ring->SetLocalScale(glm::vec3(r));
     }
     _scaleAnimPLaying = false;
 }
@@ -372,12 +379,22 @@ glm::vec3 HoleController::SuctionForce(const glm::vec3& objectPosition) const {
     return glm::vec3(d.x, -10.0f, d.z) * Setting::Instance->holeSuckPower;
 }
 
+void HoleController::DropWhenCentred(eng::GameObject& object) const {
+    if (object.layer() != PhysicsLayerNames::HoleLayer()) {
+        return;
+    }
+    const glm::vec3 d = object.transform().position() - transform().position();
+    if (d.x * d.x + d.z * d.z < kFallRadius * kFallRadius * holeRadius * holeRadius) {
+        object.SetLayer(PhysicsLayerNames::HoleFall());
+    }
+}
+
 void HoleController::OnTriggerEnter(eng::Collider& other) {
     const auto& kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (!IsCapacityFull() && eatable->layerChangeDistance() >= eatable->minRadius) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
-            eatable->WakeUp();
+            eatable->Accept();
         }
         return;
     }
@@ -409,17 +426,21 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (eatable->minRadius > eatable->layerChangeDistance() || IsCapacityFull()) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
+            eatable->Release();
         } else {
             eatable->ApplyForce(SuctionForce(eatable->transform().position()));
+            DropWhenCentred(*eatable->gameObject());
         }
         return;
     }
     if (Money* money = kind.Get<Money>()) {
         money->ApplyForce(SuctionForce(money->transform().position()));
+        DropWhenCentred(*money->gameObject());
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
         piece->ApplyForce(SuctionForce(piece->transform().position()));
+        DropWhenCentred(*piece->gameObject());
         return;
     }
     if (Grinder* grinder = kind.Get<Grinder>()) {
@@ -438,6 +459,7 @@ void HoleController::OnTriggerExit(eng::Collider& other) {
     _kinds.Forget(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
+        eatable->Release();
         return;
     }
     if (Money* money = kind.Get<Money>()) {

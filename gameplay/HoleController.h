@@ -40,6 +40,10 @@ public:
     eng::Ref<eng::Transform> disk;    // scaled (r, r, r)
     eng::Ref<eng::Transform> water;   // scaled (r, 1, r)
     eng::Ref<eng::Transform> parent;  // the body: colliders and visuals, scaled (r, r, r)
+    // The ground around the opening for what the hole took ("HoleLayer" passes through the
+    // ground itself): a ring of boxes that only that layer meets, scaled (r, r, r). Taken objects
+    // rest on it where they overhang the opening and tip in over its edge.
+    eng::Ref<eng::Transform> rim;
     eng::Ref<eng::GameObject> leftDoor;
     eng::Ref<eng::GameObject> rightDoor;
     eng::Ref<eng::GameObject> fullParent;  // the sign of a full hole
@@ -92,6 +96,8 @@ public:
 
 private:
     [[nodiscard]] glm::vec3 SuctionForce(const glm::vec3& objectPosition) const;
+    // A taken object whose centre is over the middle of the opening leaves the rim behind.
+    void DropWhenCentred(eng::GameObject& object) const;
     void StartFullPulse();
     void DevShortcutKeys();
     void PointUpgradeArrowIfAffordable();

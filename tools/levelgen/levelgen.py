@@ -127,7 +127,7 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"type":"Rigidbody","isKinematic":True,"useGravity":False},
   {"type":"HoleController","disk":"Hole/Disk","water":"Hole/Water","parent":"Hole/Body",
    "leftDoor":"Hole/Body/LeftDoor","rightDoor":"Hole/Body/RightDoor","fullParent":"Hole/FullSign",
-   "holeMovement":"Hole","upgradeIndicator":"Hole/Disk/UpgradeArrow","moneyIndicator":"Hole/Disk/MoneyArrow","keyIndicator":"Hole/Disk/KeyArrow"},
+   "rim":"Hole/Rim","holeMovement":"Hole","upgradeIndicator":"Hole/Disk/UpgradeArrow","moneyIndicator":"Hole/Disk/MoneyArrow","keyIndicator":"Hole/Disk/KeyArrow"},
   {"type":"HoleMovement","holeController":"Hole"}],
  "children":[
   {"name":"Body","children":[
@@ -136,6 +136,14 @@ hole={"name":"Hole","layer":"Hole","components":[
         {"type":"SphereCollider","isTrigger":True,"radius":2.2},{"type":"ForceArea"}]},
      {"name":"LeftDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(-0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]},
      {"name":"RightDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]}]},
+  # The ground around the opening for what the hole took: "HoleLayer" passes through the real
+  # ground, so without it a taken object drops as one piece. Sixteen overlapping boxes, each with
+  # its inner face a tangent of the unit circle, cover the annulus from r to 3r (a 16-gon
+  # opening, 2% wider at its corners than the disc). Friction 0: the ring moves with the hole and
+  # must not carry what rests on it.
+  {"name":"Rim","layer":"HoleRim","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False,"friction":0}],
+   "children":[{"name":f"Segment{i}","layer":"HoleRim","rotation":[0,i*22.5,0],
+                "components":[{"type":"BoxCollider","size":[1.3,0.5,2.2],"center":[0,-0.25,2.1]}]} for i in range(16)]},
   # The arrows ride on the disk, so they keep outside the rim as the hole grows.
   {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True),
   *[{"name":arrow,"components":[{"type":"PlayerIndicator","child":f"Hole/Disk/{arrow}/Visual"}],
