@@ -123,6 +123,7 @@ for name,(t,minr) in T.items():
 print("minimum radii", {k:v[1] for k,v in T.items()}, file=sys.stderr)
 
 # ---- hole, grinder, money, texts, key, boosters
+RIM_FRICTION=0.5
 hole={"name":"Hole","layer":"Hole","components":[
   {"type":"Rigidbody","isKinematic":True,"useGravity":False},
   {"type":"HoleController","disk":"Hole/Disk","water":"Hole/Water","parent":"Hole/Body",
@@ -131,7 +132,7 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"type":"HoleMovement","holeController":"Hole"}],
  "children":[
   {"name":"Body","children":[
-     {"name":"Trigger","layer":"Hole","components":[{"type":"CylinderCollider","isTrigger":True,"radius":0.9,"height":12,"center":[0,-5.5,0]}]},
+     {"name":"Trigger","layer":"Hole","components":[{"type":"CylinderCollider","isTrigger":True,"radius":1.1,"height":12,"center":[0,-5.5,0]}]},
      {"name":"SuctionArea","layer":"Hole","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False},
         {"type":"SphereCollider","isTrigger":True,"radius":2.2},{"type":"ForceArea"}]},
      {"name":"LeftDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(-0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]},
@@ -139,9 +140,9 @@ hole={"name":"Hole","layer":"Hole","components":[
   # The ground around the opening for what the hole took: "HoleLayer" passes through the real
   # ground, so without it a taken object drops as one piece. Sixteen overlapping boxes, each with
   # its inner face a tangent of the unit circle, cover the annulus from r to 3r (a 16-gon
-  # opening, 2% wider at its corners than the disc). Friction 0: the ring moves with the hole and
-  # must not carry what rests on it.
-  {"name":"Rim","layer":"HoleRim","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False,"friction":0}],
+  # opening, 2% wider at its corners than the disc). Little friction: the ring moves with the
+  # hole and must not carry what rests on it, yet enough to trip what the hole drives into.
+  {"name":"Rim","layer":"HoleRim","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False,"friction":RIM_FRICTION}],
    "children":[{"name":f"Segment{i}","layer":"HoleRim","rotation":[0,i*22.5,0],
                 "components":[{"type":"BoxCollider","size":[1.3,0.5,2.2],"center":[0,-0.25,2.1]}]} for i in range(16)]},
   # The arrows ride on the disk, so they keep outside the rim as the hole grows.
