@@ -137,6 +137,7 @@ void Eatable::OnFrame() {
         _swallowFall = _accepted ? static_cast<float>(eng::Time::time() - _acceptedAt) : 0.0f;
         if (HoleController* hole = _hole.Get()) {
             hole->currentCapacity += HoleController::SizeOf(transform());
+            hole->Swallowed(*this);
         }
         EventManager::OnHoleEatObject(gameObject());
         VibrationManager::Haptic(Setting::Instance->eatableHaptic, 0.1f);
