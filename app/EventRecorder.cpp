@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "framework/InputManager.h"
 #include "gameplay/BuffManager.h"
+#include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/UpgradeLadder.h"
 #include "ui/UIDevControls.h"
@@ -37,7 +38,11 @@ void EventRecorder::Attach() {
     EventManager::HoleSpeedUpgradeEvent.Add(t, [this] { Record("HoleSpeedUpgradeEvent"); });
     EventManager::HoleCapacityUpgradeEvent.Add(t, [this] { Record("HoleCapacityUpgradeEvent"); });
     EventManager::HoleEatObjectEvent.Add(t, [this](eng::GameObject* go) {
-        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}});
+        const Eatable* eatable = go ? go->GetComponent<Eatable>() : nullptr;
+        // Rounded: a tenth of a degree and a millisecond say all there is to the feel.
+        const double tilt = eatable ? std::round(static_cast<double>(eatable->swallowTilt()) * 10.0) / 10.0 : 0.0;
+        const double fall = eatable ? std::round(static_cast<double>(eatable->swallowFall()) * 1000.0) / 1000.0 : 0.0;
+        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}, {"tilt", tilt}, {"fall", fall}});
     });
     AdManager::ShowInterstitialEvent.Add(t, [this] { Record("ShowInterstitialEvent"); });
     AdManager::ShowRewardedEvent.Add(t, [this](RewardImpressionType type) {

@@ -30,6 +30,7 @@
 #include "gameplay/LastObjectsPointer.h"
 #include "gameplay/PlayerIndicator.h"
 #include "gameplay/RotationComponent.h"
+#include "gameplay/SeeThrough.h"
 #include "gameplay/StreetContent.h"
 
 namespace {
@@ -70,6 +71,9 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("disk", c.disk);
         r.ComponentReference("water", c.water);
         r.ComponentReference("parent", c.parent);
+        r.ComponentReference("rim", c.rim);
+        r.ComponentReference("lip", c.lip);
+        r.ComponentReference("pop", c.pop);
         r.ObjectReference("leftDoor", c.leftDoor);
         r.ObjectReference("rightDoor", c.rightDoor);
         r.ObjectReference("fullParent", c.fullParent);
@@ -80,6 +84,11 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     });
     registry.RegisterComponent<HoleMovement>("HoleMovement", [](HoleMovement& c, eng::FieldReader& r) {
         r.ComponentReference("holeController", c.holeController);
+    });
+    registry.RegisterComponent<SeeThrough>("SeeThrough", [](SeeThrough& c, eng::FieldReader& r) {
+        r.OptionalField("alpha", c.alpha);
+        r.OptionalField("fadeTime", c.fadeTime);
+        r.OptionalField("minHeight", c.minHeight);
     });
     registry.RegisterComponent<ForceArea>("ForceArea");
     registry.RegisterComponent<Grinder>("Grinder", [](Grinder& c, eng::FieldReader& r) {
@@ -122,6 +131,8 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("text", c.text);
         r.OptionalField("color", c.color);
         r.OptionalField("fontSize", c.fontSize);
+        r.OptionalField("outlineColor", c.outlineColor);
+        r.OptionalField("outlineWidth", c.outlineWidth);
     });
     registry.RegisterComponent<MurnCamera>("MurnCamera");
     registry.RegisterComponent<FollowObject>("FollowObject", [](FollowObject& c, eng::FieldReader& r) {

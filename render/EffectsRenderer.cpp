@@ -1,6 +1,7 @@
 #include "render/EffectsRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
 
@@ -111,18 +112,31 @@ bool LayOutText(const TextMesh& mesh, const Facing& eye, std::vector<EffectsRend
     const glm::vec3 origin = glm::vec3(model[3]);
     // Layout runs in atlas pixels, y down from the baseline; the line's middle sits on the origin.
     auto place = [&](glm::vec2 pixel) { return origin + (right * pixel.x - up * pixel.y) * scale; };
-    float x = -width * 0.5f;
     const float baseline = (ascent + descent) * 0.5f;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face);  // a copy: the atlas may grow
-        if (glyph.size.x > 0.0f) {
-            const glm::vec2 a = glm::vec2(x, baseline) + glyph.offset;
-            const glm::vec2 b = a + glyph.size;
-            AddQuad(out, {place(a), glyph.uvMin, mesh.color}, {place({b.x, a.y}), {glyph.uvMax.x, glyph.uvMin.y}, mesh.color},
-                    {place(b), glyph.uvMax, mesh.color}, {place({a.x, b.y}), {glyph.uvMin.x, glyph.uvMax.y}, mesh.color});
+    auto line = [&](glm::vec2 shift, const glm::vec4& color) {
+        float x = -width * 0.5f;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face);  // a copy: the atlas may grow
+            if (glyph.size.x > 0.0f) {
+                const glm::vec2 a = glm::vec2(x, baseline) + glyph.offset + shift;
+                const glm::vec2 b = a + glyph.size;
+                AddQuad(out, {place(a), glyph.uvMin, color}, {place({b.x, a.y}), {glyph.uvMax.x, glyph.uvMin.y}, color},
+                        {place(b), glyph.uvMax, color}, {place({a.x, b.y}), {glyph.uvMin.x, glyph.uvMax.y}, color});
+            }
+            x += advance(i);
         }
-        x += advance(i);
+    };
+    if (mesh.outlineWidth > 0.0f && mesh.outlineColor.a > 0.0f) {
+        // The line eight times around its place in the outline colour, then itself on top.
+        const float w = mesh.outlineWidth * lineHeight;
+        glm::vec4 rim = mesh.outlineColor;
+        rim.a *= mesh.color.a;
+        for (int k = 0; k < 8; ++k) {
+            const float angle = static_cast<float>(k) * 0.785398f;
+            line(glm::vec2(std::cos(angle), std::sin(angle)) * w, rim);
+        }
     }
+    line(glm::vec2(0.0f), mesh.color);
     return atlas.uvGeneration() == generation;
 }
 

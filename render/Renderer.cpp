@@ -200,6 +200,7 @@ void Renderer::ScenePass(const Target& target) {
     _meshProgram.Set("uNormalSign", target.flipY ? 1.0f : -1.0f);
     _meshProgram.Set("uUndergroundFade", kUndergroundFade);
     _meshProgram.Set("uClipBelowGround", 0);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     _meshProgram.Set("uShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap->texture());
@@ -253,18 +254,27 @@ void Renderer::ScenePass(const Target& target) {
 
     // 4. Everything standing on the ground, then what reaches below it: whole inside the
     // hole, cut at ground level elsewhere.
+    // Run-time meshes (fences, kerbs) are fixtures: where one crosses the opening it is cut away
+    // in world space, so it is not drawn across the hole from any side.
+    const glm::vec4 holeCut = HoleCut();
     SetStencil(GL_ALWAYS);
     DrawMeshes(_staged.above);
+    _meshProgram.Set("uHoleCut", holeCut);
     DrawRuntimeMeshes(_runtimeScene.above, _runtimeStaged.above);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     SetStencil(GL_EQUAL);
     DrawMeshes(_staged.crossing);
+    _meshProgram.Set("uHoleCut", holeCut);
     DrawRuntimeMeshes(_runtimeScene.crossing, _runtimeStaged.crossing);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     SetStencil(GL_NOTEQUAL);
     _meshProgram.Set("uClipBelowGround", 1);
     for (int m = 0; m < kPrimitiveMeshCount; ++m) {
         DrawRange(static_cast<PrimitiveMesh>(m), _staged.crossing[m]);
     }
+    _meshProgram.Set("uHoleCut", holeCut);
     DrawRuntimeMeshes(_runtimeScene.crossing, _runtimeStaged.crossing);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     _meshProgram.Set("uClipBelowGround", 0);
 
     // 4b. Textures over their meshes (the paint); then the mesh program and shadow map again.
@@ -304,6 +314,17 @@ void Renderer::ScenePass(const Target& target) {
     // 7. The debug overlay's lines, when it shows.
     _stats.drawCalls += _debugLines->Draw(proj * cam.view);
     glDisable(GL_CULL_FACE);
+}
+
+glm::vec4 Renderer::HoleCut() const {
+    for (const InteriorItem& item : _scene.interiors) {
+        if (item.opening && item.mesh == PrimitiveMesh::Disc) {
+            // The unit disc has radius 0.5 in its x-z plane.
+            const float radius = 0.5f * glm::length(glm::vec3(item.model[0]));
+            return {item.model[3].x, item.model[3].z, radius, 1.0f};
+        }
+    }
+    return glm::vec4(0.0f);
 }
 
 void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& target) {

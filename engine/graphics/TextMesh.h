@@ -24,6 +24,10 @@ public:
     float fontSize = 1.0f;  // world units per line, before the object's scale
     bool bold = true;
     bool faceCamera = true;
+    // A rim drawn round every glyph, `outlineWidth` line heights thick, so the text reads over
+    // any background; its alpha is multiplied by the text's (a fading text fades its outline).
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;
 
 protected:
     void OnEnabledStateChanged(bool enabled) final {

@@ -988,6 +988,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
     }
     const Rigidbody& rb = *rec.rb;
     body->setDamping(BulletDamping(rb.drag(), dampingDt), BulletDamping(rb.angularDrag(), dampingDt));
+    body->setFriction(rb.friction());
     const auto c = rb.constraints();
     body->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                     HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,

@@ -1,5 +1,7 @@
 // The hole's bookkeeping and movement: size rounding, capacity and fullness, the speed while
-// full, and the release into the grinder (newest first, paced, capacity given back).
+// full, the release into the grinder (newest first, paced, capacity given back), the capacity
+// meter on its lip, money texts that merge instead of stacking, and houses that turn
+// see-through while they stand between the camera and the hole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,12 @@
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
+#include "gameplay/MurnCamera.h"
+#include "gameplay/SeeThrough.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
 #include "ui/UIIngameMenuManager.h"
@@ -329,6 +337,107 @@ TEST_F(HoleTest, DeveloperShortcutsWorkOnlyWhenTurnedOn) {
     EXPECT_EQ(GameManager::CurrentLevel, level + 1);
     world.Seconds(0.5f);
     EXPECT_EQ(LevelManager::Instance()->lastLevel(), "Level2");
+}
+
+// Active money texts (the full sign's label is a floating text too, but not a "+" one).
+std::vector<FloatingText*> MoneyTexts(eng::Engine& engine) {
+    std::vector<FloatingText*> texts;
+    for (FloatingText* t : engine.FindObjectsOfType<FloatingText>()) {
+        if (!t->text.empty() && t->text.front() == '+') {
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
+
+TEST_F(HoleTest, MoneyPaidSoonAfterTheLastTextJoinsItAndLaterMoneyGetsATextOfItsOwn) {
+    HoleController& hole = world.Hole();
+    world.Seconds(Setting::Instance->moneyTextTime);  // the first text waits that long after the level starts
+    const BigMoney before = Murn::DataManager::GameData->money;
+    hole.MoneyAdded(BigMoney(10, 0));
+    world.Frames(2);
+    ASSERT_EQ(MoneyTexts(world.engine).size(), 1u);
+    FloatingText* first = MoneyTexts(world.engine).front();
+    EXPECT_EQ(first->text, "+10");
+    world.Seconds(0.3f);
+    hole.MoneyAdded(BigMoney(5, 0));
+    world.Frames(2);
+    ASSERT_EQ(MoneyTexts(world.engine).size(), 1u) << "a second text over the first";
+    EXPECT_EQ(MoneyTexts(world.engine).front(), first);
+    EXPECT_EQ(first->text, "+15");
+    world.Seconds(2.0f);
+    EXPECT_TRUE(MoneyTexts(world.engine).empty()) << "the text rose and went back to its pool";
+    hole.MoneyAdded(BigMoney(7, 0));
+    world.Frames(2);
+    ASSERT_EQ(MoneyTexts(world.engine).size(), 1u);
+    EXPECT_EQ(MoneyTexts(world.engine).front()->text, "+7");
+    // Every sum was earned once.
+    EXPECT_EQ(Murn::DataManager::GameData->money.ToString(), (before + BigMoney(22, 0)).ToString());
+}
+
+TEST_F(HoleTest, TheLipLightsTheFilledShareOfTheCapacityAndTurnsRedWhenFull) {
+    HoleController& hole = world.Hole();
+    ASSERT_NE(hole.lip.Get(), nullptr);
+    const auto& tiles = hole.lip->children();
+    const int count = static_cast<int>(tiles.size());
+    ASSERT_GE(count, 16);
+    auto colourOf = [&](int i) { return tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()->color; };
+    hole.currentCapacity = 0;
+    world.Frames(1);
+    EXPECT_EQ(hole.meterLit(), 0);
+    hole.currentCapacity = hole.capacity / 2;
+    world.Frames(1);
+    const int half = hole.meterLit();
+    EXPECT_NEAR(half, count * hole.currentCapacity / hole.capacity, 1);
+    EXPECT_NE(colourOf(0), colourOf(count - 1)) << "lit and unlit tiles look alike";
+    hole.currentCapacity = hole.capacity;
+    world.Frames(1);
+    EXPECT_EQ(hole.meterLit(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(colourOf(i), colourOf(0)) << i;
+    }
+    EXPECT_GT(colourOf(0).r, 0.8f);
+    EXPECT_LT(colourOf(0).g, 0.2f) << "full is red";
+}
+
+// A house as the levels build them: a wall-layer box collider with its block as a child mesh.
+eng::GameObject* House(eng::Engine& engine, const glm::vec3& at) {
+    eng::GameObject* house = engine.CreateGameObject("House");
+    house->SetLayer(eng::Physics::NameToLayer("Wall"));
+    house->transform().SetPosition(at);
+    auto* collider = house->AddComponent<eng::BoxCollider>();
+    collider->SetSize({6, 6, 6});
+    collider->SetCenter({0, 3, 0});
+    eng::GameObject* block = engine.CreateGameObject("Block", &house->transform());
+    block->transform().SetLocalPosition({0, 3, 0});
+    block->transform().SetLocalScale({6, 6, 6});
+    block->AddComponent<eng::MeshRenderer>();
+    return house;
+}
+
+TEST_F(HoleTest, AHouseBetweenTheCameraAndTheHoleTurnsSeeThroughAndComesBackAfter) {
+    HoleController& hole = world.Hole();
+    auto* seeThrough = hole.gameObject()->GetComponent<SeeThrough>();
+    ASSERT_NE(seeThrough, nullptr);
+    const eng::Camera* camera = MurnCamera::CurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    // A house halfway along the line from the camera to the hole, and one well off to the side.
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 middle = (eye + hole.transform().position()) * 0.5f;
+    eng::GameObject* house = House(world.engine, glm::vec3(middle.x, 0.0f, middle.z));
+    eng::GameObject* aside = House(world.engine, glm::vec3(middle.x + 30.0f, 0.0f, middle.z));
+    world.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(seeThrough->FadeOf(house), 1.0f);
+    EXPECT_FLOAT_EQ(seeThrough->FadeOf(aside), 0.0f);
+    std::vector<eng::MeshRenderer*> walls;
+    house->GetComponentsInChildren<eng::MeshRenderer>(walls);
+    ASSERT_FALSE(walls.empty());
+    EXPECT_LT(walls.front()->color.a, 0.5f);
+    // Moved out of the way, it is solid again.
+    house->transform().SetPosition(glm::vec3(middle.x - 30.0f, 0.0f, middle.z));
+    world.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(seeThrough->FadeOf(house), 0.0f);
+    EXPECT_FLOAT_EQ(walls.front()->color.a, 1.0f);
 }
 
 }  // namespace

@@ -158,12 +158,13 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
 TEST_F(UpgradeShop, ALevelReloadedWithTheHoleOnTheAreaComesBackWithTheMenuClosed) {
     OnArea();
     ASSERT_TRUE(Shown(kPanel));
-    const HoleController* before = &world.Hole();
+    // A handle, not the address: the new level's hole may well be built where the old one was.
+    const eng::Ref<HoleController> before(&world.Hole());
     UIIngameMenuManager::Instance()->Restart();
     ASSERT_TRUE(world.RunUntil(
-        [before] {
+        [&before] {
             const HoleController* hole = eng::Engine::Current()->FindObjectOfType<HoleController>();
-            return hole && hole != before;
+            return hole && !before;
         },
         2.0f));
     world.Frames(3);
