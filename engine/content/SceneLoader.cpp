@@ -155,8 +155,10 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
     if (_nodes.size() >= kMaxObjects) {
         if (!_objectLimitReported) {
             _objectLimitReported = true;
-            AddError(ContentError(unit->file, parentPath, slot,
-                                  "builds more than " + std::to_string(kMaxObjects) +
+            // Named after what is being built, not the template deep inside where the count ran out.
+            const Unit& outer = *_units.front();
+            AddError(ContentError(outer.file, "", "",
+                                  outer.description + " builds more than " + std::to_string(kMaxObjects) +
                                       " objects (templates instancing templates many times over?); the rest is not built"));
         }
         return nullptr;
