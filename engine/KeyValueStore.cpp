@@ -287,20 +287,28 @@ StoreLoadReport KeyValueStore::Load() {
         std::map<std::string, std::string> values;
         problem = ParseStore(text, values);
         if (problem.empty()) {
-            const std::string failed = FailedCheck(values);
-            if (failed.empty()) {
-                _values = std::move(values);
+            // A whole file can still be damaged in place: a value its reader cannot use, or a
+            // key name changed so that the key is gone. Both files are written with the same
+            // contents, so a key of the last good copy missing from the file is such damage.
+            std::optional<std::map<std::string, std::string>> good = ReadLastGood();
+            std::string why;
+            if (const std::string failed = FailedCheck(values); !failed.empty()) {
+                why = "the value under '" + failed + "' is unreadable";
+            } else if (good) {
+                for (const auto& [key, value] : *good) {
+                    if (!values.contains(key)) {
+                        why = "the key '" + key + "' is missing";
+                        break;
+                    }
+                }
+            }
+            if (why.empty() || !good) {
+                _values = std::move(values);  // a value that fails the check is its reader's to report
                 return {StoreLoadStatus::Loaded, {}, {}};
             }
-            // The file is whole but a value in it is not: the last good copy may still hold one.
-            if (auto good = ReadLastGood()) {
-                _values = std::move(*good);
-                WriteLog("save store " + Quoted(_file) + " holds an unreadable value under '" + failed +
-                         "'; took the last good copy " + Quoted(LastGoodFile()));
-                return {StoreLoadStatus::Restored, {}, "the value under '" + failed + "' is unreadable"};
-            }
-            _values = std::move(values);  // the reader of that value reports and keeps it
-            return {StoreLoadStatus::Loaded, {}, {}};
+            WriteLog("save store " + Quoted(_file) + ": " + why + "; took the last good copy " + Quoted(LastGoodFile()));
+            _values = std::move(*good);
+            return {StoreLoadStatus::Restored, {}, why};
         }
     }
 

@@ -60,7 +60,8 @@ void LocalNotifications::LoadOnce() {
         return;
     }
     _loaded = true;
-    if (SaveFolder.empty() || !std::filesystem::exists(File())) {
+    std::error_code missing;
+    if (SaveFolder.empty() || !std::filesystem::exists(File(), missing)) {
         return;
     }
     try {

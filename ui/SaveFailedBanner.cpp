@@ -30,11 +30,13 @@ void SaveFailedBanner::OnGUI() {
     if (_text.empty()) {
         return;
     }
-    constexpr glm::vec4 kRect{0.0f, 0.0f, 540.0f, 64.0f};  // the top of the 540x960 canvas
-    eng::GUI::Box(kRect, glm::vec4(0.55f, 0.08f, 0.08f, 0.9f));
-    _style.fontSize = 20;
+    // Across the 540x960 canvas just below the HUD's money, level and progress bar, which it
+    // must not hide; it draws only, so touches pass through to the game.
+    constexpr glm::vec4 kRect{0.0f, 206.0f, 540.0f, 50.0f};
+    eng::GUI::Box(kRect, glm::vec4(0.55f, 0.08f, 0.08f, 0.85f));
+    _style.fontSize = 18;
     _style.normalTextColor = glm::vec4(1.0f);
     _style.alignment = eng::TextAnchor::MiddleCenter;
     _style.wordWrap = true;
-    eng::GUI::Label({12.0f, 4.0f, 516.0f, 56.0f}, _text, _style);
+    eng::GUI::Label({kRect.x + 12.0f, kRect.y + 3.0f, kRect.z - 24.0f, kRect.w - 6.0f}, _text, _style);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A small banner across the top of the screen while the newest save of the player's progress
+// A small banner across the screen, under the HUD, while the newest save of the player's progress
 // has failed (a full disk, a folder that cannot be written). The record on disk stays the last
 // one that was saved whole; the game keeps playing and tries again at the next save moment, and
 // the banner goes once a save succeeds. It reads the store's outcome each frame and never

@@ -249,7 +249,8 @@ void ContentLibrary::LoadBuildOrder() {
             if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
                 names.begin() + static_cast<std::ptrdiff_t>(i)) {
                 _loadErrors.push_back(entry.Error("scene '" + names[i] + "' is listed twice"));
-            } else if (!_scenes.contains(names[i]) && !fs::exists(_directory / "scenes" / (names[i] + ".json"))) {
+            } else if (std::error_code missing;
+                       !_scenes.contains(names[i]) && !fs::exists(_directory / "scenes" / (names[i] + ".json"), missing)) {
                 _loadErrors.push_back(entry.Error("no scene file " + DisplayPath(fs::path("scenes") / (names[i] + ".json"))));
             }
         }

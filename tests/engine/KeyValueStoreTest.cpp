@@ -363,6 +363,12 @@ TEST_F(KeyValueStoreTest, AValueThatFailsTheCheckFallsBackToTheGoodCopyOrIsLeftT
     EXPECT_EQ(store.Load().status, StoreLoadStatus::Restored);
     EXPECT_EQ(store.GetString("Save"), "good");
     EXPECT_EQ(ReadBytes(file), R"({"Save":"bad"})") << "a whole file is not moved";
+
+    // A key name damaged in place leaves valid JSON without the key: the copy still has it.
+    WriteBytes(file, R"({"[[Save":"good"})");
+    KeyValueStore renamed = MakeStore(file);
+    EXPECT_EQ(renamed.Load().status, StoreLoadStatus::Restored);
+    EXPECT_EQ(renamed.GetString("Save"), "good");
 }
 
 // Every good write leaves the same contents in the last good copy, written the same atomic way.

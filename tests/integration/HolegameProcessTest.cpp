@@ -179,6 +179,17 @@ TEST(HolegameProcess, ASecondGameOnTheSameSaveFolderIsRefused) {
     EXPECT_EQ(after.exitCode, 0) << "the lock goes with its game: " << after.err;
 }
 
+// A save folder that cannot even be made (here: a name too long for the file system) costs the
+// saves, with a message each time, never the run.
+TEST(HolegameProcess, AnUnusableSaveFolderPlaysOnAndSaysSo) {
+    TempDir dir;
+    const fs::path unusable = dir.path() / std::string(300, 'n');
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "30", "--save-dir", unusable.string()}, std::chrono::seconds(60));
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find("cannot create the save folder"), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find("File name too long"), std::string::npos) << r.err.substr(0, 2000);
+}
+
 // The store file damaged around an intact record: the game goes on from the record.
 TEST(HolegameProcess, ADamagedStoreKeepsTheLevelItHolds) {
     TempDir dir;
