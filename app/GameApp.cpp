@@ -14,6 +14,7 @@
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/SaveFolderLock.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/content/Template.h"
@@ -42,6 +43,7 @@
 #include "services/PauseManager.h"
 #include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
+#include "ui/SaveFailedBanner.h"
 #include "ui/UIDevControls.h"
 
 namespace fs = std::filesystem;
@@ -136,7 +138,24 @@ int GameApp::Run(FrameHost& host) {
     Murn::NotificationSystem::Translate = [](const std::string& text) { return Emoji::Translate(text); };
     RateUsManager::Install();
 
+    // One game per save folder: a second one would overwrite the first one's progress.
+    eng::SaveFolderLock folderLock;
+    switch (folderLock.Acquire(SaveFolder(_options))) {
+        case eng::SaveFolderLock::Outcome::Locked:
+            break;
+        case eng::SaveFolderLock::Outcome::InUse:
+            eng::Log::Error("holegame: " + folderLock.Problem());
+            return kExitFailure;
+        case eng::SaveFolderLock::Outcome::Failed:
+            // Saving will fail too: the game says so on screen at each save moment.
+            eng::Log::Warning("holegame: " + folderLock.Problem() + "; playing on, but progress may not be saved");
+            break;
+    }
     eng::KeyValueStore store(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
+    store.SetValueCheck(Murn::DataManager::StoreValueCheck());
+    if (folderLock.Held()) {
+        store.RemoveStaleTempFiles();
+    }
     store.Load();  // a recovered file is reported by the store's own log line
     Murn::DataManager::Reset();
     Murn::DataManager::SetStore(&store);
@@ -167,6 +186,8 @@ int GameApp::Run(FrameHost& host) {
             eng::GameObject* bot = engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene());
             bot->AddComponent<AutoPlayer>();
         }
+        // A failed save must not pass unseen: the banner stays up until a save succeeds.
+        engine.CreateGameObjectIn("SaveFailedBanner", engine.dontDestroyOnLoadScene())->AddComponent<SaveFailedBanner>();
         const Murn::DataLoadReport& load = Murn::DataManager::LastLoadReport();
         eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() + "), level " +
                        std::to_string(GameManager::CurrentLevel));

@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include "app/ContentRules.h"
+
 #include "core/CoreContent.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -114,6 +116,7 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
             }
         }
     }
+    CheckGameRules(library, setting, levels, errors, checked);
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
         errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
     }

@@ -163,6 +163,7 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("targetGameObject", p.targetGameObject);
         r.OptionalField("spread", p.spread);
         r.OptionalField("maxCount", p.maxCount);
+        r.Limit("maxCount", p.maxCount, int32_t{0}, int32_t{1000});
         r.OptionalField("spreadTime", p.spreadTime);
         r.OptionalField("moveTime", p.moveTime);
     });
