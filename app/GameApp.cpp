@@ -7,6 +7,7 @@
 #include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
+#include "core/AudioSettings.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -14,6 +15,7 @@
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/audio/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/content/Template.h"
@@ -151,6 +153,11 @@ int GameApp::Run(FrameHost& host) {
         eng::ContentLibrary::SetCurrent(&library);
         EventRecorder recorder(_options.events, _out);
         recorder.Attach();
+        recorder.WatchAudio(engine.audio());
+        const AudioSettings switches = AudioSettings::Load(store);
+        engine.audio().SetSoundOn(switches.sound);
+        engine.audio().SetMusicOn(switches.music);
+        engine.audio().SetMuted(_options.mute);
         library.RegisterScenes(engine);
         InstallDebugOverlay(engine, _options.dev);
         if (!host.Attach(engine)) {
@@ -213,6 +220,7 @@ int GameApp::Run(FrameHost& host) {
                             {"rewardedRequests", count("ShowRewardedEvent")},
                             {"rewardedShown", ads.rewardedShown()}};
         stats["haptics"] = Haptics::PlayedCount();
+        stats["sounds"] = engine.audio().playedCount();
         stats["objects"] = SnapshotLevelObjects(engine);
         recorder.Detach();
         RemoveDebugOverlay(engine);

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "app/Window.h"
+#include "app/WindowAudio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIScreen.h"
@@ -42,6 +44,10 @@ bool WindowHost::Attach(eng::Engine& engine) {
     engine.targetFrameRate = 60;
     engine.drawHook = [this] { Draw(); };
     Haptics::RumbleHook = [this](HapticTypes type) { _window->Rumble(type); };
+    _audio = std::make_unique<WindowAudio>();
+    if (_audio->open()) {
+        engine.audio().SetOutput(_audio.get());
+    }
     const glm::ivec2 drawable = _window->drawableSize();
     eng::Log::Info("window: " + _window->gl().Description() + ", " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) +
                    " pixels" + (_window->gl().offscreen() ? " offscreen" : "") + (_window->vsync() ? ", vsync" : ", frame limiter"));
@@ -54,6 +60,8 @@ void WindowHost::Detach() {
     }
     _engine->drawHook = nullptr;
     Haptics::RumbleHook = nullptr;
+    _engine->audio().SetOutput(nullptr);
+    _audio.reset();
     _renderer.reset();
     _motion.reset();  // gives the engine its physics hook back
     _window.reset();

@@ -99,6 +99,7 @@ private:
     Murn::Timer _releaseTimer;
     bool _isClosed = false;
     bool _scaleAnimPLaying = false;
+    bool _wasFull = false;  // full at the last frame: the full event is raised on the change only
     eng::TweenHandle _scaleTween;
     bool _inReleaseArea = false;
     int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
