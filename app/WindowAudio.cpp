@@ -1,8 +1,9 @@
 #include "app/WindowAudio.h"
 
-#include <chrono>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "services/SoundBank.h"
@@ -37,12 +38,6 @@ WindowAudio::WindowAudio() : _mixer(kSampleRate) {
         eng::Log::Warning(std::string("audio: no sound: ") + SDL_GetError());
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    for (const std::string& name : SoundBank::Names()) {
-        _mixer.AddClip(name, std::make_shared<eng::audio::AudioClip>(SoundBank::Make(name, kSampleRate)));
-    }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -59,12 +54,33 @@ WindowAudio::WindowAudio() : _mixer(kSampleRate) {
         return;
     }
     eng::Log::Info("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + " output, " +
-                   std::to_string(kSampleRate) + " Hz stereo, " + std::to_string(SoundBank::Names().size()) +
-                   " sounds made in " + std::to_string(ms) + " ms");
+                   std::to_string(kSampleRate) + " Hz stereo, " + std::to_string(SoundBank::Names().size()) + " sounds");
     SDL_PauseAudioDevice(_device, 0);
+    _maker = std::thread([this] { MakeSounds(); });
+}
+
+void WindowAudio::MakeSounds() {
+    // The short sounds first: they are wanted at the first tap; the music takes longest.
+    std::vector<std::string> order = SoundBank::Names();
+    std::stable_partition(order.begin(), order.end(), [](const std::string& n) { return n != SoundBank::kMusic; });
+    for (const std::string& name : order) {
+        if (_stop.load()) {
+            return;
+        }
+        auto clip = std::make_shared<eng::audio::AudioClip>(SoundBank::Make(name, kSampleRate));
+        Lock lock(_device);
+        _mixer.AddClip(name, std::move(clip));
+        if (name == _music) {
+            _mixer.PlayMusic(name);
+        }
+    }
 }
 
 WindowAudio::~WindowAudio() {
+    _stop.store(true);
+    if (_maker.joinable()) {
+        _maker.join();
+    }
     if (_device) {
         SDL_CloseAudioDevice(_device);  // waits for a callback still running
         _device = 0;
@@ -91,11 +107,13 @@ void WindowAudio::SetVoiceLimit(const std::string& sound, int voices) {
 
 void WindowAudio::PlayMusic(const std::string& name) {
     Lock lock(_device);
+    _music = name;
     _mixer.PlayMusic(name);
 }
 
 void WindowAudio::StopMusic() {
     Lock lock(_device);
+    _music.clear();
     _mixer.StopMusic();
 }
 
