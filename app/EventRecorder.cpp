@@ -7,6 +7,7 @@
 #include "services/AdManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/GameObject.h"
 #include "framework/InputManager.h"
 #include "gameplay/BuffManager.h"
@@ -82,7 +83,23 @@ void EventRecorder::Attach() {
     });
 }
 
+void EventRecorder::WatchAudio(eng::Audio& audio) {
+    if (_audio) {
+        _audio->SoundPlayed.Remove(this);
+    }
+    _audio = &audio;
+    // Three decimals: the table's volumes and the drawn pitches read at a glance.
+    auto r = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    audio.SoundPlayed.Add(this, [this, r](const eng::SoundPlay& play) {
+        Record("Sound", {{"name", play.name}, {"volume", r(play.volume)}, {"pitch", r(play.pitch)}});
+    });
+}
+
 void EventRecorder::Detach() {
+    if (_audio) {
+        _audio->SoundPlayed.Remove(this);
+        _audio = nullptr;
+    }
     if (!_attached) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
+#include "core/AudioSettings.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -15,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SaveFolderLock.h"
+#include "engine/audio/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/content/Template.h"
@@ -170,6 +172,11 @@ int GameApp::Run(FrameHost& host) {
         eng::ContentLibrary::SetCurrent(&library);
         EventRecorder recorder(_options.events, _out);
         recorder.Attach();
+        recorder.WatchAudio(engine.audio());
+        const AudioSettings switches = AudioSettings::Load(store);
+        engine.audio().SetSoundOn(switches.sound);
+        engine.audio().SetMusicOn(switches.music);
+        engine.audio().SetMuted(_options.mute);
         library.RegisterScenes(engine);
         InstallDebugOverlay(engine, _options.dev);
         if (!host.Attach(engine)) {
@@ -234,6 +241,7 @@ int GameApp::Run(FrameHost& host) {
                             {"rewardedRequests", count("ShowRewardedEvent")},
                             {"rewardedShown", ads.rewardedShown()}};
         stats["haptics"] = Haptics::PlayedCount();
+        stats["sounds"] = engine.audio().playedCount();
         stats["objects"] = SnapshotLevelObjects(engine);
         recorder.Detach();
         RemoveDebugOverlay(engine);

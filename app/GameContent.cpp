@@ -26,6 +26,7 @@
 #include "services/PauseManager.h"
 #include "services/VibrationManager.h"
 #include "ui/UIDevControls.h"
+#include "ui/UIIngameMenuManager.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
@@ -37,6 +38,8 @@
 #include "levels/LevelsContent.h"
 #include "services/ServiceSettings.h"
 #include "services/ServicesContent.h"
+#include "services/SoundTable.h"
+#include "ui/SoundManager.h"
 #include "ui/UIContent.h"
 
 void RegisterGameComponents() {
@@ -120,6 +123,9 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
         errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
     }
+    if (!library.FindAsset<SoundTable>(SoundManager::kTableAsset)) {
+        errors.emplace_back(std::string("content/assets.json: the asset '") + SoundManager::kTableAsset + "' (type SoundTable) is required");
+    }
     if (!library.FindAsset<ServiceSettings>("Services")) {
         errors.emplace_back("content/assets.json: the asset 'Services' (type ServiceSettings) is required");
     }
@@ -151,4 +157,5 @@ void ResetGameStatics() {
     HoleController::DevShortcuts = false;
     UIDevControls::DevMode = false;
     eng::UISystem::Reset();
+    UIIngameMenuManager::PopUpOpenedEvent.Clear();
 }

@@ -107,6 +107,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                         });
     app.add_flag("--events", out.events, "Print one JSON line per game event on stdout");
     app.add_flag("--stats", out.stats, "Print a JSON summary on stdout at exit");
+    app.add_flag("--mute", out.mute, "No sound and no music for this run (the settings' switches stay as they are)");
     app.add_flag("--no-analytics", out.noAnalytics, "Send no analytics report (nothing is written to <save>/analytics)");
     app.add_option("--content", out.contentDir, "Content folder (default: the one shipped with the game)")
         ->check(CLI::ExistingDirectory);

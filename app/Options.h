@@ -21,6 +21,7 @@ struct Options {
     std::optional<uint64_t> seed;
     bool events = false;
     bool stats = false;
+    bool mute = false;         // no sound and no music for this run
     bool noAnalytics = false;  // the player's opt-out: no analytics report is written
     std::string contentDir;  // empty: the built-in content folder
     bool checkContent = false;

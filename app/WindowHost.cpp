@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "app/Window.h"
+#include "app/WindowAudio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIScreen.h"
@@ -48,6 +50,10 @@ bool WindowHost::Attach(eng::Engine& engine) {
         eng::Log::Warning("holegame: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the game draws offscreen and "
                           "shows nothing; Ctrl+C quits, --frames or --seconds end the run");
     }
+    _audio = std::make_unique<WindowAudio>();
+    if (_audio->open()) {
+        engine.audio().SetOutput(_audio.get());
+    }
     const glm::ivec2 drawable = _window->drawableSize();
     eng::Log::Info("window: " + _window->gl().Description() + ", " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) +
                    " pixels" + (_window->gl().offscreen() ? " offscreen" : "") + (_window->vsync() ? ", vsync" : ", frame limiter"));
@@ -60,6 +66,8 @@ void WindowHost::Detach() {
     }
     _engine->drawHook = nullptr;
     Haptics::RumbleHook = nullptr;
+    _engine->audio().SetOutput(nullptr);
+    _audio.reset();
     _renderer.reset();
     _motion.reset();  // gives the engine its physics hook back
     _window.reset();

@@ -238,6 +238,7 @@ void HoleController::MoneyAdded(BigMoney addAmount) {
     showMoney = showMoney + BoosterState::GetSellBuffRatio() * addAmount;
     ++_pendingMoneyObjects;
     moneyUpdated = true;
+    GameplayHooks::MoneyPickedUpEvent.Invoke(addAmount);
 }
 
 void HoleController::MoneyShow() {
@@ -402,6 +403,7 @@ void HoleController::OnEnable() {
     moneyShowTimer = Murn::Timer(Setting::Instance->moneyTextTime);
     showMoney.SetZero();
     _pendingMoneyObjects = 0;
+    _wasFull = false;
 }
 
 void HoleController::OnDisable() {
@@ -462,6 +464,10 @@ void HoleController::DevShortcutKeys() {
 
 void HoleController::OnFrame() {
     const bool full = IsCapacityFull();
+    if (full && !_wasFull) {
+        GameplayHooks::HoleFullEvent.Invoke();
+    }
+    _wasFull = full;
     if (full && !_isClosed) {
         Grinder* grinder = _grinder.Get();
         if (!grinder || !grinder->isActiveAndEnabled()) {

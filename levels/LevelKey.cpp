@@ -74,6 +74,7 @@ void LevelKey::CompleteLevel() {
         return;
     }
     _isComplete = true;
+    GameplayHooks::KeyCompleteEvent.Invoke();
     eng::Engine* engine = eng::Engine::Current();
     HoleController* hole = _holeController.Get();
     if (hole) {

@@ -34,6 +34,7 @@ void RegisterServiceComponents(eng::ComponentRegistry& registry) {
 #include "engine/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "services/ServiceSettings.h"
+#include "services/SoundTable.h"
 
 ServiceSettings LoadServiceSettings(const nlohmann::json& document, const std::string& file) {
     eng::FieldContext root(file, "", "", "");
@@ -63,5 +64,8 @@ ServiceSettings LoadServiceSettings(const nlohmann::json& document, const std::s
 void RegisterServiceAssets(eng::ContentLibrary& library) {
     library.RegisterAssetType<ServiceSettings>("ServiceSettings", [](const nlohmann::json& doc, const std::string& file) {
         return LoadServiceSettings(doc, file);
+    });
+    library.RegisterAssetType<SoundTable>("SoundTable", [](const nlohmann::json& doc, const std::string& file) {
+        return LoadSoundTable(doc, file);
     });
 }

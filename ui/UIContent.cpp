@@ -14,7 +14,9 @@
 #include "ui/UILevelBanner.h"
 #include "ui/UILevelSummary.h"
 #include "ui/Tutorial.h"
+#include "ui/SoundManager.h"
 #include "ui/Transition.h"
+#include "ui/UIAudioSwitches.h"
 #include "ui/UIDevControls.h"
 #include "ui/UIFailureMenuManager.h"
 #include "ui/UIFakeMenu.h"
@@ -58,6 +60,8 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton",
                                            &UIFailureMenuManager::TryAgainButton);
     actions.Register<UIAdvertCard>("UIAdvertCard.CloseButton", &UIAdvertCard::CloseButton);
+    actions.Register<UIAudioSwitches>("UIAudioSwitches.SoundButton", &UIAudioSwitches::SoundButton);
+    actions.Register<UIAudioSwitches>("UIAudioSwitches.MusicButton", &UIAudioSwitches::MusicButton);
     actions.Register<UIParticle>("UIParticle.CreateParticle",
                                  static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
 }
@@ -132,6 +136,11 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
             ReadBoosterFields(m, r);
         });
     registry.RegisterComponent<UpgradeArea>("UpgradeArea");
+    registry.RegisterComponent<SoundManager>("SoundManager");
+    registry.RegisterComponent<UIAudioSwitches>("UIAudioSwitches", [](UIAudioSwitches& s, eng::FieldReader& r) {
+        r.ObjectReference("soundLine", s.soundLine);
+        r.ObjectReference("musicLine", s.musicLine);
+    });
     registry.RegisterComponent<UIMainMenuManager>(
         "UIMainMenuManager",
         [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });

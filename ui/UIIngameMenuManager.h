@@ -110,6 +110,9 @@ public:
     void AddMoney();
     void SpawnKey();
 
+    // Raised when a pick-up pop-up, the double pop-up or the restart confirmation opens (its sound).
+    static inline eng::Event<> PopUpOpenedEvent;
+
     // Shows the upgrade menu with fresh button states (the hole entered the upgrade area).
     void TurnOnUpgradeMenu();
     void TurnOffUpgradeMenu();
