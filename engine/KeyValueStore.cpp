@@ -19,6 +19,10 @@
 
 #include "engine/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -320,6 +324,11 @@ StoreResult KeyValueStore::Save() {
 }
 
 void KeyValueStore::SaveSoon() {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare, and its files are in memory: the write costs no wait.
+    (void)Save();
+    return;
+#endif
     if (_writer) {
         for (const StoreResult& failure : _writer->TakeFailures()) {
             WriteLog(failure.error);
@@ -393,6 +402,12 @@ StoreResult WriteFileAtomic(const fs::path& file, const fs::path& temp, std::str
     if (const int error = SyncFolder(folder); error != 0) {
         return Failure("wrote " + Quoted(file) + " but could not sync its folder: " + SystemReason(error));
     }
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory; the page copies them to the browser's lasting storage.
+    EM_ASM({
+        if (Module["holePersist"]) Module["holePersist"]();
+    });
+#endif
     return {};
 }
 
