@@ -114,6 +114,16 @@ int SyncFolder(const fs::path& folder) {
 
 StoreResult Failure(std::string error) { return StoreResult{false, std::move(error)}; }
 
+// A page's files live in memory; after a write the page copies them to the browser's lasting
+// storage (IndexedDB). Elsewhere the disk already has them.
+void PersistWrites() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module["holePersist"]) Module["holePersist"]();
+    });
+#endif
+}
+
 // Parses the store's text into `values`; returns the problem, empty when the text is good.
 std::string ParseStore(const std::string& text, std::map<std::string, std::string>& values) {
     nlohmann::json document;
@@ -402,12 +412,7 @@ StoreResult WriteFileAtomic(const fs::path& file, const fs::path& temp, std::str
     if (const int error = SyncFolder(folder); error != 0) {
         return Failure("wrote " + Quoted(file) + " but could not sync its folder: " + SystemReason(error));
     }
-#ifdef __EMSCRIPTEN__
-    // A page's files live in memory; the page copies them to the browser's lasting storage.
-    EM_ASM({
-        if (Module["holePersist"]) Module["holePersist"]();
-    });
-#endif
+    PersistWrites();
     return {};
 }
 
@@ -449,6 +454,7 @@ StoreResult WriteNewFile(const fs::path& path, std::string_view text) {
     if (const int error = fd.Close(); error != 0) {
         return fail("close", error);
     }
+    PersistWrites();
     return {};
 }
 

@@ -19,6 +19,8 @@ target_link_options(holegame PRIVATE
   # This emcc hands its HTML minifier a malformed command line; the page is small anyway.
   -sMINIFY_HTML=0
   -lidbfs.js
+  # The browser test breaks the stored save through the page's file system.
+  -sEXPORTED_RUNTIME_METHODS=FS
   "SHELL:--shell-file ${_web}/shell.html"
   "SHELL:--pre-js ${_web}/pre.js"
   "SHELL:--exclude-file *.md"

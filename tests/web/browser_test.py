@@ -10,6 +10,8 @@ Serves build/web/, drives Chromium over its DevTools pipe and reads the page's c
    At S seconds the run ends through the save path and the summary line gives level and money.
 2. The page is loaded again: the saved level and money must come back; a touch swipe and a
    mouse drag on the canvas must reach the game as swipes.
+3. The stored record is broken on purpose: the next load keeps the broken copy aside, says so
+   and starts a new game, as the desktop does.
 
 Exit status 0 when every check passed; the console lines are kept in the log file given.
 """
@@ -236,6 +238,12 @@ class Page:
         self.call("Input.dispatchKeyEvent", {"type": "keyUp", **key})
         self.call("Input.dispatchKeyEvent", {"type": "keyUp", **control})
 
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise Failure(f"{expression}: {result['exceptionDetails'].get('exception', {}).get('description')}")
+        return result.get("result", {}).get("value")
+
     def screenshot(self):
         return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
 
@@ -375,6 +383,18 @@ def run(args):
             again = page.wait_for("summary line", summary, 60)
             check(again["level"] == stats["level"] and again["money"] == stats["money"],
                   f"the saved level {again['level']} and money {again['money']['text']} came back")
+
+            stored = "holegame: saved game stored in the browser"
+            page.wait_for("save stored", lambda l: [x for x in l if x == stored], 20)
+            page.evaluate("Module.FS.writeFile('/holegame/save.json', JSON.stringify({Save: '{\"level\": broken'}));"
+                          "Module.holePersist();")
+            page.wait_for("broken save stored", lambda l: len([x for x in l if x == stored]) >= 2, 20)
+            page.navigate(f"{base}?stats=1&seconds=3")
+            line = page.wait_for("start line", lambda l: [x for x in l if x.startswith("holegame: save ")], 90)[0]
+            kept = page.wait_for("the kept copy", lambda l: [x for x in l if "is unreadable" in x and "kept it as" in x], 10)
+            check("save recovered" in line and line.endswith("level 1"),
+                  f"a broken stored record starts a new game: {line}; {kept[0].split('; ')[-1]}")
+            page.wait_for("summary line", summary, 60)
             return 0
         finally:
             browser.close()
