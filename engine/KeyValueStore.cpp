@@ -22,6 +22,10 @@
 #include "engine/Log.h"
 #include "engine/TextFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -89,6 +93,16 @@ int SyncFolder(const fs::path& folder) {
 }
 
 StoreResult Failure(std::string error) { return StoreResult{false, std::move(error)}; }
+
+// A page's files live in memory; after a write the page copies them to the browser's lasting
+// storage (IndexedDB). Elsewhere the disk already has them.
+void PersistWrites() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module["holePersist"]) Module["holePersist"]();
+    });
+#endif
+}
 
 // Parses the store's text into `values`; returns the problem, empty when the text is good. A key
 // written twice is damage too: nobody can say which copy is the right one.
@@ -511,6 +525,11 @@ StoreResult KeyValueStore::Save() {
 }
 
 void KeyValueStore::SaveSoon() {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare, and its files are in memory: the write costs no wait.
+    (void)Save();
+    return;
+#endif
     (void)Collect(false);
     std::string text;
     if (StoreResult serialized = Serialize(text); !serialized) {
@@ -593,6 +612,7 @@ StoreResult WriteFileAtomic(const fs::path& file, const fs::path& temp, std::str
     if (const int error = SyncFolder(folder); error != 0) {
         return Failure("wrote " + Quoted(file) + " but could not sync its folder: " + SystemReason(error));
     }
+    PersistWrites();
     return {};
 }
 
@@ -646,6 +666,7 @@ StoreResult WriteNewFile(const fs::path& path, std::string_view text) {
     if (const int error = fd.Close(); error != 0) {
         return fail("close", error);
     }
+    PersistWrites();
     return {};
 }
 
