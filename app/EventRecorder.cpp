@@ -13,7 +13,6 @@
 #include "gameplay/BuffManager.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
-#include "gameplay/UpgradeLadder.h"
 #include "ui/UIDevControls.h"
 
 namespace {
@@ -57,8 +56,14 @@ void EventRecorder::Attach() {
         Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
     });
     GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
-    UpgradeLadder::UpgradeBoughtEvent.Add(t, [this](UpgradeKind kind, const BigMoney& paid) {
-        Record("UpgradeBought", {{"kind", std::string(ToString(kind))}, {"paid", MoneyJson(paid)}});
+    // One line per rung bought or won; the hole's refresh events above also fire for its start
+    // and for the boosters.
+    EventManager::UpgradePurchasedEvent.Add(t, [this](const UpgradePurchased& p) {
+        Record("UpgradeBought", {{"kind", std::string(ToString(p.kind))},
+                                 {"index", p.newIndex},
+                                 {"count", p.newCount},
+                                 {"paid", MoneyJson(p.paid)},
+                                 {"source", std::string(ToString(p.source))}});
     });
     // Swipes of the framework's input manager, in developer runs (--dev) only.
     Murn::InputManager::SwipeEvent.Add(t, [this](glm::vec2 d) {
@@ -117,7 +122,7 @@ void EventRecorder::Detach() {
     AdManager::RewardedFinishedEvent.Remove(t);
     GameplayHooks::MoneyEarnedEvent.Remove(t);
     GameplayHooks::MoneyCreatedEvent.Remove(t);
-    UpgradeLadder::UpgradeBoughtEvent.Remove(t);
+    EventManager::UpgradePurchasedEvent.Remove(t);
     Murn::InputManager::SwipeEvent.Remove(t);
     BuffManager::BuffStartedEvent.Remove(t);
     BuffManager::BuffEndedEvent.Remove(t);

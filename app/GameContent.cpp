@@ -10,7 +10,6 @@
 #include "gameplay/BoosterState.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
-#include "gameplay/UpgradeLadder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/MurnCamera.h"
 #include "levels/LevelManager.h"
@@ -148,7 +147,6 @@ void ResetGameStatics() {
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
     TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
     GameplayHooks::Reset();
-    UpgradeLadder::UpgradeBoughtEvent.Clear();
     BoosterState::Reset();
     BoosterScreen::Reset();
     BuffManager::ResetStatics();

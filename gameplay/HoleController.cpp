@@ -32,9 +32,9 @@
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/TrailRenderer.h"
 #include "gameplay/UpgradeLadder.h"
-#include "levels/LevelKey.h"
-#include "levels/LevelKeyPiece.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelKey.h"
+#include "gameplay/LevelKeyPiece.h"
+#include "gameplay/LevelStock.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -382,14 +382,14 @@ void HoleController::OnLevelOver() {
 }
 
 void HoleController::OnCreate() {
-    if (LevelManager* levels = LevelManager::Instance()) {
+    if (LevelStock* levels = LevelStock::Current()) {
         levels->AfterLevelLoad();
     }
 }
 
 void HoleController::OnEnable() {
     collectedObjects.clear();
-    if (LevelManager* levels = LevelManager::Instance()) {
+    if (LevelStock* levels = LevelStock::Current()) {
         levels->holeController = this;
     }
     EventManager::HoleRadiusUpgradeEvent.Add(this, &HoleController::SetRadius);

@@ -16,7 +16,15 @@
 #include "engine/content/Template.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/LevelBuffSpawnList.h"
-#include "levels/LevelKeySpawnPose.h"
+#include "gameplay/LevelKeySpawnPose.h"
+
+namespace {
+// The gameplay layer's way to the loaded level, installed wherever the loader is linked in.
+[[maybe_unused]] const bool kStockInstalled = [] {
+    LevelStock::Find = []() -> LevelStock* { return LevelManager::Instance(); };
+    return true;
+}();
+} // namespace
 
 void LevelManager::OnEnable() {
     GameManager::GameInitEvent.Add(this, &LevelManager::LoadLevel);
@@ -138,13 +146,6 @@ void LevelManager::SpawnKey() {
                          glm::quat(1, 0, 0, 0));
     }
     LevelManager::Instance()->levelKeySpawned = true;
-}
-
-void LevelManager::RemoveEatable(eng::GameObject* eatable) {
-    auto it = std::find_if(levelEatables.begin(), levelEatables.end(), [&](const auto& r) { return r.Get() == eatable; });
-    if (it != levelEatables.end()) {
-        levelEatables.erase(it);
-    }
 }
 
 float LevelManager::GetMinRadiusNeeded() const {

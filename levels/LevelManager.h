@@ -11,29 +11,26 @@
 #include "core/BigMoney.h"
 #include "engine/GameObject.h"
 #include "framework/Singleton.h"
+#include "gameplay/LevelStock.h"
 
 struct LevelList;
 class HoleController;
 
-class LevelManager : public Murn::Singleton<LevelManager> {
+// The level's stock (hole, remaining eatables, key, minimum money) is LevelStock's, which the
+// gameplay objects reach without knowing this loader.
+class LevelManager : public Murn::Singleton<LevelManager>, public LevelStock {
 public:
     [[nodiscard]] const char* TypeName() const override { return "LevelManager"; }
 
     LevelList* levelList = nullptr;
     bool isTest = false;
-    eng::Ref<HoleController> holeController;  // the current level's hole, set by the hole
-    std::vector<eng::Ref<eng::GameObject>> levelEatables;  // remaining objects, smallest first
-    int32_t levelEatableCount = 0;
-    bool levelKeySpawned = false;
-    BigMoney levelMinMoney;
 
-    [[nodiscard]] int GetLevelCount() const;
+    [[nodiscard]] int GetLevelCount() const override;
     [[nodiscard]] int GetLevelIndex() const;
     void LoadLevel();
     void ResetLevel() { UnLoadLevel(); }
-    void AfterLevelLoad();
+    void AfterLevelLoad() override;
     void SpawnKey();
-    void RemoveEatable(eng::GameObject* eatable);
     [[nodiscard]] int GetLevelEatableCounts() const { return static_cast<int>(levelEatables.size()); }
     [[nodiscard]] float GetMinRadiusNeeded() const;
     [[nodiscard]] const std::string& lastLevel() const { return _lastLevel; }

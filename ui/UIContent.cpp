@@ -44,9 +44,11 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<M>("UIIngameMenuManager.FailureButton", &M::FailureButton);
     actions.Register<M>("UIIngameMenuManager.AddMoney", &M::AddMoney);
     actions.Register<M>("UIIngameMenuManager.SpawnKey", &M::SpawnKey);
-    actions.Register<M>("UIIngameMenuManager.UpgradeSpeed", &M::UpgradeSpeed);
-    actions.Register<M>("UIIngameMenuManager.UpgradeRadius", &M::UpgradeRadius);
-    actions.Register<M>("UIIngameMenuManager.UpgradeCapacity", &M::UpgradeCapacity);
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        const UpgradeKind kind = info.kind;
+        actions.RegisterCall<M>("UIIngameMenuManager.Upgrade" + std::string(info.name),
+                                [kind](M& m) { m.BuyUpgrade(kind); });
+    }
     actions.Register<M>("UIIngameMenuManager.CapacityBuffButton", &M::CapacityBuffButton);
     actions.Register<M>("UIIngameMenuManager.SizeBuffButton", &M::SizeBuffButton);
     actions.Register<M>("UIIngameMenuManager.SellBuffButton", &M::SellBuffButton);
@@ -67,21 +69,18 @@ void RegisterActions(eng::UIActions& actions) {
 }
 
 void ReadUpgradeShopFields(UIIngameMenuManager& m, eng::FieldReader& r) {
-    r.ComponentReference("speedButton", m.speedButton);
-    r.ComponentReference("radiusButton", m.radiusButton);
-    r.ComponentReference("capacityButton", m.capacityButton);
-    r.ComponentReference("speedButtonMoneyText", m.speedButtonMoneyText);
-    r.ComponentReference("radiusButtonMoneyText", m.radiusButtonMoneyText);
-    r.ComponentReference("capacityButtonMoneyText", m.capacityButtonMoneyText);
-    r.ComponentReference("speedButtonLevelText", m.speedButtonLevelText);
-    r.ComponentReference("radiusButtonLevelText", m.radiusButtonLevelText);
-    r.ComponentReference("capacityButtonLevelText", m.capacityButtonLevelText);
-    r.ObjectReference("speedButtonMoneyVersion", m.speedButtonMoneyVersion);
-    r.ObjectReference("radiusButtonMoneyVersion", m.radiusButtonMoneyVersion);
-    r.ObjectReference("capacityButtonMoneyVersion", m.capacityButtonMoneyVersion);
-    r.ObjectReference("speedButtonRewardedVersion", m.speedButtonRewardedVersion);
-    r.ObjectReference("radiusButtonRewardedVersion", m.radiusButtonRewardedVersion);
-    r.ObjectReference("capacityButtonRewardedVersion", m.capacityButtonRewardedVersion);
+    // The fields stay named one by one in content; their names come from each kind's prefix.
+    const auto field = [](const UpgradeKindInfo& info, const char* suffix) {
+        return std::string(info.contentPrefix) + suffix;
+    };
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        UIIngameMenuManager::UpgradeButton& b = m.upgradeButton(info.kind);
+        r.ComponentReference(field(info, "Button"), b.button);
+        r.ComponentReference(field(info, "ButtonMoneyText"), b.moneyText);
+        r.ComponentReference(field(info, "ButtonLevelText"), b.levelText);
+        r.ObjectReference(field(info, "ButtonMoneyVersion"), b.moneyVersion);
+        r.ObjectReference(field(info, "ButtonRewardedVersion"), b.rewardedVersion);
+    }
 }
 
 // The booster buttons and pop-ups of the HUD.
