@@ -7,9 +7,11 @@
 #include "services/AdManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/GameObject.h"
 #include "framework/InputManager.h"
 #include "gameplay/BuffManager.h"
+#include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
 #include "ui/UIDevControls.h"
 
@@ -36,7 +38,11 @@ void EventRecorder::Attach() {
     EventManager::HoleSpeedUpgradeEvent.Add(t, [this] { Record("HoleSpeedUpgradeEvent"); });
     EventManager::HoleCapacityUpgradeEvent.Add(t, [this] { Record("HoleCapacityUpgradeEvent"); });
     EventManager::HoleEatObjectEvent.Add(t, [this](eng::GameObject* go) {
-        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}});
+        const Eatable* eatable = go ? go->GetComponent<Eatable>() : nullptr;
+        // Rounded: a tenth of a degree and a millisecond say all there is to the feel.
+        const double tilt = eatable ? std::round(static_cast<double>(eatable->swallowTilt()) * 10.0) / 10.0 : 0.0;
+        const double fall = eatable ? std::round(static_cast<double>(eatable->swallowFall()) * 1000.0) / 1000.0 : 0.0;
+        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}, {"tilt", tilt}, {"fall", fall}});
     });
     AdManager::ShowInterstitialEvent.Add(t, [this] { Record("ShowInterstitialEvent"); });
     AdManager::ShowRewardedEvent.Add(t, [this](RewardImpressionType type) {
@@ -82,7 +88,23 @@ void EventRecorder::Attach() {
     });
 }
 
+void EventRecorder::WatchAudio(eng::Audio& audio) {
+    if (_audio) {
+        _audio->SoundPlayed.Remove(this);
+    }
+    _audio = &audio;
+    // Three decimals: the table's volumes and the drawn pitches read at a glance.
+    auto r = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    audio.SoundPlayed.Add(this, [this, r](const eng::SoundPlay& play) {
+        Record("Sound", {{"name", play.name}, {"volume", r(play.volume)}, {"pitch", r(play.pitch)}});
+    });
+}
+
 void EventRecorder::Detach() {
+    if (_audio) {
+        _audio->SoundPlayed.Remove(this);
+        _audio = nullptr;
+    }
     if (!_attached) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include "app/ContentRules.h"
+
 #include "core/CoreContent.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
@@ -11,6 +13,8 @@
 #include "levels/LevelsContent.h"
 #include "services/ServiceSettings.h"
 #include "services/ServicesContent.h"
+#include "services/SoundTable.h"
+#include "ui/SoundManager.h"
 #include "ui/UIContent.h"
 
 void RegisterGameComponents() {
@@ -90,8 +94,12 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
             }
         }
     }
+    CheckGameRules(library, setting, levels, errors, checked);
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
         errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
+    }
+    if (!library.FindAsset<SoundTable>(SoundManager::kTableAsset)) {
+        errors.emplace_back(std::string("content/assets.json: the asset '") + SoundManager::kTableAsset + "' (type SoundTable) is required");
     }
     if (!library.FindAsset<ServiceSettings>("Services")) {
         errors.emplace_back("content/assets.json: the asset 'Services' (type ServiceSettings) is required");

@@ -59,11 +59,18 @@ GameRun::GameRun(const GameRunSetup& setup) : _setup(setup) {
     if (!_setup.saveFolder.empty()) {
         _store = std::make_unique<eng::KeyValueStore>(_setup.saveFolder / eng::KeyValueStore::DefaultFileName);
         _store->Load(); // a recovered file is reported by the store's own log line
+        if (_setup.prepareStore) {
+            _setup.prepareStore(*_store);
+        }
         Murn::DataManager::SetStore(_store.get());
     }
 }
 
 GameRun::~GameRun() {
+    // A purchase's background write may still be on its way into the folder.
+    if (_store) {
+        (void)_store->Flush();
+    }
     Murn::DataManager::SetStore(nullptr);
     Murn::DataManager::Reset();
     eng::RunState::RestoreAll();

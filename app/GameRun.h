@@ -10,6 +10,7 @@
 // beside itself, engine/RunState.h), so a new run starts fresh without a list of resets; only
 // one run exists at a time.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,9 +23,13 @@ class KeyValueStore;
 struct ServiceSettings;
 
 struct GameRunSetup {
-    // The save folder: the store's file is opened and the record read from it. Empty: no store
-    // (nothing is read or written).
+    // The save folder: the run opens the store's file in it and the record reads from it. Empty:
+    // no store of the run's own (the app opens its store under the save folder's lock and hands
+    // it to the record itself; the cost report saves nothing).
     std::filesystem::path saveFolder;
+    // Runs on the run's store after it is read and before the record uses it (a test's player
+    // who played before).
+    std::function<void(eng::KeyValueStore&)> prepareStore;
     // Folder that receives the analytics and notification files; empty: none are written.
     std::filesystem::path serviceFolder;
     bool analytics = true;  // the player's opt-out is false

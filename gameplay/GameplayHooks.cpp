@@ -118,6 +118,10 @@ void GameplayHooks::Reset() {
     IsIndicatorActive = nullptr;
     MoneyEarnedEvent.Clear();
     MoneyCreatedEvent.Clear();
+    MoneyPickedUpEvent.Clear();
+    for (auto* e : {&HoleFullEvent, &GrinderWorkEvent, &BridgeRisingEvent, &KeyPieceSunkEvent, &KeyCompleteEvent}) {
+        e->Clear();
+    }
     ArrowTargets().clear();
 }
 

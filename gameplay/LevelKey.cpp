@@ -62,7 +62,9 @@ bool LevelKey::AllPiecesUnderLevel() const {
 }
 
 void LevelKey::OnAfterFrame() {
-    if (!_isComplete && AllPiecesUnderLevel()) {
+    // A key swallowed after the level was given up does not win it.
+    const HoleController* hole = _holeController.Get();
+    if (!_isComplete && !(hole && hole->levelOver()) && AllPiecesUnderLevel()) {
         CompleteLevel();
     }
 }
@@ -72,6 +74,7 @@ void LevelKey::CompleteLevel() {
         return;
     }
     _isComplete = true;
+    GameplayHooks::KeyCompleteEvent.Invoke();
     eng::Engine* engine = eng::Engine::Current();
     HoleController* hole = _holeController.Get();
     if (hole) {

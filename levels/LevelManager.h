@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Loads the level scene for the current level beside the persistent game scene, replaces it
 // at level end, loops the level list while scaling its money, and takes stock of a level's
 // objects when its hole comes to life.
@@ -37,6 +38,9 @@ public:
     // Minimum money of a level: the base entry of its scene, times (lastLoopMultiplier × last
     // entry) once per completed loop, with the money arithmetic's three-digit shortening.
     [[nodiscard]] static BigMoney ComputeLevelMinMoney(int currentLevel, int sceneCount);
+    // BigMoney(1, 0) multiplied by `factor` `loops` times, in at most about a thousand steps
+    // whatever `loops` is; equal to the plain loop in every bit.
+    [[nodiscard]] static BigMoney LoopScale(const BigMoney& factor, int64_t loops);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -12,7 +12,7 @@
 
 void RegisterLevelComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LevelManager>("LevelManager", [](LevelManager& c, eng::FieldReader& r) {
-        r.AssetReference("levelList", c.levelList);
+        r.RequiredAssetReference("levelList", c.levelList);
         r.OptionalField("isTest", c.isTest);
     });
     registry.RegisterComponent<LevelKeySpawnPose>("LevelKeySpawnPose");

@@ -176,15 +176,15 @@ void AnalyticsManager::OnUpgradePurchased(const UpgradePurchased& purchase) {
 }
 
 void AnalyticsManager::OnImpressionSuccess(const ImpressionData& data) {
-    // An impression without revenue would report a made-up value; it is left out instead.
+    // An impression without revenue still counts as an impression: it goes out with a value of
+    // 0, and the warning tells it apart from one that really earned nothing.
     if (!data.revenue) {
         eng::Log::Warning("analytics: impression from \"" + data.adNetwork +
-                          "\" without revenue; not reported");
-        return;
+                          "\" without revenue; reported with 0");
     }
     const AnalyticsParams params = {{"ad_platform", "ironSource"}, {"ad_source", data.adNetwork},
                                     {"ad_unit_name", data.adUnit}, {"ad_format", data.instanceName},
-                                    {"value", *data.revenue},      {"currency", "USD"},
+                                    {"value", data.revenue.value_or(0.0)}, {"currency", "USD"},
                                     {"precision", data.precision}};
     Analytics::Record(kFirebase, "LogEvent", "ad_impression", params, Level());
     Analytics::Record(kFirebase, "LogEvent", "custom_ad_impression", params, Level());

@@ -1,5 +1,7 @@
 #include "ui/UIIngameMenuManager.h"
 
+#include "engine/RunState.h"
+
 #include "core/BigMoney.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
@@ -90,6 +92,7 @@ void UIIngameMenuManager::OpenRestartSure(const std::string& text) {
     if (!sure || sure->activeSelf()) {
         return;
     }
+    PopUpOpenedEvent.Invoke();
     eng::Transform* t = &sure->transform();
     eng::Ref<eng::Transform> ref(t);
     t->SetLocalScale(glm::vec3(0.0f));
@@ -118,6 +121,26 @@ void UIIngameMenuManager::Restart() {
         levels->ResetLevel();
     }
     CloseRestartSure();
+}
+
+void UIIngameMenuManager::OpenGiveUpSure() {
+    if (eng::GameObject* sure = giveUpSureParent.Get(); sure && !sure->activeSelf()) {
+        sure->SetActive(true);
+    }
+}
+
+void UIIngameMenuManager::CloseGiveUpSure() {
+    if (eng::GameObject* sure = giveUpSureParent.Get()) {
+        sure->SetActive(false);
+    }
+}
+
+void UIIngameMenuManager::ConfirmGiveUp() {
+    CloseGiveUpSure();
+    if (isSettingOpened) {
+        SettingButton();
+    }
+    FailureButton();
 }
 
 void UIIngameMenuManager::SettingButton() {
@@ -166,3 +189,7 @@ void UIIngameMenuManager::SpawnKey() {
         levels->SpawnKey();
     }
 }
+
+// A new run of the game starts from these defaults (engine/RunState.h).
+[[maybe_unused]] const bool kRunStateRegistered =
+    eng::RunState::Register([] { UIIngameMenuManager::PopUpOpenedEvent.Clear(); });

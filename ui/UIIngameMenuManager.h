@@ -33,6 +33,7 @@ public:
     eng::Ref<eng::GameObject> upgradeMenuParent;
     eng::Ref<eng::Text> levelText;
     eng::Ref<eng::GameObject> sureParent;
+    eng::Ref<eng::GameObject> giveUpSureParent;  // "Give up this level?" with yes and no
     eng::Ref<eng::Text> resetText;
     eng::Ref<eng::Joystick> joystick; // read by the hole's movement
     eng::Ref<eng::Slider> progressBar;
@@ -93,6 +94,11 @@ public:
     void CloseRestartSure();
     // Reloads the level (no LevelEndEvent: the HUD stays) and closes the confirmation.
     void Restart();
+    // Giving up asks first: the settings' give-up control opens the question, its yes fails the
+    // level, its no closes it.
+    void OpenGiveUpSure();
+    void CloseGiveUpSure();
+    void ConfirmGiveUp();
     void SettingButton();
     void VibrationButton();
     void SuccessButton();
@@ -100,6 +106,9 @@ public:
     // Money becomes 3 x money + 1.
     void AddMoney();
     void SpawnKey();
+
+    // Raised when a pick-up pop-up, the double pop-up or the restart confirmation opens (its sound).
+    static inline eng::Event<> PopUpOpenedEvent;
 
     // Shows the upgrade menu with fresh button states (the hole entered the upgrade area).
     void TurnOnUpgradeMenu();

@@ -97,7 +97,11 @@ void UIIngameMenuManager::UpdateButton(UpgradeKind kind, const BigMoney& money) 
     const ButtonRefs& refs = upgradeButton(kind);
     if (UpgradeLadder::CurrentIsMax(kind)) {
         // "MAX" is written on the money face, so that face comes up whichever was up before.
-        SetLive(refs.button.Get(), false);
+        // The image keeps its touch flag: a dead button still takes the press, which would
+        // otherwise fall through to the joystick and steer the hole.
+        if (eng::Button* button = refs.button.Get()) {
+            button->interactable = false;
+        }
         ShowMoneyFace(refs, "MAX");
         return;
     }

@@ -48,7 +48,7 @@ std::unique_ptr<eng::Engine> CheckedContentThenEngine(eng::ContentLibrary& libra
 }
 }  // namespace
 
-GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)), engine(*enginePtr) {
+GameWorld::GameWorld(bool start, const std::function<void(eng::KeyValueStore&)>& prepare) : enginePtr(CheckedContentThenEngine(library)), engine(*enginePtr) {
     saveDir = fs::temp_directory_path() / ("holegame-gameplay-" + std::to_string(getpid()) + "-" + std::to_string(++g_worlds));
     fs::remove_all(saveDir);
     fs::create_directories(saveDir);
@@ -59,7 +59,9 @@ GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)),
     setup.saveFolder = saveDir;
     setup.devControls = UIDevControls::DevMode;
     setup.services = library.FindAsset<ServiceSettings>("Services");
+    setup.prepareStore = prepare;
     run = std::make_unique<GameRun>(setup);
+    store = run->store();
     eng::Input::Get().Reset();
 
     physicsPtr->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
@@ -79,6 +81,7 @@ GameWorld::~GameWorld() {
     physicsPtr.reset();
     enginePtr.reset();
     eng::ContentLibrary::SetCurrent(nullptr);
+    store = nullptr;
     run.reset();
     std::error_code ignored;
     fs::remove_all(saveDir, ignored);

@@ -4,6 +4,7 @@
 // Tests then place objects, move the hole and run frames of the real loop.
 #include "app/GameRun.h"
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ class GameWorld {
 public:
     // Loads the game scene and runs frames until the level's hole exists; with `start`, the
     // level is started as by the first touch.
-    explicit GameWorld(bool start = true);
+    // `prepare` may write the store before the game reads it (a player who played before).
+    explicit GameWorld(bool start = true, const std::function<void(eng::KeyValueStore&)>& prepare = {});
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
@@ -58,6 +60,7 @@ public:
 
     std::filesystem::path saveDir;
     std::unique_ptr<GameRun> run;  // this world's run of the game: record, store, services
+    eng::KeyValueStore* store = nullptr;  // the run's store
     eng::ContentLibrary library;
     // Made after the content check, which runs engines of its own.
     std::unique_ptr<eng::Engine> enginePtr;

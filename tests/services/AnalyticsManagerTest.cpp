@@ -242,11 +242,18 @@ TEST_F(AnalyticsManagerTest, AnUnwritableFolderWarnsOnceAndPlayGoesOn) {
     EXPECT_GT(Analytics::FailedWrites(), 1);
 }
 
-TEST_F(AnalyticsManagerTest, AnImpressionWithoutRevenueIsNotReportedToFirebase) {
+TEST_F(AnalyticsManagerTest, AnImpressionWithoutRevenueIsReportedWithZeroAndAWarning) {
     AnalyticsImpressions::Raise({"unity", "banner", "Banner", std::nullopt, "BID"}, 0);
+    const json params = {Str("ad_platform", "ironSource"), Str("ad_source", "unity"), Str("ad_unit_name", "banner"),
+                         Str("ad_format", "Banner"),       Dbl("value", 0.0),        Str("currency", "USD"),
+                         Str("precision", "BID")};
     const auto reports = Reports();
-    EXPECT_EQ(reports.count("firebase"), 0u);
+    ASSERT_EQ(reports.count("firebase"), 1u);
+    EXPECT_EQ(reports.at("firebase"),
+              (std::vector<json>{Line("LogEvent", "ad_impression", params), Line("LogEvent", "custom_ad_impression", params)}));
     EXPECT_EQ(reports.at("ironsource").size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("without revenue; reported with 0"), std::string::npos) << warnings[0];
 }
 
 } // namespace
