@@ -292,6 +292,21 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
              });
          },
          {"settings.json", "moneyPrefab", "Money"}},
+        {"a number too big for a double",
+         [](const fs::path& d) { WriteFile(d / "levels.json", R"({"levelList": ["Level1"], "x": 1e400})"); },
+         {"levels.json", "invalid JSON", "number overflow"}},
+        {"objects nested past the limit",
+         [](const fs::path& d) {
+             std::string deep = R"({"name": "Deep")";
+             for (int i = 0; i < 1000; ++i) {
+                 deep += R"(, "children": [{"name": "D")";
+             }
+             for (int i = 0; i < 1000; ++i) {
+                 deep += "}]";
+             }
+             WriteFile(d / "templates/Deep.json", deep + "}");
+         },
+         {"Deep.json", "nested deeper than the limit"}},
         {"templates fanning out to a million objects",
          [](const fs::path& d) {
              WriteFile(d / "templates/Fan0.json", R"({"name": "Fan0"})");
