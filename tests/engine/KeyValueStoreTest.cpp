@@ -437,3 +437,16 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotBeSearchedEndsInOneClearMessage) {
     EXPECT_NE(saved.error.find("File name too long"), std::string::npos) << saved.error;
     EXPECT_FALSE(store.LastWrite().ok);
 }
+
+// Only the lock holder calls this: it removes what games killed mid-write left, nothing else.
+TEST_F(KeyValueStoreTest, StaleTemporaryFilesOfKilledGamesAreRemoved) {
+    for (const char* name : {"save.json.4242.tmp", "save.json.bak.4242.tmp", "other.json.4242.tmp", "save.json.keep"}) {
+        WriteBytes(folder / name, "x");
+    }
+    KeyValueStore store = MakeStore(file);
+    store.RemoveStaleTempFiles();
+    EXPECT_FALSE(fs::exists(folder / "save.json.4242.tmp"));
+    EXPECT_FALSE(fs::exists(folder / "save.json.bak.4242.tmp"));
+    EXPECT_TRUE(fs::exists(folder / "other.json.4242.tmp"));
+    EXPECT_TRUE(fs::exists(folder / "save.json.keep"));
+}

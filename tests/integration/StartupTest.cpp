@@ -275,6 +275,9 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
          {"Game.json", "scheduleDays", "-3"}},
         {"money power near the 32-bit limit", setting([](json& s) { s["levelMinMoneys"][1]["power"] = 2147483000; }),
          {"settings.json", "levelMinMoneys[1]"}},
+        {"an object's worth near the 32-bit limit",
+         [](const fs::path& d) { EditJson(d / "templates/Crate.json", [](json& t) { (*FindComponent(t, "Eatable"))["money"]["power"] = 2147483000; }); },
+         {"Crate.json", "money", "power", "2147483000"}},
         {"capacity 0", setting([](json& s) { s["capacityUpgrades"][0]["upgradedValue"] = 0; }),
          {"settings.json", "capacityUpgrades[0].upgradedValue"}},
         {"a start radius of 1e-30", setting([](json& s) { s["startRadius"] = 1e-30; }), {"settings.json", "startRadius"}},
@@ -292,6 +295,21 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
              });
          },
          {"settings.json", "moneyPrefab", "Money"}},
+        {"a number too big for a double",
+         [](const fs::path& d) { WriteFile(d / "levels.json", R"({"levelList": ["Level1"], "x": 1e400})"); },
+         {"levels.json", "invalid JSON", "number overflow"}},
+        {"objects nested past the limit",
+         [](const fs::path& d) {
+             std::string deep = R"({"name": "Deep")";
+             for (int i = 0; i < 1000; ++i) {
+                 deep += R"(, "children": [{"name": "D")";
+             }
+             for (int i = 0; i < 1000; ++i) {
+                 deep += "}]";
+             }
+             WriteFile(d / "templates/Deep.json", deep + "}");
+         },
+         {"Deep.json", "nested deeper than the limit"}},
         {"templates fanning out to a million objects",
          [](const fs::path& d) {
              WriteFile(d / "templates/Fan0.json", R"({"name": "Fan0"})");
