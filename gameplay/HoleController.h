@@ -110,8 +110,9 @@ public:
 
 private:
     [[nodiscard]] glm::vec3 SuctionForce(const glm::vec3& objectPosition) const;
-    // A taken object whose centre is over the middle of the opening leaves the rim behind.
-    void DropWhenCentred(eng::GameObject& object) const;
+    // A taken object whose centre is within `share` of the radius from the middle leaves the
+    // rim behind.
+    void DropWhenCentred(eng::GameObject& object, float share) const;
     void StartFullPulse();
     void DevShortcutKeys();
     void PointUpgradeArrowIfAffordable();

@@ -169,7 +169,7 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"name":"Water","children":[mr("Disc",[0.02,0.03,0.06,1.0],(0,-4.5,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
   {"name":"FullSign","active":False,"position":[0,2.6,0],"children":[
      mr("Box",C['red'],(0,0,0),(2.2,0.8,0.1),name="Board"),
-     {"name":"Label","position":[0,0,-0.45],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6,
+     {"name":"Label","position":[0,0.3,-0.45],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6,
                                                                 "outlineColor":[0.35,0.02,0.08,1.0],"outlineWidth":0.05}]}]}]}
 json.dump(hole, open(f'{ROOT}/templates/Hole.json','w'), indent=1)
 
