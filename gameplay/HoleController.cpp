@@ -366,7 +366,18 @@ void HoleController::PointUpgradeArrowIfAffordable() {
     }
 }
 
+void HoleController::PlaceRim(const glm::vec3& position) {
+    if (eng::Transform* ring = rim.Get()) {
+        ring->SetPosition(position);
+    }
+}
+
 void HoleController::OnCreate() {
+    // Out of the hole's body (whose shape would take it in and move it with the hole's speed),
+    // beside the hole in its level.
+    if (eng::Transform* ring = rim.Get(); ring && ring->IsChildOf(&transform())) {
+        ring->SetParent(transform().parent(), true);
+    }
     if (LevelManager* levels = LevelManager::Instance()) {
         levels->AfterLevelLoad();
     }
@@ -462,6 +473,10 @@ void HoleController::OnFrame() {
         StartFullPulse();
     }
     UpdateMeter();
+    // Placed by a teleport (level start, a bridge, a test) rather than a move: follow.
+    if (eng::Transform* ring = rim.Get(); ring && ring->position() != transform().position()) {
+        PlaceRim(transform().position());
+    }
     const float dt = eng::Time::deltaTime();
     _releaseTimer.Update(dt);
     DevShortcutKeys();
