@@ -48,7 +48,7 @@ constexpr float kMaxReleaseInterval = 0.1f;
 // Share of the radius within which a taken object's centre no longer meets the rim: an object
 // tipping over the edge keeps its centre further out until it has turned well over, and
 // anything nearer the middle rests on the rim only where its corners reach past it.
-constexpr float kFallRadius = 0.6f;
+constexpr float kFallRadius = 0.35f;
 constexpr glm::vec4 kMeterEmpty{0.26f, 0.27f, 0.31f, 1.0f};  // as the content's lip
 constexpr glm::vec4 kMeterLit{0.96f, 0.96f, 0.92f, 1.0f};
 constexpr glm::vec4 kMeterFull{0.902f, 0.098f, 0.294f, 1.0f};  // the full sign's red
@@ -383,7 +383,18 @@ void HoleController::OnLevelOver() {
     _levelOver = true;
 }
 
+void HoleController::PlaceRim(const glm::vec3& position) {
+    if (eng::Transform* ring = rim.Get()) {
+        ring->SetPosition(position);
+    }
+}
+
 void HoleController::OnCreate() {
+    // Out of the hole's body (whose shape would take it in and move it with the hole's speed),
+    // beside the hole in its level.
+    if (eng::Transform* ring = rim.Get(); ring && ring->IsChildOf(&transform())) {
+        ring->SetParent(transform().parent(), true);
+    }
     if (LevelStock* levels = LevelStock::Current()) {
         levels->AfterLevelLoad();
     }
@@ -489,6 +500,10 @@ void HoleController::OnFrame() {
         StartFullPulse();
     }
     UpdateMeter();
+    // Placed by a teleport (level start, a bridge, a test) rather than a move: follow.
+    if (eng::Transform* ring = rim.Get(); ring && ring->position() != transform().position()) {
+        PlaceRim(transform().position());
+    }
     const float dt = eng::Time::deltaTime();
     _releaseTimer.Update(dt);
     DevShortcutKeys();
@@ -504,12 +519,12 @@ glm::vec3 HoleController::SuctionForce(const glm::vec3& objectPosition) const {
     return glm::vec3(d.x, -10.0f, d.z) * Setting::Instance->holeSuckPower;
 }
 
-void HoleController::DropWhenCentred(eng::GameObject& object) const {
+void HoleController::DropWhenCentred(eng::GameObject& object, float share) const {
     if (object.layer() != PhysicsLayerNames::HoleLayer()) {
         return;
     }
     const glm::vec3 d = object.transform().position() - transform().position();
-    if (d.x * d.x + d.z * d.z < kFallRadius * kFallRadius * holeRadius * holeRadius) {
+    if (d.x * d.x + d.z * d.z < share * share * holeRadius * holeRadius) {
         object.SetLayer(PhysicsLayerNames::HoleFall());
     }
 }
@@ -560,18 +575,19 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
             eatable->Release();
         } else {
             eatable->ApplyForce(SuctionForce(eatable->transform().position()));
-            DropWhenCentred(*eatable->gameObject());
+            DropWhenCentred(*eatable->gameObject(), kFallRadius);
         }
         return;
     }
     if (Money* money = kind.Get<Money>()) {
         money->ApplyForce(SuctionForce(money->transform().position()));
-        DropWhenCentred(*money->gameObject());
+        // Money is payment, not a show: over the opening it drops at once, as it always did.
+        DropWhenCentred(*money->gameObject(), 1.0f);
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
         piece->ApplyForce(SuctionForce(piece->transform().position()));
-        DropWhenCentred(*piece->gameObject());
+        DropWhenCentred(*piece->gameObject(), kFallRadius);
         return;
     }
     if (Grinder* grinder = kind.Get<Grinder>()) {

@@ -44,7 +44,9 @@ public:
     eng::Ref<eng::Transform> parent;  // the body: colliders and visuals, scaled (r, r, r)
     // The ground around the opening for what the hole took ("HoleLayer" passes through the
     // ground itself): a ring of boxes that only that layer meets, scaled (r, r, r). Taken objects
-    // rest on it where they overhang the opening and tip in over its edge.
+    // rest on it where they overhang the opening and tip in over its edge. It is static ground,
+    // not part of the hole's body: the hole takes it out of its own tree when it is made and
+    // places it under the opening wherever the hole goes (PlaceRim).
     eng::Ref<eng::Transform> rim;
     // The ring of tiles around the opening (under the disk), which doubles as the capacity
     // meter: the first currentCapacity / capacity of its children's tiles are lit.
@@ -81,6 +83,8 @@ public:
     // Sends the newest collected object on its flight into `grinder`.
     void Release(Grinder& grinder);
     void StopMovement();
+    // Puts the rim under the opening at `position` (the hole's next place in a move).
+    void PlaceRim(const glm::vec3& position);
     // A money object fell in: its worth, times the sell booster's ratio, waits for the next text.
     void MoneyAdded(BigMoney addAmount);
     // Earns the gathered money and shows it as a floating "+" text; a text still fresh from the
@@ -115,8 +119,9 @@ public:
 
 private:
     [[nodiscard]] glm::vec3 SuctionForce(const glm::vec3& objectPosition) const;
-    // A taken object whose centre is over the middle of the opening leaves the rim behind.
-    void DropWhenCentred(eng::GameObject& object) const;
+    // A taken object whose centre is within `share` of the radius from the middle leaves the
+    // rim behind.
+    void DropWhenCentred(eng::GameObject& object, float share) const;
     void StartFullPulse();
     void DevShortcutKeys();
     void PointUpgradeArrowIfAffordable();

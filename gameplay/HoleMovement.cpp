@@ -66,8 +66,11 @@ void HoleMovement::OnPhysicsStep() {
     }
     // The transform, not the body: it already holds a placement made since the last step.
     const glm::vec3 from = transform().position();
-    const glm::vec3 to = from + direction * speed * _speedMultiplier * eng::Time::fixedDeltaTime();
-    body->MovePosition(Unblocked(from, to));
+    const glm::vec3 to = Unblocked(from, from + direction * speed * _speedMultiplier * eng::Time::fixedDeltaTime());
+    body->MovePosition(to);
+    if (HoleController* controller = holeController.Get()) {
+        controller->PlaceRim(to);  // in the same step as the opening, so it never trails
+    }
 }
 
 namespace {

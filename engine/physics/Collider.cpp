@@ -130,6 +130,14 @@ void Collider::SetCenter(const glm::vec3& value) {
     ShapeChanged();
 }
 
+void Collider::SetFriction(float value) {
+    if (!std::isfinite(value) || value < 0.0f) {
+        throw std::invalid_argument("collider friction must be a finite number >= 0, not " + std::to_string(value));
+    }
+    _friction = value;
+    ShapeChanged();
+}
+
 void Collider::ShapeChanged() {
     if (_world) {
         _world->ColliderShapeChanged(*this);

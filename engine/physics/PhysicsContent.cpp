@@ -29,10 +29,17 @@ constexpr std::array<EnumName<RigidbodyConstraints>, 10> kConstraints{{
 void ReadColliderBase(Collider& c, FieldReader& r) {
     bool isTrigger = c.isTrigger();
     glm::vec3 center = c.center();
+    float friction = c.friction();
     r.OptionalField("isTrigger", isTrigger);
     r.OptionalField("center", center);
+    r.OptionalField("friction", friction);
     c.SetIsTrigger(isTrigger);
     c.SetCenter(center);
+    if (std::isfinite(friction) && friction >= 0.0f) {
+        c.SetFriction(friction);
+    } else {
+        r.AddError(r.Context("friction").Error("expected a friction of 0 or more"));
+    }
 }
 
 // Axis names of capsules and cylinders.
@@ -58,13 +65,12 @@ void ReadAxialCollider(AxialCollider& c, FieldReader& r) {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.RegisterComponent<Rigidbody>("Rigidbody", [](Rigidbody& b, FieldReader& r) {
-        float mass = b.mass(), drag = b.drag(), angularDrag = b.angularDrag(), friction = b.friction(), maxDepenetration = b.maxDepenetrationVelocity();
+        float mass = b.mass(), drag = b.drag(), angularDrag = b.angularDrag(), maxDepenetration = b.maxDepenetrationVelocity();
         bool useGravity = b.useGravity(), isKinematic = b.isKinematic();
         std::vector<RigidbodyConstraints> constraints;
         r.OptionalField("mass", mass);
         r.OptionalField("drag", drag);
         r.OptionalField("angularDrag", angularDrag);
-        r.OptionalField("friction", friction);
         r.OptionalField("useGravity", useGravity);
         r.OptionalField("isKinematic", isKinematic);
         r.OptionalField("maxDepenetrationVelocity", maxDepenetration);
@@ -94,11 +100,6 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         }
         b.SetDrag(drag);
         b.SetAngularDrag(angularDrag);
-        if (std::isfinite(friction) && friction >= 0.0f) {
-            b.SetFriction(friction);
-        } else {
-            r.AddError(r.Context("friction").Error("expected a friction of 0 or more"));
-        }
         b.SetUseGravity(useGravity);
         b.SetIsKinematic(isKinematic);
         b.SetMaxDepenetrationVelocity(maxDepenetration);

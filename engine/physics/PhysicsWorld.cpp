@@ -972,6 +972,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape);
         info.m_startWorldTransform = pose;
         auto* body = new (bodyPool.Allocate()) btRigidBody(info);
+        body->setFriction(c.friction());
         body->setUserPointer(&rec);
         body->setUserIndex(0);
         body->setUserIndex2(0);
@@ -988,7 +989,11 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
     }
     const Rigidbody& rb = *rec.rb;
     body->setDamping(BulletDamping(rb.drag(), dampingDt), BulletDamping(rb.angularDrag(), dampingDt));
-    body->setFriction(rb.friction());
+    float friction = 0.0f;
+    for (const Collider* c : rec.members) {
+        friction = std::max(friction, c->friction());
+    }
+    body->setFriction(rec.members.empty() ? 0.5f : friction);
     const auto c = rb.constraints();
     body->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                     HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,

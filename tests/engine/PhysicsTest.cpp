@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,28 @@ TEST_F(PhysicsTest, FallingBoxesComeToRestOnTheGroundAndFallAsleep) {
     EXPECT_TRUE(Body(box).IsSleeping());
     EXPECT_TRUE(Body(big).IsSleeping());
     EXPECT_EQ(world.stats().awakeBodies, 0);
+}
+
+TEST_F(PhysicsTest, AColliderWithoutFrictionLetsABoxSlideOnAndOneWithFrictionStopsIt) {
+    struct Case {
+        float groundFriction;
+        float boxFriction;
+        bool slides;
+    };
+    for (const Case c : {Case{0.0f, 0.5f, true}, Case{1.0f, 0.5f, false}, Case{1.0f, 0.0f, true}}) {
+        GameObject* ground = Ground();
+        ground->GetComponent<BoxCollider>()->SetFriction(c.groundFriction);
+        GameObject* box = Box("box", vec3(0, 0.5f, 0));
+        box->GetComponent<BoxCollider>()->SetFriction(c.boxFriction);
+        Frames(5);
+        Body(box).SetVelocity(vec3(4, 0, 0));
+        Frames(50);  // a second: friction 0.5 stops a box sliding at 4 m/s within it
+        EXPECT_EQ(Body(box).velocity().x > 3.5f, c.slides) << c.groundFriction << " " << c.boxFriction;
+        engine.Destroy(ground);
+        engine.Destroy(box);
+        Frames(1);
+    }
+    EXPECT_THROW(Box("bad", vec3(0))->GetComponent<BoxCollider>()->SetFriction(-1.0f), std::invalid_argument);
 }
 
 TEST_F(PhysicsTest, SleepHoldsABodyInTheAirUntilWokenUp) {

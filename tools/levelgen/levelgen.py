@@ -143,7 +143,9 @@ for name,(t,minr) in T.items():
 print("minimum radii", {k:v[1] for k,v in T.items()}, file=sys.stderr)
 
 # ---- hole, grinder, money, texts, key, boosters
-RIM_FRICTION=0.5
+# Grip of the rim's top: what the hole drives under catches on the edge and tips rather than
+# sliding off it flat.
+RIM_FRICTION=1.0
 HOLE_WALL=[0.36,0.29,0.24,1.0]
 LIP_EMPTY=[0.26,0.27,0.31,1.0]
 LIP_TILES=32
@@ -168,11 +170,13 @@ hole={"name":"Hole","layer":"Hole","components":[
   # The ground around the opening for what the hole took: "HoleLayer" passes through the real
   # ground, so without it a taken object drops as one piece. Sixteen overlapping boxes, each with
   # its inner face a tangent of the unit circle, cover the annulus from r to 3r (a 16-gon
-  # opening, 2% wider at its corners than the disc). Little friction: the ring moves with the
-  # hole and must not carry what rests on it, yet enough to trip what the hole drives into.
-  {"name":"Rim","layer":"HoleRim","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False,"friction":RIM_FRICTION}],
+  # opening, 2% wider at its corners than the disc). No body of its own: the hole lifts it out
+  # of its own body when it is made and moves it as plain static ground, which carries no speed,
+  # so it holds what rests on it like the ground does instead of dragging it along.
+  {"name":"Rim","layer":"HoleRim",
    "children":[{"name":f"Segment{i}","layer":"HoleRim","rotation":[0,i*22.5,0],
-                "components":[{"type":"BoxCollider","size":[1.3,0.5,2.2],"center":[0,-0.25,2.1]}]} for i in range(16)]},
+                "components":[{"type":"BoxCollider","size":[1.3,0.5,2.2],"center":[0,-0.25,2.1],
+                               "friction":RIM_FRICTION}]} for i in range(16)]},
   # The arrows ride on the disk, so they keep outside the rim as the hole grows.
   # The cut's colour is the inner wall's: the renderer darkens it with depth.
   {"name":"Disk","children":[mr("Disc",HOLE_WALL,(0,0,0),(2,1,2),name="Cut",holeInterior=True),
@@ -193,7 +197,7 @@ hole={"name":"Hole","layer":"Hole","components":[
   {"name":"Water","children":[mr("Disc",[0.02,0.03,0.06,1.0],(0,-4.5,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
   {"name":"FullSign","active":False,"position":[0,2.6,0],"children":[
      mr("Box",C['red'],(0,0,0),(2.2,0.8,0.1),name="Board"),
-     {"name":"Label","position":[0,0,-0.45],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6,
+     {"name":"Label","position":[0,0.3,-0.45],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6,
                                                                 "outlineColor":[0.35,0.02,0.08,1.0],"outlineWidth":0.05}]}]}]}
 json.dump(hole, open(f'{ROOT}/templates/Hole.json','w'), indent=1)
 
