@@ -26,7 +26,7 @@ Renderer::Renderer(GlslDialect dialect)
     _shadowMap = std::make_unique<RenderTarget>(RenderTarget::Kind::ShadowDepth, kShadowMapSize, kShadowMapSize);
     _ui = std::make_unique<UIRenderer>(dialect);
     _effects = std::make_unique<EffectsRenderer>(dialect);
-    _passes = std::make_unique<TexturePassRenderer>(dialect, _renderTextures, *_ui);
+    _passes = std::make_unique<TexturePassRenderer>(dialect, _renderTextures, _spareTargets, *_ui);
     _painted = std::make_unique<PaintedMeshes>(dialect);
     _debugLines = std::make_unique<DebugLineRenderer>(dialect);
     _ui->renderTextureLookup = [this](int id) -> GLuint {
@@ -391,7 +391,12 @@ const RenderTarget* Renderer::ServeCapturesDrawn(const Engine& engine) {
     const RenderTarget* drawn = nullptr;
     const UITextures& table = UITextures::Get();
     for (auto it = _renderTextures.begin(); it != _renderTextures.end();) {
-        it = table.Texture(it->first) ? std::next(it) : _renderTextures.erase(it);
+        if (table.Texture(it->first)) {
+            ++it;
+        } else {
+            _spareTargets.Give(std::move(it->second));
+            it = _renderTextures.erase(it);
+        }
     }
     _ui->DropReleasedImages();
     for (int id : UITextures::Get().TakeCaptureRequests()) {
@@ -401,7 +406,8 @@ const RenderTarget* Renderer::ServeCapturesDrawn(const Engine& engine) {
         }
         auto& target = _renderTextures[id];
         if (!target || target->width() != entry->width || target->height() != entry->height) {
-            target = std::make_unique<RenderTarget>(RenderTarget::Kind::ColorDepthStencil, entry->width, entry->height);
+            _spareTargets.Give(std::move(target));
+            target = _spareTargets.Take(RenderTarget::Kind::ColorDepthStencil, entry->width, entry->height);
         }
         RenderCameraInto(engine, *target);
         drawn = target.get();

@@ -134,6 +134,7 @@ private:
 
     void RenderCameraInto(const Engine& engine, const RenderTarget& target);
 
+    RenderTargetSpares _spareTargets;  // render textures given back, for the next of their size
     std::map<int, std::unique_ptr<RenderTarget>> _renderTextures;  // by interface texture id
     std::unique_ptr<TexturePassRenderer> _passes;
     std::unique_ptr<PaintedMeshes> _painted;
