@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/Tween.h"
 #include "engine/input/Input.h"
 
@@ -35,7 +36,7 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
 
 // ---- engine
 
-Engine::Engine() : _tweens(std::make_unique<TweenManager>()) {
+Engine::Engine() : _tweens(std::make_unique<TweenManager>()), _audio(std::make_unique<Audio>()) {
     assert(s_current == nullptr && "one engine at a time");
     s_current = this;
     ++s_epoch;

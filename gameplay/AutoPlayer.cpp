@@ -22,7 +22,7 @@
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/PopUpItem.h"
 #include "platform/AdvertisementManager.h"
-#include "levels/LevelKeyPiece.h"
+#include "gameplay/LevelKeyPiece.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/GameplayHooks.h"

@@ -18,8 +18,8 @@
 #include "gameplay/BoosterState.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
-#include "levels/LevelKeySpawnPose.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelKeySpawnPose.h"
+#include "gameplay/LevelStock.h"
 #include "services/AdManager.h"
 #include "services/VibrationManager.h"
 
@@ -41,7 +41,7 @@ void Eatable::SetChangeDistance() {
 }
 
 void Eatable::OnLevelStart() {
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     _hole = levels ? levels->holeController : eng::Ref<HoleController>();
     _isActive = true;
     RefreshWatch();
@@ -89,7 +89,7 @@ std::vector<Eatable*> Eatable::Enabled() { return eng::EnabledSet<Eatable>::OfTy
 
 void Eatable::OnEnable() {
     eng::EnabledSet<Eatable>::OfType().Add(*this);
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     activeMoney = levels ? money * levels->levelMinMoney : money;
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
     _isEated = false;
@@ -155,7 +155,7 @@ void Eatable::OnFrame() {
 void Eatable::Collect() {
     _isActive = false;
     RefreshWatch();
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     if (!levels) {
         gameObject()->SetActive(false);
         return;

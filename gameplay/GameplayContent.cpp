@@ -120,6 +120,7 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<Money>("Money");
     registry.RegisterComponent<ParticleBurst>("ParticleBurst", [](ParticleBurst& c, eng::FieldReader& r) {
         r.OptionalField("count", c.count);
+        r.Limit("count", c.count, 0, 10'000);  // each particle is drawn every frame
         r.OptionalField("speed", c.speed);
         r.OptionalField("coneAngle", c.coneAngle);
         r.OptionalField("lifetime", c.lifetime);

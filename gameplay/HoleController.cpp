@@ -32,9 +32,9 @@
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/TrailRenderer.h"
 #include "gameplay/UpgradeLadder.h"
-#include "levels/LevelKey.h"
-#include "levels/LevelKeyPiece.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelKey.h"
+#include "gameplay/LevelKeyPiece.h"
+#include "gameplay/LevelStock.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -238,6 +238,7 @@ void HoleController::MoneyAdded(BigMoney addAmount) {
     showMoney = showMoney + BoosterState::GetSellBuffRatio() * addAmount;
     ++_pendingMoneyObjects;
     moneyUpdated = true;
+    GameplayHooks::MoneyPickedUpEvent.Invoke(addAmount);
 }
 
 void HoleController::MoneyShow() {
@@ -381,14 +382,14 @@ void HoleController::OnLevelOver() {
 }
 
 void HoleController::OnCreate() {
-    if (LevelManager* levels = LevelManager::Instance()) {
+    if (LevelStock* levels = LevelStock::Current()) {
         levels->AfterLevelLoad();
     }
 }
 
 void HoleController::OnEnable() {
     collectedObjects.clear();
-    if (LevelManager* levels = LevelManager::Instance()) {
+    if (LevelStock* levels = LevelStock::Current()) {
         levels->holeController = this;
     }
     EventManager::HoleRadiusUpgradeEvent.Add(this, &HoleController::SetRadius);
@@ -402,6 +403,7 @@ void HoleController::OnEnable() {
     moneyShowTimer = Murn::Timer(Setting::Instance->moneyTextTime);
     showMoney.SetZero();
     _pendingMoneyObjects = 0;
+    _wasFull = false;
 }
 
 void HoleController::OnDisable() {
@@ -462,6 +464,10 @@ void HoleController::DevShortcutKeys() {
 
 void HoleController::OnFrame() {
     const bool full = IsCapacityFull();
+    if (full && !_wasFull) {
+        GameplayHooks::HoleFullEvent.Invoke();
+    }
+    _wasFull = full;
     if (full && !_isClosed) {
         Grinder* grinder = _grinder.Get();
         if (!grinder || !grinder->isActiveAndEnabled()) {

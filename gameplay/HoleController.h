@@ -127,6 +127,7 @@ private:
     Murn::Timer _releaseTimer;
     bool _isClosed = false;
     bool _scaleAnimPLaying = false;
+    bool _wasFull = false;  // full at the last frame: the full event is raised on the change only
     eng::TweenHandle _scaleTween;
     eng::TweenHandle _popTween;
     int _meterLit = -1;

@@ -3,7 +3,7 @@
 // array whose per-instance
 // attributes (model matrix, colour, flags) read from the frame's shared instance buffer, so
 // every copy of the mesh in a pass is one instanced draw call.
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <cstddef>
 
 #include "render/PrimitiveGeometry.h"

@@ -8,7 +8,7 @@
 #include "render/SceneCollector.h"
 #include "render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <functional>
 #include <memory>
 #include <vector>

@@ -87,7 +87,10 @@ void Renderer::StageInstances() {
     }
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, _staging.size() * sizeof(Instance))), _staging.data());
+    // WebGL 2 reads a length of 0 as "the rest of the source", all of the page's memory.
+    if (!_staging.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, _staging.size() * sizeof(Instance))), _staging.data());
+    }
 }
 
 void Renderer::DrawRange(PrimitiveMesh mesh, const Range& range) {

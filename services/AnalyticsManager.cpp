@@ -23,10 +23,6 @@ int32_t Level() {
     return GameManager::CurrentLevel;
 }
 
-const HoleStats* Stats() {
-    return Murn::DataManager::GameData ? &Murn::DataManager::GameData->currentStats : nullptr;
-}
-
 void Publisher(std::string_view call, std::string_view event,
                const std::optional<AnalyticsParams>& params = {}) {
     Analytics::Record(kPublisher, call, event, params, Level());
@@ -72,9 +68,9 @@ void AnalyticsManager::OnCreate() {
     AdManager::RewardedFinishedEvent.Add(this, &AnalyticsManager::OnRewardedFinished);
     AdManager::ShowInterstitialEvent.Add(this, &AnalyticsManager::OnShowInterstitial);
     AdManager::ShowRewardedEvent.Add(this, &AnalyticsManager::OnShowRewarded);
-    EventManager::HoleCapacityUpgradeEvent.Add(this, &AnalyticsManager::OnCapacityUpgrade);
-    EventManager::HoleSpeedUpgradeEvent.Add(this, &AnalyticsManager::OnSpeedUpgrade);
-    EventManager::HoleRadiusUpgradeEvent.Add(this, &AnalyticsManager::OnRadiusUpgrade);
+    // A report per rung bought or won: the hole's refresh events also fire at its start and for
+    // the boosters, which are no upgrades.
+    EventManager::UpgradePurchasedEvent.Add(this, &AnalyticsManager::OnUpgradePurchased);
 
     // The dependency check of the desktop client always finds everything available.
     Analytics::Record(kFirebase, "SetAnalyticsCollectionEnabled", "", AnalyticsParams{{"enabled", 1}},
@@ -166,34 +162,15 @@ void AnalyticsManager::OnRewardedFinished(RewardImpressionType type, NQRewardedA
     EngineEvent("AdManager_RewardedFinishedEvent", {{"rewardedType", typeName}});
 }
 
-void AnalyticsManager::OnRadiusUpgrade() {
+void AnalyticsManager::OnUpgradePurchased(const UpgradePurchased& purchase) {
     if (!Live()) {
         return;
     }
-    const int32_t count = Stats() ? Stats()->radiusUpgradeCount : 0;
-    eng::Log::Info("RadiusUpgrade: " + std::to_string(count));
-    Publisher("Event", "RadiusUpgradeEvent", AnalyticsParams{{"UpgradeLevel", count}});
-    EngineEvent("Radius_UpgradeEvent", {{"radiusUpgrade", count}});
-}
-
-void AnalyticsManager::OnSpeedUpgrade() {
-    if (!Live()) {
-        return;
-    }
-    const int32_t count = Stats() ? Stats()->speedUpgradeCount : 0;
-    eng::Log::Info("SpeedUpgrade: " + std::to_string(count));
-    Publisher("Event", "SpeedUpgradeEvent", AnalyticsParams{{"UpgradeLevel", count}});
-    EngineEvent("Speed_UpgradeEvent", {{"SpeedUpgrade", count}});
-}
-
-void AnalyticsManager::OnCapacityUpgrade() {
-    if (!Live()) {
-        return;
-    }
-    const int32_t count = Stats() ? Stats()->capacityUpgradeCount : 0;
-    eng::Log::Info("CapacityUpgrade: " + std::to_string(count));
-    Publisher("Event", "CapacityUpgradeEvent", AnalyticsParams{{"UpgradeLevel", count}});
-    EngineEvent("Capacity_UpgradeEvent", {{"capacityUpgrade", count}});
+    const UpgradeKindInfo& info = InfoOf(purchase.kind);
+    const int32_t count = purchase.newCount;
+    eng::Log::Info(std::string(info.logPrefix) + ": " + std::to_string(count));
+    Publisher("Event", info.publisherEvent, AnalyticsParams{{"UpgradeLevel", count}});
+    EngineEvent(info.engineEvent, {{std::string(info.engineParam), count}});
 }
 
 void AnalyticsManager::OnImpressionSuccess(const ImpressionData& data) {

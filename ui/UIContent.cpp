@@ -14,7 +14,9 @@
 #include "ui/UILevelBanner.h"
 #include "ui/UILevelSummary.h"
 #include "ui/Tutorial.h"
+#include "ui/SoundManager.h"
 #include "ui/Transition.h"
+#include "ui/UIAudioSwitches.h"
 #include "ui/UIDevControls.h"
 #include "ui/UIFailureMenuManager.h"
 #include "ui/UIFakeMenu.h"
@@ -42,9 +44,11 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<M>("UIIngameMenuManager.FailureButton", &M::FailureButton);
     actions.Register<M>("UIIngameMenuManager.AddMoney", &M::AddMoney);
     actions.Register<M>("UIIngameMenuManager.SpawnKey", &M::SpawnKey);
-    actions.Register<M>("UIIngameMenuManager.UpgradeSpeed", &M::UpgradeSpeed);
-    actions.Register<M>("UIIngameMenuManager.UpgradeRadius", &M::UpgradeRadius);
-    actions.Register<M>("UIIngameMenuManager.UpgradeCapacity", &M::UpgradeCapacity);
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        const UpgradeKind kind = info.kind;
+        actions.RegisterCall<M>("UIIngameMenuManager.Upgrade" + std::string(info.name),
+                                [kind](M& m) { m.BuyUpgrade(kind); });
+    }
     actions.Register<M>("UIIngameMenuManager.CapacityBuffButton", &M::CapacityBuffButton);
     actions.Register<M>("UIIngameMenuManager.SizeBuffButton", &M::SizeBuffButton);
     actions.Register<M>("UIIngameMenuManager.SellBuffButton", &M::SellBuffButton);
@@ -58,26 +62,25 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton",
                                            &UIFailureMenuManager::TryAgainButton);
     actions.Register<UIAdvertCard>("UIAdvertCard.CloseButton", &UIAdvertCard::CloseButton);
+    actions.Register<UIAudioSwitches>("UIAudioSwitches.SoundButton", &UIAudioSwitches::SoundButton);
+    actions.Register<UIAudioSwitches>("UIAudioSwitches.MusicButton", &UIAudioSwitches::MusicButton);
     actions.Register<UIParticle>("UIParticle.CreateParticle",
                                  static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
 }
 
 void ReadUpgradeShopFields(UIIngameMenuManager& m, eng::FieldReader& r) {
-    r.ComponentReference("speedButton", m.speedButton);
-    r.ComponentReference("radiusButton", m.radiusButton);
-    r.ComponentReference("capacityButton", m.capacityButton);
-    r.ComponentReference("speedButtonMoneyText", m.speedButtonMoneyText);
-    r.ComponentReference("radiusButtonMoneyText", m.radiusButtonMoneyText);
-    r.ComponentReference("capacityButtonMoneyText", m.capacityButtonMoneyText);
-    r.ComponentReference("speedButtonLevelText", m.speedButtonLevelText);
-    r.ComponentReference("radiusButtonLevelText", m.radiusButtonLevelText);
-    r.ComponentReference("capacityButtonLevelText", m.capacityButtonLevelText);
-    r.ObjectReference("speedButtonMoneyVersion", m.speedButtonMoneyVersion);
-    r.ObjectReference("radiusButtonMoneyVersion", m.radiusButtonMoneyVersion);
-    r.ObjectReference("capacityButtonMoneyVersion", m.capacityButtonMoneyVersion);
-    r.ObjectReference("speedButtonRewardedVersion", m.speedButtonRewardedVersion);
-    r.ObjectReference("radiusButtonRewardedVersion", m.radiusButtonRewardedVersion);
-    r.ObjectReference("capacityButtonRewardedVersion", m.capacityButtonRewardedVersion);
+    // The fields stay named one by one in content; their names come from each kind's prefix.
+    const auto field = [](const UpgradeKindInfo& info, const char* suffix) {
+        return std::string(info.contentPrefix) + suffix;
+    };
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        UIIngameMenuManager::UpgradeButton& b = m.upgradeButton(info.kind);
+        r.ComponentReference(field(info, "Button"), b.button);
+        r.ComponentReference(field(info, "ButtonMoneyText"), b.moneyText);
+        r.ComponentReference(field(info, "ButtonLevelText"), b.levelText);
+        r.ObjectReference(field(info, "ButtonMoneyVersion"), b.moneyVersion);
+        r.ObjectReference(field(info, "ButtonRewardedVersion"), b.rewardedVersion);
+    }
 }
 
 // The booster buttons and pop-ups of the HUD.
@@ -132,6 +135,11 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
             ReadBoosterFields(m, r);
         });
     registry.RegisterComponent<UpgradeArea>("UpgradeArea");
+    registry.RegisterComponent<SoundManager>("SoundManager");
+    registry.RegisterComponent<UIAudioSwitches>("UIAudioSwitches", [](UIAudioSwitches& s, eng::FieldReader& r) {
+        r.ObjectReference("soundLine", s.soundLine);
+        r.ObjectReference("musicLine", s.musicLine);
+    });
     registry.RegisterComponent<UIMainMenuManager>(
         "UIMainMenuManager",
         [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
@@ -163,6 +171,7 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("targetGameObject", p.targetGameObject);
         r.OptionalField("spread", p.spread);
         r.OptionalField("maxCount", p.maxCount);
+        r.Limit("maxCount", p.maxCount, int32_t{0}, int32_t{1000});
         r.OptionalField("spreadTime", p.spreadTime);
         r.OptionalField("moveTime", p.moveTime);
     });

@@ -90,6 +90,7 @@ void UIIngameMenuManager::OpenRestartSure(const std::string& text) {
     if (!sure || sure->activeSelf()) {
         return;
     }
+    PopUpOpenedEvent.Invoke();
     eng::Transform* t = &sure->transform();
     eng::Ref<eng::Transform> ref(t);
     t->SetLocalScale(glm::vec3(0.0f));

@@ -90,6 +90,11 @@ GameWorld::~GameWorld() {
     Murn::DataManager::Reset();
     GameplayHooks::Reset();
     BoosterState::Reset();
+    // A purchase's background write may still be on its way into the folder.
+    if (store) {
+        (void)store->Flush();
+        store.reset();
+    }
     std::error_code ignored;
     fs::remove_all(saveDir, ignored);
 }

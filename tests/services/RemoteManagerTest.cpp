@@ -8,6 +8,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
+
+#include "engine/TextFile.h"
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -220,6 +223,8 @@ TEST_F(RemoteManagerTest, UnknownKeysAreIgnoredWithOneWarningEach) {
 
 TEST_F(RemoteManagerTest, AFileThatIsNotAnObjectIsAnErrorNamingItAndKeepsTheOldValues) {
     RemoteConfig::SetValues(json{{"boost_count_per_level", 4}});
+    const std::string deep = "{\"x\":" + std::string(100000, '[') + "}";
+    const std::string oversized = "{\"x\":\"" + std::string(eng::kMaxRemoteConfigBytes, ' ') + "\"}";
     struct Case {
         const char* name;
         const char* text; // nullptr: no such file
@@ -232,6 +237,9 @@ TEST_F(RemoteManagerTest, AFileThatIsNotAnObjectIsAnErrorNamingItAndKeepsTheOldV
         {"broken.json", "{\"interstitial_time\": ", "not valid JSON"},
         {"empty.json", "", "not valid JSON"},
         {"missing.json", nullptr, "no such file"},
+        {"huge-number.json", "{\"interstitial_time\": 1e400}", "not valid JSON"},
+        {"deep.json", deep.c_str(), "nested deeper than the limit"},
+        {"oversized.json", oversized.c_str(), "larger than the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +255,14 @@ TEST_F(RemoteManagerTest, AFileThatIsNotAnObjectIsAnErrorNamingItAndKeepsTheOldV
         }
     }
     EXPECT_THROW(RemoteConfig::LoadFile(folder), RemoteConfigError);
+    const fs::path fifo = folder / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    try {
+        RemoteConfig::LoadFile(fifo);  // must not wait for a writer
+        ADD_FAILURE() << "no error for a FIFO";
+    } catch (const RemoteConfigError& error) {
+        EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(RemoteConfig::GetInstance()->GetInt("boost_count_per_level", 3), 4);
 }
 

@@ -1,15 +1,34 @@
 """Writes the level scenes and the object templates of content/ (run: python3 tools/levelgen/levelgen.py).
 
-The shipped content is this script's output; edit the script, run it, and commit both.
+The shipped content is this script's output; edit the script, run it, and commit both. The test
+command regenerates it into a scratch folder (--out DIR) and fails unless every file comes out
+byte for byte as shipped. The tuning (settings.json) is always read from the tree's content/.
 Other content pieces that belong in the levels come from the hook modules beside it:
 boosters.py (which eatables are booster objects), street.py (street life) and extras.py
 (any further objects of a level); each takes the level's number.
 """
-import json, math, random, os, sys
+import argparse, json, math, random, os, sys
 from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import boosters, street, extras, pacing
-ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+CONTENT=os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content'))
+
+def main(argv=None):
+    """Reads the command line and prepares the folder the rest of this script writes into: the
+    tree's content/ unless --out names another. The generation itself is this module's body, kept
+    at the top level so it reads as the list of what a level holds."""
+    parser = argparse.ArgumentParser(description="Writes the level scenes and object templates.")
+    parser.add_argument("--out", default=CONTENT, help="folder that receives scenes/ and templates/ (default: content/)")
+    args = parser.parse_args(argv)
+    out = os.path.abspath(args.out)
+    for sub in ("scenes", "templates"):
+        os.makedirs(os.path.join(out, sub), exist_ok=True)
+    street.ROOT = out
+    return out
+
+if __name__ != "__main__":
+    raise ImportError("levelgen.py is a script: run it (python3 tools/levelgen/levelgen.py [--out DIR])")
+ROOT = main()
 random.seed(11)
 
 def mr(mesh, color, pos=(0,0,0), scale=(1,1,1), rot=None, name=None, **flags):
@@ -420,7 +439,7 @@ open(f'{ROOT}/scenes/Level1.json','w').write(txt+"\n")
 
 # ---- the economy: a player who grinds everything the hole can take must be able to afford the
 # radius upgrades that the level's biggest objects need, level by level, from an empty purse
-SETTINGS=json.load(open(f'{ROOT}/settings.json'))
+SETTINGS=json.load(open(f'{CONTENT}/settings.json'))
 def check_economy(level_number, props):
     costs=SETTINGS["radiusUpgradeCosts"]; mult=SETTINGS["radiusMultiplier"]; radius=SETTINGS["startRadius"]
     # Level 1 of a new save starts at rung 0 and pays row index+1; later levels start at rung 1
