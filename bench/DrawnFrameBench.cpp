@@ -343,6 +343,7 @@ void BM_WindowedLevelChange(benchmark::State& state) {
     }
     std::vector<double> changes;
     double firstRss = 0.0, lowRss = 1e9, highRss = 0.0;
+    int framesInChanges = 0;
     for (auto _ : state) {
         GameManager::OnLevelSuccess();
         const HoleController* oldHole = engine.FindObjectOfType<HoleController>();
@@ -360,6 +361,7 @@ void BM_WindowedLevelChange(benchmark::State& state) {
             }
         }
         engine.Frame(1.0f / 60.0f);  // the next level's first drawn frame
+        framesInChanges += frames + 1;
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(seconds);
         if (!hole || hole->GetInstanceID() == old) {
@@ -382,6 +384,7 @@ void BM_WindowedLevelChange(benchmark::State& state) {
     std::sort(sorted.begin(), sorted.end());
     state.counters["median_ms"] = sorted[sorted.size() / 2] * 1e3;
     state.counters["worst_ms"] = sorted.back() * 1e3;
+    state.counters["frames_per_change"] = static_cast<double>(framesInChanges) / static_cast<double>(changes.size());
     state.counters["rss_after_first_MB"] = firstRss;
     state.counters["rss_low_MB"] = lowRss;
     state.counters["rss_high_MB"] = highRss;

@@ -6,7 +6,7 @@
 
 namespace eng::render {
 
-RenderTarget::RenderTarget(Kind kind, int width, int height) : _width(width), _height(height) {
+RenderTarget::RenderTarget(Kind kind, int width, int height) : _kind(kind), _width(width), _height(height) {
     if (width <= 0 || height <= 0) {
         throw RenderError("render target of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has no area");
     }
@@ -59,6 +59,27 @@ RenderTarget::~RenderTarget() {
 void RenderTarget::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, _width, _height);
+}
+
+std::unique_ptr<RenderTarget> RenderTargetSpares::Take(RenderTarget::Kind kind, int width, int height) {
+    for (auto it = _kept.rbegin(); it != _kept.rend(); ++it) {
+        if ((*it)->kind() == kind && (*it)->width() == width && (*it)->height() == height) {
+            std::unique_ptr<RenderTarget> target = std::move(*it);
+            _kept.erase(std::next(it).base());
+            return target;
+        }
+    }
+    return std::make_unique<RenderTarget>(kind, width, height);
+}
+
+void RenderTargetSpares::Give(std::unique_ptr<RenderTarget> target) {
+    if (!target) {
+        return;
+    }
+    if (_kept.size() >= kMostKept) {
+        _kept.erase(_kept.begin());
+    }
+    _kept.push_back(std::move(target));
 }
 
 }  // namespace eng::render

@@ -26,7 +26,7 @@ Renderer::Renderer(GlslDialect dialect)
     _shadowMap = std::make_unique<RenderTarget>(RenderTarget::Kind::ShadowDepth, kShadowMapSize, kShadowMapSize);
     _ui = std::make_unique<UIRenderer>(dialect);
     _effects = std::make_unique<EffectsRenderer>(dialect);
-    _passes = std::make_unique<TexturePassRenderer>(dialect, _renderTextures, *_ui);
+    _passes = std::make_unique<TexturePassRenderer>(dialect, _renderTextures, _spareTargets, *_ui);
     _painted = std::make_unique<PaintedMeshes>(dialect);
     _debugLines = std::make_unique<DebugLineRenderer>(dialect);
     _ui->renderTextureLookup = [this](int id) -> GLuint {
@@ -366,15 +366,13 @@ void Renderer::DrawFrame(const Engine& engine, const UIDrawList* ui, int drawabl
     if (t.picture.width == 0) {
         return;  // minimised
     }
-    ServeCaptures(engine);
-    Render(engine, ui, t);
+    CaptureAndRender(engine, ui, t);
 }
 
 std::vector<uint8_t> Renderer::ReadFrame(const Engine& engine, const UIDrawList* ui, int width, int height) {
     RenderTarget target(RenderTarget::Kind::ColorDepthStencil, width, height);
     Target t{target.framebuffer(), width, height, LetterboxRect(width, height), false};
-    ServeCaptures(engine);
-    Render(engine, ui, t);
+    CaptureAndRender(engine, ui, t);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -390,10 +388,18 @@ std::vector<uint8_t> Renderer::ReadFrame(const Engine& engine, const UIDrawList*
     return flipped;
 }
 
-void Renderer::ServeCaptures(const Engine& engine) {
+void Renderer::ServeCaptures(const Engine& engine) { ServeCapturesDrawn(engine); }
+
+const RenderTarget* Renderer::ServeCapturesDrawn(const Engine& engine) {
+    const RenderTarget* drawn = nullptr;
     const UITextures& table = UITextures::Get();
     for (auto it = _renderTextures.begin(); it != _renderTextures.end();) {
-        it = table.Texture(it->first) ? std::next(it) : _renderTextures.erase(it);
+        if (table.Texture(it->first)) {
+            ++it;
+        } else {
+            _spareTargets.Give(std::move(it->second));
+            it = _renderTextures.erase(it);
+        }
     }
     _ui->DropReleasedImages();
     for (int id : UITextures::Get().TakeCaptureRequests()) {
@@ -403,11 +409,49 @@ void Renderer::ServeCaptures(const Engine& engine) {
         }
         auto& target = _renderTextures[id];
         if (!target || target->width() != entry->width || target->height() != entry->height) {
-            target = std::make_unique<RenderTarget>(RenderTarget::Kind::ColorDepthStencil, entry->width, entry->height);
+            _spareTargets.Give(std::move(target));
+            target = _spareTargets.Take(RenderTarget::Kind::ColorDepthStencil, entry->width, entry->height);
         }
         RenderCameraInto(engine, *target);
+        drawn = target.get();
     }
     _passes->RunQueued();
+    return drawn;
+}
+
+void Renderer::CaptureAndRender(const Engine& engine, const UIDrawList* ui, const Target& target) {
+    const RenderTarget* captured = ServeCapturesDrawn(engine);
+    if (captured && captured->width() == target.picture.width && captured->height() == target.picture.height && !target.flipY) {
+        ShowCapturedPicture(*captured, ui, target);
+    } else {
+        Render(engine, ui, target);
+    }
+}
+
+void Renderer::ShowCapturedPicture(const RenderTarget& picture, const UIDrawList* ui, const Target& target) {
+    // The scene's stats stay those of the capture, which drew this very state.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.fullWidth, target.fullHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const PixelRect& p = target.picture;
+    const int glY = target.fullHeight - p.y - p.height;
+    // The render texture is stored top row first: copied with its rows turned back.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+    glBlitFramebuffer(0, 0, picture.width(), picture.height(), p.x, glY + p.height, p.x + p.width, glY, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    ++_stats.drawCalls;
+    glViewport(p.x, glY, p.width, p.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(p.x, glY, p.width, p.height);
+    if (ui) {
+        _stats.uiDrawCalls = _ui->Draw(ui->quads, false);
+        _stats.drawCalls += _stats.uiDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 GLuint Renderer::TextureOf(int id) {

@@ -103,6 +103,13 @@ private:
     // The first disc opening as (x, z, radius, 1), or zero when the frame has none.
     [[nodiscard]] glm::vec4 HoleCut() const;
     void Render(const Engine& engine, const UIDrawList* ui, const Target& target);
+    // Serves the captures, then draws the frame; when a capture drawn just now has the
+    // picture's size, the frame shows that picture with the interface over it instead of
+    // drawing the same scene a second time (the first frame of every level change).
+    void CaptureAndRender(const Engine& engine, const UIDrawList* ui, const Target& target);
+    // The last render texture ServeCaptures drew, or null.
+    const RenderTarget* ServeCapturesDrawn(const Engine& engine);
+    void ShowCapturedPicture(const RenderTarget& picture, const UIDrawList* ui, const Target& target);
 
     GlslDialect _dialect;
     ShaderProgram _meshProgram;
@@ -127,6 +134,7 @@ private:
 
     void RenderCameraInto(const Engine& engine, const RenderTarget& target);
 
+    RenderTargetSpares _spareTargets;  // render textures given back, for the next of their size
     std::map<int, std::unique_ptr<RenderTarget>> _renderTextures;  // by interface texture id
     std::unique_ptr<TexturePassRenderer> _passes;
     std::unique_ptr<PaintedMeshes> _painted;

@@ -12,8 +12,8 @@ constexpr const char* kCopyShader = "copy";
 constexpr const char* kSourceName = "_MainTex";
 } // namespace
 
-TexturePassRenderer::TexturePassRenderer(GlslDialect dialect, Targets& targets, UIRenderer& ui)
-    : _dialect(dialect), _targets(targets), _ui(ui) {
+TexturePassRenderer::TexturePassRenderer(GlslDialect dialect, Targets& targets, RenderTargetSpares& spares, UIRenderer& ui)
+    : _dialect(dialect), _targets(targets), _spares(spares), _ui(ui) {
     glGenVertexArrays(1, &_vao); // the triangle comes from gl_VertexID, but core GL wants a VAO
     TexturePasses::Get().SetRendererAttached(true);
 }
@@ -36,8 +36,8 @@ RenderTarget* TexturePassRenderer::TargetFor(int id) {
     }
     auto& target = _targets[id];
     if (!target || target->width() != entry->width || target->height() != entry->height) {
-        target = std::make_unique<RenderTarget>(RenderTarget::Kind::ColorDepthStencil, entry->width,
-                                                entry->height);
+        _spares.Give(std::move(target));
+        target = _spares.Take(RenderTarget::Kind::ColorDepthStencil, entry->width, entry->height);
         target->Bind();
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -26,7 +26,7 @@ public:
     using Targets = std::map<int, std::unique_ptr<RenderTarget>>;
 
     // `targets` and `ui` must outlive this; marks the engine's queue as drawn for its lifetime.
-    TexturePassRenderer(GlslDialect dialect, Targets& targets, UIRenderer& ui);
+    TexturePassRenderer(GlslDialect dialect, Targets& targets, RenderTargetSpares& spares, UIRenderer& ui);
     ~TexturePassRenderer();
     TexturePassRenderer(const TexturePassRenderer&) = delete;
     TexturePassRenderer& operator=(const TexturePassRenderer&) = delete;
@@ -46,6 +46,7 @@ private:
 
     GlslDialect _dialect;
     Targets& _targets;
+    RenderTargetSpares& _spares;
     UIRenderer& _ui;
     GLuint _vao = 0;
     std::map<std::string, std::unique_ptr<ShaderProgram>> _programs;

@@ -173,6 +173,22 @@ TEST(Renderer, TheInterfaceIsDrawnOnTopAndAFrozenPictureKeepsTheOldFrame) {
     textures.Release(frozen);
     renderer.ServeCaptures(scene.engine);
     EXPECT_EQ(renderer.renderTextureCount(), 0u) << "a released render texture frees its GPU picture";
+
+    // A capture of the picture's own size asked for in a frame is that frame's picture: the
+    // scene is drawn once, into the texture, and shown with the interface over it.
+    marker->transform().SetPosition({0, 0.5f, 4});
+    const auto live = Draw(renderer, scene.engine, &ui);
+    const int liveCalls = renderer.lastStats().drawCalls;
+    const int full = textures.CreateRenderTexture(540, 960, 24);
+    textures.RequestCapture(full);
+    const auto captured = Draw(renderer, scene.engine, &ui);
+    EXPECT_EQ(renderer.lastStats().drawCalls, liveCalls + 1) << "the scene's calls once, one copy";
+    EXPECT_EQ(PixelAt(captured, {60, 35}), glm::ivec4(0, 0, 255, 255)) << "the interface is drawn over the copy";
+    for (const glm::vec2 at : {markerAt, glm::vec2(markerAt.x, markerAt.y + 10), glm::vec2(270, 900), glm::vec2(400, 300)}) {
+        const glm::ivec4 d = glm::abs(PixelAt(live, at) - PixelAt(captured, at));
+        EXPECT_LE(std::max({d.r, d.g, d.b}), 2) << "at " << at.x << "," << at.y;
+    }
+    textures.Release(full);
 }
 
 TEST(Renderer, ABrokenShaderIsReportedWithItsFileAndLine) {
