@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include "app/ContentRules.h"
+
 #include "core/CoreContent.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -8,7 +10,6 @@
 #include "gameplay/BoosterState.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
-#include "gameplay/UpgradeLadder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/MurnCamera.h"
 #include "levels/LevelManager.h"
@@ -117,6 +118,7 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
             }
         }
     }
+    CheckGameRules(library, setting, levels, errors, checked);
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
         errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
     }
@@ -145,7 +147,6 @@ void ResetGameStatics() {
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
     TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
     GameplayHooks::Reset();
-    UpgradeLadder::UpgradeBoughtEvent.Clear();
     BoosterState::Reset();
     BoosterScreen::Reset();
     BuffManager::ResetStatics();

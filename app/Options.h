@@ -4,6 +4,11 @@
 #include <optional>
 #include <string>
 
+// Longest runs a flag may ask for: a billion frames (six months at 60 per second) and as many
+// seconds as that; more is a typo, not a run.
+inline constexpr uint64_t kMaxFrames = 1'000'000'000;
+inline constexpr double kMaxSeconds = 16'000'000.0;
+
 struct Options {
     bool headless = false;  // true: no window, fixed 1/60 s frames as fast as possible
     int windowWidth = 540;   // window size in screen units (--window WxH)

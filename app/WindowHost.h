@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/FrameHost.h"
 #include "app/Options.h"
 
@@ -29,9 +31,14 @@ public:
     void EndFrame() override;
     bool Finish() override;
     void Detach() override;
+    // The page or app is hidden (or shown again) outside the window's own events: the browser
+    // stops calling frames while a page is hidden, so its handlers pause (and save) at once.
+    void SetPageHidden(bool hidden);
 
 private:
     void Draw();
+    // Pauses or resumes the game when the window or the page went to or came from the background.
+    void UpdateBackground();
 
     int _width, _height;
     bool _fullscreen;
@@ -43,4 +50,7 @@ private:
     std::unique_ptr<eng::render::Renderer> _renderer;
     uint64_t _frameStart = 0;   // performance counter at the start of the frame
     bool _resumeClock = true;   // the next frame's time is one nominal frame, not the gap
+    glm::ivec2 _drawnSize{0};   // the drawable size of the last frame
+    bool _paused = false;       // the game was sent to the background
+    bool _pageHidden = false;
 };

@@ -121,6 +121,26 @@ void UIIngameMenuManager::Restart() {
     CloseRestartSure();
 }
 
+void UIIngameMenuManager::OpenGiveUpSure() {
+    if (eng::GameObject* sure = giveUpSureParent.Get(); sure && !sure->activeSelf()) {
+        sure->SetActive(true);
+    }
+}
+
+void UIIngameMenuManager::CloseGiveUpSure() {
+    if (eng::GameObject* sure = giveUpSureParent.Get()) {
+        sure->SetActive(false);
+    }
+}
+
+void UIIngameMenuManager::ConfirmGiveUp() {
+    CloseGiveUpSure();
+    if (isSettingOpened) {
+        SettingButton();
+    }
+    FailureButton();
+}
+
 void UIIngameMenuManager::SettingButton() {
     auto* animator = settingButton ? settingButton->GetComponent<eng::Animator>() : nullptr;
     if (isSettingOpened) {

@@ -1,4 +1,4 @@
-#include "levels/LevelKeyPiece.h"
+#include "gameplay/LevelKeyPiece.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/GameplayHooks.h"
