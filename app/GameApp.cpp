@@ -7,6 +7,7 @@
 #include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
+#include "core/AudioSettings.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -14,6 +15,8 @@
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/SaveFolderLock.h"
+#include "engine/audio/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/content/Template.h"
@@ -42,6 +45,7 @@
 #include "services/PauseManager.h"
 #include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
+#include "ui/SaveFailedBanner.h"
 #include "ui/UIDevControls.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +85,7 @@ nlohmann::ordered_json SnapshotLevelObjects(eng::Engine& engine) {
 struct GameApp::Session {
     FrameHost* host = nullptr;
     eng::ContentLibrary library;
+    eng::SaveFolderLock folderLock;  // before the store: released after its last write
     std::unique_ptr<eng::KeyValueStore> store;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::PhysicsWorld> physics;
@@ -170,8 +175,27 @@ std::optional<int> GameApp::Start(FrameHost& host) {
     Murn::NotificationSystem::Translate = [](const std::string& text) { return Emoji::Translate(text); };
     RateUsManager::Install();
 
+    // One game per save folder: a second one would overwrite the first one's progress. The lock
+    // lives in the session, past the store's last write.
+    eng::SaveFolderLock& folderLock = s.folderLock;
+    switch (folderLock.Acquire(SaveFolder(_options))) {
+        case eng::SaveFolderLock::Outcome::Locked:
+            break;
+        case eng::SaveFolderLock::Outcome::InUse:
+            eng::Log::Error("holegame: " + folderLock.Problem());
+            _session.reset();
+            return kExitFailure;
+        case eng::SaveFolderLock::Outcome::Failed:
+            // Saving will fail too: the game says so on screen at each save moment.
+            eng::Log::Warning("holegame: " + folderLock.Problem() + "; playing on, but progress may not be saved");
+            break;
+    }
     s.store = std::make_unique<eng::KeyValueStore>(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
     eng::KeyValueStore& store = *s.store;
+    store.SetValueCheck(Murn::DataManager::StoreValueCheck());
+    if (folderLock.Held()) {
+        store.RemoveStaleTempFiles();
+    }
     store.Load();  // a recovered file is reported by the store's own log line
     Murn::DataManager::Reset();
     Murn::DataManager::SetStore(&store);
@@ -183,6 +207,11 @@ std::optional<int> GameApp::Start(FrameHost& host) {
     eng::ContentLibrary::SetCurrent(&library);
     s.recorder = std::make_unique<EventRecorder>(_options.events, _out);
     s.recorder->Attach();
+    s.recorder->WatchAudio(engine.audio());
+    const AudioSettings switches = AudioSettings::Load(store);
+    engine.audio().SetSoundOn(switches.sound);
+    engine.audio().SetMusicOn(switches.music);
+    engine.audio().SetMuted(_options.mute);
     library.RegisterScenes(engine);
     InstallDebugOverlay(engine, _options.dev);
     if (!host.Attach(engine)) {
@@ -203,6 +232,8 @@ std::optional<int> GameApp::Start(FrameHost& host) {
         eng::GameObject* bot = engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene());
         bot->AddComponent<AutoPlayer>();
     }
+    // A failed save must not pass unseen: the banner stays up until a save succeeds.
+    engine.CreateGameObjectIn("SaveFailedBanner", engine.dontDestroyOnLoadScene())->AddComponent<SaveFailedBanner>();
     const Murn::DataLoadReport& load = Murn::DataManager::LastLoadReport();
     eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() + "), level " +
                    std::to_string(GameManager::CurrentLevel));
@@ -270,6 +301,7 @@ int GameApp::End() {
                         {"rewardedRequests", count("ShowRewardedEvent")},
                         {"rewardedShown", ads.rewardedShown()}};
     stats["haptics"] = Haptics::PlayedCount();
+    stats["sounds"] = engine.audio().playedCount();
     stats["objects"] = SnapshotLevelObjects(engine);
     s.recorder->Detach();
     RemoveDebugOverlay(engine);

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/Window.h"
+#include "app/WindowAudio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIScreen.h"
@@ -46,6 +49,15 @@ bool WindowHost::Attach(eng::Engine& engine) {
     engine.targetFrameRate = 60;
     engine.drawHook = [this] { Draw(); };
     Haptics::RumbleHook = [this](HapticTypes type) { _window->Rumble(type); };
+    if (_window->gl().offscreen() && !std::getenv("SDL_VIDEODRIVER")) {
+        // Chosen for the player, not by them: say why no window shows up.
+        eng::Log::Warning("holegame: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the game draws offscreen and "
+                          "shows nothing; Ctrl+C quits, --frames or --seconds end the run");
+    }
+    _audio = std::make_unique<WindowAudio>();
+    if (_audio->open()) {
+        engine.audio().SetOutput(_audio.get());
+    }
     const glm::ivec2 drawable = _window->drawableSize();
     eng::Log::Info("window: " + _window->gl().Description() + ", " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) +
                    " pixels" + (_window->gl().offscreen() ? " offscreen" : "") + (_window->vsync() ? ", vsync" : ", frame limiter"));
@@ -58,6 +70,8 @@ void WindowHost::Detach() {
     }
     _engine->drawHook = nullptr;
     Haptics::RumbleHook = nullptr;
+    _engine->audio().SetOutput(nullptr);
+    _audio.reset();
     _renderer.reset();
     _motion.reset();  // gives the engine its physics hook back
     _window.reset();
@@ -98,9 +112,16 @@ FrameHost::Next WindowHost::BeginFrame(float& deltaSeconds) {
     if (_paused) {
         return Next::Idle;
     }
+    // The picture follows every change of the drawable (fullscreen on and off, a resize).
     const glm::ivec2 drawable = _window->drawableSize();
     if (eng::UIScreen::WindowSize() != glm::vec2(drawable)) {
         eng::UIScreen::SetWindowSize(glm::vec2(drawable));
+    }
+    if (drawable != _drawnSize) {
+        if (_drawnSize != glm::ivec2(0)) {
+            eng::Log::Info("window: drawing at " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) + " pixels");
+        }
+        _drawnSize = drawable;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     double seconds = kFrameSeconds;
