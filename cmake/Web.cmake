@@ -43,6 +43,11 @@ target_include_directories(hole_web_stb SYSTEM PUBLIC "${_headers}/stb")
 # C++20 headers this Emscripten's C++ library lacks (see the files for why).
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web-include")
 
+# The desktop's GCC-only warning switches mean nothing to clang.
+add_compile_options(-Wno-unknown-warning-option)
+# cmake/web-include/coroutine maps C++20's names onto the experimental ones clang 14 still runs.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
 # C++ exceptions carry the game's errors (content, options, renderer): keep them catchable.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
