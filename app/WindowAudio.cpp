@@ -56,7 +56,12 @@ WindowAudio::WindowAudio() : _mixer(kSampleRate) {
     eng::Log::Info("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + " output, " +
                    std::to_string(kSampleRate) + " Hz stereo, " + std::to_string(SoundBank::Names().size()) + " sounds");
     SDL_PauseAudioDevice(_device, 0);
+#ifdef __EMSCRIPTEN__
+    // The page has no threads to spare: the sounds are made before the first frame instead.
+    MakeSounds();
+#else
     _maker = std::thread([this] { MakeSounds(); });
+#endif
 }
 
 void WindowAudio::MakeSounds() {

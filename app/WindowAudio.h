@@ -2,8 +2,10 @@
 // The windowed game's audio player: one SDL output stream (48 kHz, 16-bit stereo) fed by our own
 // mixer (engine/audio/Mixer.h, which says why it is ours). The sounds of SoundBank are made on a
 // thread of the player's own, so neither the window nor the first frame waits for them: a sound
-// asked for before it exists is skipped, the music starts as soon as it is made. Calls come from
-// the game's thread and lock the device against its callback. Works with any SDL audio driver, the disk driver included
+// asked for before it exists is skipped, the music starts as soon as it is made. The browser page
+// has no threads, so there they are made before the first frame. Calls come from the game's
+// thread and lock the device against its callback. Works with any SDL audio driver, the disk
+// driver included
 // (SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE records exactly what was mixed).
 //
 // When no device can be opened the player says so once in the log and the game runs silent.

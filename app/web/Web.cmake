@@ -16,6 +16,9 @@ target_link_options(holegame PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  # Debian's SDL2 audio backend calls these page helpers, which only emcc's own SDL port pulls in.
+  # (Read from a file: their names start with a "$" that no build tool passes on unharmed.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/library-funcs.json
   # This emcc hands its HTML minifier a malformed command line; the page is small anyway.
   -sMINIFY_HTML=0
   -lidbfs.js
@@ -30,6 +33,6 @@ target_link_options(holegame PRIVATE
   "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
 # The page is linked again when what it packs or wraps changes.
 file(GLOB_RECURSE _packed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/* ${PROJECT_SOURCE_DIR}/render/shaders/*)
-set_property(TARGET holegame APPEND PROPERTY LINK_DEPENDS ${_web}/shell.html ${_web}/pre.js ${_packed})
+set_property(TARGET holegame APPEND PROPERTY LINK_DEPENDS ${_web}/shell.html ${_web}/pre.js ${_web}/library-funcs.json ${_packed})
 # The page and its files land at the top of the build folder: build/web/holegame.html.
 set_target_properties(holegame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -43,3 +43,14 @@ Module['holeRunEnded'] = function (code) {
   if (!holeStore.busy) Module['holePersist']();
   if (Module['onGameEnded']) Module['onGameEnded'](code);
 };
+
+// Until the first tap the page's audio waits for a resume() the browser holds back; when the game
+// ends first, closing the audio turns that wait into a rejected promise. Nothing is lost by it.
+if (typeof window !== 'undefined') {
+  window.addEventListener('unhandledrejection', function (e) {
+    var r = e.reason;
+    if (r && r.name === 'InvalidStateError' && String(r.message).indexOf('AudioContext') >= 0) {
+      e.preventDefault();
+    }
+  });
+}

@@ -391,9 +391,9 @@ def run(args):
             page.wait_for("broken save stored", lambda l: len([x for x in l if x == stored]) >= 2, 20)
             page.navigate(f"{base}?stats=1&seconds=3")
             line = page.wait_for("start line", lambda l: [x for x in l if x.startswith("holegame: save ")], 90)[0]
-            kept = page.wait_for("the kept copy", lambda l: [x for x in l if "is unreadable" in x and "kept it as" in x], 10)
-            check("save recovered" in line and line.endswith("level 1"),
-                  f"a broken stored record starts a new game: {line}; {kept[0].split('; ')[-1]}")
+            kept = page.wait_for("the last good copy", lambda l: [x for x in l if "is unreadable" in x and "last good copy" in x], 10)
+            check("save loaded" in line and line.endswith(f"level {stats['level']}"),
+                  f"a broken stored record comes back from its last good copy: {line}; {kept[0].split('; ')[-1]}")
             page.wait_for("summary line", summary, 60)
             return 0
         finally:
