@@ -10,6 +10,7 @@
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/UpgradeLadder.h"
 #include "gameplay/HoleController.h"
+#include "gameplay/ModelCheck.h"
 #include "gameplay/MurnCamera.h"
 #include "levels/LevelManager.h"
 #include "platform/AdvertisementManager.h"
@@ -114,6 +115,12 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
             }
         }
     }
+    // What the player sees of an eatable must be what the hole's physics swallows.
+    std::vector<std::pair<std::string, const nlohmann::json*>> templates;
+    for (const eng::Template* t : library.templates()) {
+        templates.emplace_back(t->name(), &t->root());
+    }
+    model_check::CheckTemplates(templates, errors, checked);
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
         errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
     }
