@@ -197,11 +197,29 @@ def way_out(level_number, bx, edge, ground_edge, spot_z):
             mr("Box",C['brown'],(3.4,0.35,0),(0.2,0.7,1.9),name="RailR"),mr("Box",C['brown'],(-3.4,0.35,0),(0.2,0.7,1.9),name="RailL")]})
     bridge={"name":"Bridge","position":[bx,0,0],"components":[{"type":"BridgeController",
         "bridgePieces":[f"Bridge/{p['name']}" for p in pieces],"moveTime":[0.1,0.5]}],"children":pieces}
-    water=mr("Plane",C['sky'],(bx,-2.5,(ground_edge+spot_z+8)/2),(120,1,spot_z+8-ground_edge),name="Water")
+    # A lake from the town's edge to a far shore, wide enough to fill the view, so that the next
+    # level's island sits in water and the fog takes over where the eye runs out.
+    water=mr("Plane",P['water'],(bx,-2.5,ground_edge+150),(800,1,300),name="Water")
     spot={"name":"NextLevelSpot","position":[bx,0,spot_z],"components":[{"type":"NextLevelTargetPos"}],
-          "children":[mr("Box",C['brown'],(0,-2.0,0),(16,1.8,12),name="Island"),mr("Plane",C['grass'],(0,0.0,0),(16,1,12),name="Lawn",isGround=True),mr("Box",C['gold'],(0,1.2,4.5),(3,1.4,0.2),name="Sign"),
+          "children":[mr("Box",C['brown'],(0,-1.3,0),(16,2.6,12),name="Island"),mr("Box",P['sand'],(0,-2.35,0),(18.5,0.5,14.5),name="Beach"),mr("Plane",C['grass'],(0,0.0,0),(16,1,12),name="Lawn",isGround=True),mr("Box",C['gold'],(0,1.2,4.5),(3,1.4,0.2),name="Sign"),
                       {"name":"Label","position":[0,1.2,4.35],"rotation":[0,180,0],"components":[{"type":"FloatingText","text":f"LEVEL {level_number+1}","color":C['black'],"fontSize":0.5}]}]}
-    return [bridge,{"name":"Water","children":[water]},spot]
+    return [bridge,{"name":"Water","children":[water]},spot,countryside(level_number, ground_edge, spot_z)]
+
+def countryside(level_number, ground_edge, spot_z):
+    """Fields round the town up to the lake, and the lake's far shore: ground the hole never
+    reaches (the houses wall the town in), drawn as ground so the hole still cuts it."""
+    rng=random.Random(500+level_number)
+    land=[mr("Plane",P['field'],(0,-0.02,ground_edge-300),(800,1,600),name="Fields",isGround=True),
+          mr("Plane",P['field'],(0,-0.02,spot_z+160),(800,1,200),name="FarShore",isGround=True)]
+    # Patches of crops and meadow beside and behind the town, in rows like farmland.
+    for k in range(14):
+        side=rng.choice((-1,1)); x=side*rng.uniform(ground_edge+8, ground_edge+90); z=rng.uniform(-ground_edge-90, ground_edge-12)
+        col=rng.choice([P['crop'],P['meadow'],P['wheat'],P['crop']])
+        land.append(mr("Plane",col,(round(x,1),-0.015,round(z,1)),(round(rng.uniform(14,30),1),1,round(rng.uniform(14,30),1)),name=f"Patch{k}",isGround=True))
+    for k in range(10):
+        x=rng.uniform(-ground_edge-80, ground_edge+80); z=-ground_edge-rng.uniform(8, 80)
+        land.append(mr("Plane",rng.choice([P['crop'],P['meadow'],P['wheat']]),(round(x,1),-0.015,round(z,1)),(round(rng.uniform(14,30),1),1,round(rng.uniform(14,30),1)),name=f"SouthPatch{k}",isGround=True))
+    return {"name":"Countryside","children":land}
 
 # The upgrade area of a level: a trigger pad. Behaviours that belong on it (the shop's) are listed
 # here once and go into every level.

@@ -14,7 +14,8 @@ C = {k: rgb(v) for k,v in dict(orange='#ff7a1a', white='#f4f4f4', green='#3cb44b
 
 P = dict(C, glass=rgb('#2b3d55'), light=rgb('#fff4c2'), window=rgb('#3f6d96'), lit=rgb('#ffe38a'), door=rgb('#6b3f22'),
          brick=rgb('#a0442c'), terracotta=rgb('#c8643b'), soil=rgb('#4a3222'), skin2=rgb('#c68642'), skin3=rgb('#8d5524'),
-         blond=rgb('#e5c07b'))
+         blond=rgb('#e5c07b'), water=rgb('#3b8fd0'), sand=rgb('#e9d6a0'), field=rgb('#8fcf6a'), crop=rgb('#6fae4e'),
+         meadow=rgb('#a9d97a'), wheat=rgb('#e3cf7a'))
 
 # Each level is a district of its own: the walls and roofs of its houses come from its set.
 DISTRICTS = {
