@@ -7,11 +7,12 @@
 #include "services/AdManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/GameObject.h"
 #include "framework/InputManager.h"
 #include "gameplay/BuffManager.h"
+#include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
-#include "gameplay/UpgradeLadder.h"
 #include "ui/UIDevControls.h"
 
 namespace {
@@ -37,7 +38,11 @@ void EventRecorder::Attach() {
     EventManager::HoleSpeedUpgradeEvent.Add(t, [this] { Record("HoleSpeedUpgradeEvent"); });
     EventManager::HoleCapacityUpgradeEvent.Add(t, [this] { Record("HoleCapacityUpgradeEvent"); });
     EventManager::HoleEatObjectEvent.Add(t, [this](eng::GameObject* go) {
-        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}});
+        const Eatable* eatable = go ? go->GetComponent<Eatable>() : nullptr;
+        // Rounded: a tenth of a degree and a millisecond say all there is to the feel.
+        const double tilt = eatable ? std::round(static_cast<double>(eatable->swallowTilt()) * 10.0) / 10.0 : 0.0;
+        const double fall = eatable ? std::round(static_cast<double>(eatable->swallowFall()) * 1000.0) / 1000.0 : 0.0;
+        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}, {"tilt", tilt}, {"fall", fall}});
     });
     AdManager::ShowInterstitialEvent.Add(t, [this] { Record("ShowInterstitialEvent"); });
     AdManager::ShowRewardedEvent.Add(t, [this](RewardImpressionType type) {
@@ -51,8 +56,14 @@ void EventRecorder::Attach() {
         Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
     });
     GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
-    UpgradeLadder::UpgradeBoughtEvent.Add(t, [this](UpgradeKind kind, const BigMoney& paid) {
-        Record("UpgradeBought", {{"kind", std::string(ToString(kind))}, {"paid", MoneyJson(paid)}});
+    // One line per rung bought or won; the hole's refresh events above also fire for its start
+    // and for the boosters.
+    EventManager::UpgradePurchasedEvent.Add(t, [this](const UpgradePurchased& p) {
+        Record("UpgradeBought", {{"kind", std::string(ToString(p.kind))},
+                                 {"index", p.newIndex},
+                                 {"count", p.newCount},
+                                 {"paid", MoneyJson(p.paid)},
+                                 {"source", std::string(ToString(p.source))}});
     });
     // Swipes of the framework's input manager, in developer runs (--dev) only.
     Murn::InputManager::SwipeEvent.Add(t, [this](glm::vec2 d) {
@@ -77,7 +88,23 @@ void EventRecorder::Attach() {
     });
 }
 
+void EventRecorder::WatchAudio(eng::Audio& audio) {
+    if (_audio) {
+        _audio->SoundPlayed.Remove(this);
+    }
+    _audio = &audio;
+    // Three decimals: the table's volumes and the drawn pitches read at a glance.
+    auto r = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    audio.SoundPlayed.Add(this, [this, r](const eng::SoundPlay& play) {
+        Record("Sound", {{"name", play.name}, {"volume", r(play.volume)}, {"pitch", r(play.pitch)}});
+    });
+}
+
 void EventRecorder::Detach() {
+    if (_audio) {
+        _audio->SoundPlayed.Remove(this);
+        _audio = nullptr;
+    }
     if (!_attached) {
         return;
     }
@@ -95,7 +122,7 @@ void EventRecorder::Detach() {
     AdManager::RewardedFinishedEvent.Remove(t);
     GameplayHooks::MoneyEarnedEvent.Remove(t);
     GameplayHooks::MoneyCreatedEvent.Remove(t);
-    UpgradeLadder::UpgradeBoughtEvent.Remove(t);
+    EventManager::UpgradePurchasedEvent.Remove(t);
     Murn::InputManager::SwipeEvent.Remove(t);
     BuffManager::BuffStartedEvent.Remove(t);
     BuffManager::BuffEndedEvent.Remove(t);

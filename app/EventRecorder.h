@@ -6,6 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+namespace eng {
+class Audio;
+}
+
 class EventRecorder {
 public:
     EventRecorder(bool print, std::FILE* out) : _print(print), _out(out) {}
@@ -17,6 +21,8 @@ public:
     // recorder sees every raise.
     void Attach();
     void Detach();
+    // One "Sound" line per sound the audio plays: {"event":"Sound","name":"swallow","volume":0.55,"pitch":0.97}.
+    void WatchAudio(eng::Audio& audio);
     void Record(const std::string& name, nlohmann::json args = nullptr);
     [[nodiscard]] const std::map<std::string, int64_t>& counts() const { return _counts; }
 
@@ -24,5 +30,6 @@ private:
     bool _print;
     std::FILE* _out;
     bool _attached = false;
+    eng::Audio* _audio = nullptr;
     std::map<std::string, int64_t> _counts;
 };

@@ -7,6 +7,7 @@
 #include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
+#include "core/AudioSettings.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -14,6 +15,8 @@
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/SaveFolderLock.h"
+#include "engine/audio/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/content/Template.h"
@@ -42,6 +45,7 @@
 #include "services/PauseManager.h"
 #include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
+#include "ui/SaveFailedBanner.h"
 #include "ui/UIDevControls.h"
 
 namespace fs = std::filesystem;
@@ -76,20 +80,53 @@ nlohmann::ordered_json SnapshotLevelObjects(eng::Engine& engine) {
 
 }  // namespace
 
+// What lives from the start of a run to its end. It is held on the heap so that a browser,
+// which runs one frame per call, keeps it between frames.
+struct GameApp::Session {
+    FrameHost* host = nullptr;
+    eng::ContentLibrary library;
+    eng::SaveFolderLock folderLock;  // before the store: released after its last write
+    std::unique_ptr<eng::KeyValueStore> store;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::PhysicsWorld> physics;
+    std::unique_ptr<EventRecorder> recorder;
+    int64_t frames = 0;
+};
+
+GameApp::GameApp(Options options, std::FILE* out) : _options(std::move(options)), _out(out) {}
+
+GameApp::~GameApp() {
+    if (_session) {
+        (void)End();
+    }
+}
+
 int GameApp::Run() {
     HeadlessFrameHost host;
     return Run(host);
 }
 
 int GameApp::Run(FrameHost& host) {
+    if (const auto code = Start(host)) {
+        return *code;
+    }
+    while (Step()) {
+    }
+    return End();
+}
+
+std::optional<int> GameApp::Start(FrameHost& host) {
     s_stop.store(false);
     if (_options.seed) {
         eng::Random::Seed(*_options.seed);
     }
+    _session = std::make_unique<Session>();
+    Session& s = *_session;
+    s.host = &host;
 
     // Content first: a broken file stops the game before anything runs or is written.
     RegisterGameComponents();
-    eng::ContentLibrary library;
+    eng::ContentLibrary& library = s.library;
     RegisterGameAssets(library);
     std::vector<std::string> errors, checked;
     const bool contentOk = LoadAndCheckContent(library, ContentFolder(_options), errors, checked);
@@ -101,6 +138,7 @@ int GameApp::Run(FrameHost& host) {
             std::fprintf(_out, "error: %s\n", line.c_str());
         }
         std::fprintf(_out, "%s: %zu checked, %zu errors\n", contentOk ? "content ok" : "content broken", checked.size(), errors.size());
+        _session.reset();
         return contentOk ? kExitOk : kExitContent;
     }
     if (!contentOk) {
@@ -108,9 +146,9 @@ int GameApp::Run(FrameHost& host) {
             eng::Log::Error(line);
         }
         eng::Log::Error("holegame: the content is broken; fix the files above (holegame --check-content lists every fault)");
+        _session.reset();
         return kExitContent;
     }
-
     ResetGameStatics();
     Murn::InputManager::CameraSource = [] { return MurnCamera::CurrentCamera(); };
     HoleController::DevShortcuts = _options.dev;
@@ -120,6 +158,7 @@ int GameApp::Run(FrameHost& host) {
             VeltromSDK::RemoteConfig::LoadFile(_options.remoteConfig);
         } catch (const VeltromSDK::RemoteConfigError& e) {
             eng::Log::Error(std::string("holegame: --remote-config: ") + e.what());
+            _session.reset();
             return kExitUsage;
         }
     } else {
@@ -136,95 +175,148 @@ int GameApp::Run(FrameHost& host) {
     Murn::NotificationSystem::Translate = [](const std::string& text) { return Emoji::Translate(text); };
     RateUsManager::Install();
 
-    eng::KeyValueStore store(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
+    // One game per save folder: a second one would overwrite the first one's progress. The lock
+    // lives in the session, past the store's last write.
+    eng::SaveFolderLock& folderLock = s.folderLock;
+    switch (folderLock.Acquire(SaveFolder(_options))) {
+        case eng::SaveFolderLock::Outcome::Locked:
+            break;
+        case eng::SaveFolderLock::Outcome::InUse:
+            eng::Log::Error("holegame: " + folderLock.Problem());
+            _session.reset();
+            return kExitFailure;
+        case eng::SaveFolderLock::Outcome::Failed:
+            // Saving will fail too: the game says so on screen at each save moment.
+            eng::Log::Warning("holegame: " + folderLock.Problem() + "; playing on, but progress may not be saved");
+            break;
+    }
+    s.store = std::make_unique<eng::KeyValueStore>(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
+    eng::KeyValueStore& store = *s.store;
+    store.SetValueCheck(Murn::DataManager::StoreValueCheck());
+    if (folderLock.Held()) {
+        store.RemoveStaleTempFiles();
+    }
     store.Load();  // a recovered file is reported by the store's own log line
     Murn::DataManager::Reset();
     Murn::DataManager::SetStore(&store);
 
-    int64_t frames = 0;
-    bool finished = true;
-    nlohmann::ordered_json stats;
-    {
-        eng::Engine engine;
-        eng::PhysicsWorld physics(&engine);
-        physics.SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
-        eng::ContentLibrary::SetCurrent(&library);
-        EventRecorder recorder(_options.events, _out);
-        recorder.Attach();
-        library.RegisterScenes(engine);
-        InstallDebugOverlay(engine, _options.dev);
-        if (!host.Attach(engine)) {
-            RemoveDebugOverlay(engine);
-            recorder.Detach();
-            eng::ContentLibrary::SetCurrent(nullptr);
-            Murn::DataManager::SetStore(nullptr);
-            return kExitFailure;
-        }
-
-        // The game scene (build index 0) holds the managers; it loads the level scenes.
-        engine.LoadSceneAsync(0);
-        if (_options.autoplay) {
-            eng::GameObject* bot = engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene());
-            bot->AddComponent<AutoPlayer>();
-        }
-        const Murn::DataLoadReport& load = Murn::DataManager::LastLoadReport();
-        eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() + "), level " +
-                       std::to_string(GameManager::CurrentLevel));
-
-        while (!s_stop.load() && !engine.quitRequested()) {
-            if (_options.frames && frames >= *_options.frames) {
-                break;
-            }
-            if (_options.seconds && engine.time() + 1e-9 >= *_options.seconds) {
-                break;
-            }
-            float dt = 0.0f;
-            const FrameHost::Next next = host.BeginFrame(dt);
-            if (next == FrameHost::Next::Quit) {
-                break;
-            }
-            if (next == FrameHost::Next::Idle) {
-                continue;
-            }
-            engine.Frame(dt);
-            ++frames;
-            host.EndFrame();
-        }
-        finished = host.Finish();
-
-        // Every way out goes through the background path, so nothing earned is lost.
-        engine.SendApplicationPause(true);
-        stats["frames"] = frames;
-        stats["seconds"] = std::round(engine.time() * 10000.0) / 10000.0;
-        stats["level"] = GameManager::CurrentLevel;
-        if (Murn::DataManager::GameData) {
-            stats["money"] = MoneyJson(Murn::DataManager::GameData->money);
-        }
-        stats["save"] = std::string(Murn::ToString(load.status));
-        const auto& ads = *NQAdvertisementManager::Instance();
-        const auto& counts = recorder.counts();
-        auto count = [&counts](const char* name) {
-            auto it = counts.find(name);
-            return it == counts.end() ? int64_t{0} : it->second;
-        };
-        stats["adverts"] = {{"provider", _options.ads},
-                            {"interstitialRequests", AdManager::InterstitialRequests},
-                            {"interstitialsShown", ads.interstitialsShown()},
-                            {"rewardedRequests", count("ShowRewardedEvent")},
-                            {"rewardedShown", ads.rewardedShown()}};
-        stats["haptics"] = Haptics::PlayedCount();
-        stats["objects"] = SnapshotLevelObjects(engine);
-        recorder.Detach();
+    s.engine = std::make_unique<eng::Engine>();
+    eng::Engine& engine = *s.engine;
+    s.physics = std::make_unique<eng::PhysicsWorld>(&engine);
+    s.physics->SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
+    eng::ContentLibrary::SetCurrent(&library);
+    s.recorder = std::make_unique<EventRecorder>(_options.events, _out);
+    s.recorder->Attach();
+    s.recorder->WatchAudio(engine.audio());
+    const AudioSettings switches = AudioSettings::Load(store);
+    engine.audio().SetSoundOn(switches.sound);
+    engine.audio().SetMusicOn(switches.music);
+    engine.audio().SetMuted(_options.mute);
+    library.RegisterScenes(engine);
+    InstallDebugOverlay(engine, _options.dev);
+    if (!host.Attach(engine)) {
         RemoveDebugOverlay(engine);
-        engine.Quit();
-        host.Detach();
-        stats["events"] = counts;
+        s.recorder->Detach();
         eng::ContentLibrary::SetCurrent(nullptr);
+        Murn::DataManager::SetStore(nullptr);
+        s.recorder.reset();
+        s.physics.reset();
+        s.engine.reset();
+        _session.reset();
+        return kExitFailure;
     }
+
+    // The game scene (build index 0) holds the managers; it loads the level scenes.
+    engine.LoadSceneAsync(0);
+    if (_options.autoplay) {
+        eng::GameObject* bot = engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene());
+        bot->AddComponent<AutoPlayer>();
+    }
+    // A failed save must not pass unseen: the banner stays up until a save succeeds.
+    engine.CreateGameObjectIn("SaveFailedBanner", engine.dontDestroyOnLoadScene())->AddComponent<SaveFailedBanner>();
+    const Murn::DataLoadReport& load = Murn::DataManager::LastLoadReport();
+    eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() + "), level " +
+                   std::to_string(GameManager::CurrentLevel));
+    return std::nullopt;
+}
+
+bool GameApp::Step() {
+    Session& s = *_session;
+    eng::Engine& engine = *s.engine;
+    if (s_stop.load() || engine.quitRequested()) {
+        return false;
+    }
+    if (_options.frames && s.frames >= *_options.frames) {
+        return false;
+    }
+    if (_options.seconds && engine.time() + 1e-9 >= *_options.seconds) {
+        return false;
+    }
+    float dt = 0.0f;
+    const FrameHost::Next next = s.host->BeginFrame(dt);
+    if (next == FrameHost::Next::Quit) {
+        return false;
+    }
+    if (next == FrameHost::Next::Idle) {
+        return true;
+    }
+    engine.Frame(dt);
+    ++s.frames;
+    s.host->EndFrame();
+    return true;
+}
+
+void GameApp::Pause(bool paused) {
+    if (_session && _session->engine) {
+        _session->engine->SendApplicationPause(paused);
+    }
+}
+
+int GameApp::End() {
+    Session& s = *_session;
+    FrameHost& host = *s.host;
+    eng::Engine& engine = *s.engine;
+    const int64_t frames = s.frames;
+    nlohmann::ordered_json stats;
+    const bool finished = host.Finish();
+
+    // Every way out goes through the background path, so nothing earned is lost.
+    engine.SendApplicationPause(true);
+    stats["frames"] = frames;
+    stats["seconds"] = std::round(engine.time() * 10000.0) / 10000.0;
+    stats["level"] = GameManager::CurrentLevel;
+    if (Murn::DataManager::GameData) {
+        stats["money"] = MoneyJson(Murn::DataManager::GameData->money);
+    }
+    stats["save"] = std::string(Murn::ToString(Murn::DataManager::LastLoadReport().status));
+    const auto& ads = *NQAdvertisementManager::Instance();
+    const auto& counts = s.recorder->counts();
+    auto count = [&counts](const char* name) {
+        auto it = counts.find(name);
+        return it == counts.end() ? int64_t{0} : it->second;
+    };
+    stats["adverts"] = {{"provider", _options.ads},
+                        {"interstitialRequests", AdManager::InterstitialRequests},
+                        {"interstitialsShown", ads.interstitialsShown()},
+                        {"rewardedRequests", count("ShowRewardedEvent")},
+                        {"rewardedShown", ads.rewardedShown()}};
+    stats["haptics"] = Haptics::PlayedCount();
+    stats["sounds"] = engine.audio().playedCount();
+    stats["objects"] = SnapshotLevelObjects(engine);
+    s.recorder->Detach();
+    RemoveDebugOverlay(engine);
+    engine.Quit();
+    host.Detach();
+    stats["events"] = counts;
+    eng::ContentLibrary::SetCurrent(nullptr);
+    s.recorder.reset();
+    s.physics.reset();
+    s.engine.reset();
     Murn::DataManager::SetStore(nullptr);
     if (_options.stats) {
         std::fprintf(_out, "%s\n", stats.dump().c_str());
         std::fflush(_out);
     }
+    _session.reset();
     return finished ? kExitOk : kExitFailure;
 }

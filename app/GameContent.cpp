@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include "app/ContentRules.h"
+
 #include "core/CoreContent.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -8,7 +10,6 @@
 #include "gameplay/BoosterState.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
-#include "gameplay/UpgradeLadder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/ModelCheck.h"
 #include "gameplay/MurnCamera.h"
@@ -25,6 +26,7 @@
 #include "services/PauseManager.h"
 #include "services/VibrationManager.h"
 #include "ui/UIDevControls.h"
+#include "ui/UIIngameMenuManager.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
@@ -36,6 +38,8 @@
 #include "levels/LevelsContent.h"
 #include "services/ServiceSettings.h"
 #include "services/ServicesContent.h"
+#include "services/SoundTable.h"
+#include "ui/SoundManager.h"
 #include "ui/UIContent.h"
 
 void RegisterGameComponents() {
@@ -121,8 +125,12 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
         templates.emplace_back(t->name(), &t->root());
     }
     model_check::CheckTemplates(templates, errors, checked);
+    CheckGameRules(library, setting, levels, errors, checked);
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
         errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
+    }
+    if (!library.FindAsset<SoundTable>(SoundManager::kTableAsset)) {
+        errors.emplace_back(std::string("content/assets.json: the asset '") + SoundManager::kTableAsset + "' (type SoundTable) is required");
     }
     if (!library.FindAsset<ServiceSettings>("Services")) {
         errors.emplace_back("content/assets.json: the asset 'Services' (type ServiceSettings) is required");
@@ -146,7 +154,6 @@ void ResetGameStatics() {
     TavoniGames::Advertisements::NQAdvertisementManager::Instance()->Reset();
     TavoniGames::Advertisements::NQAdvertisementManager::CurrentLevel = nullptr;
     GameplayHooks::Reset();
-    UpgradeLadder::UpgradeBoughtEvent.Clear();
     BoosterState::Reset();
     BoosterScreen::Reset();
     BuffManager::ResetStatics();
@@ -155,4 +162,5 @@ void ResetGameStatics() {
     HoleController::DevShortcuts = false;
     UIDevControls::DevMode = false;
     eng::UISystem::Reset();
+    UIIngameMenuManager::PopUpOpenedEvent.Clear();
 }

@@ -1,7 +1,11 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <limits>
+#include <system_error>
 
 namespace {
 
@@ -27,6 +31,49 @@ std::string ParseWindowSize(const std::string& text, int& width, int& height) {
     return {};
 }
 
+// Enough of a bad value to recognise it, never a screenful.
+std::string Shown(const std::string& text) {
+    constexpr std::size_t kMax = 40;
+    return "'" + (text.size() > kMax ? text.substr(0, kMax) + "..." : text) + "'";
+}
+
+// Plain decimal digits only: no sign, space, hex prefix or exponent.
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A whole number in [lowest, highest] written in plain decimal digits.
+std::string ParseWhole(const std::string& text, uint64_t lowest, uint64_t highest, uint64_t& value) {
+    const std::string range = "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    if (!AllDigits(text)) {
+        return "expected " + range + " in decimal digits, found " + Shown(text);
+    }
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < lowest || number > highest) {
+        return "expected " + range + ", found " + Shown(text);
+    }
+    value = number;
+    return {};
+}
+
+// A finite decimal number in (0, highest].
+std::string ParsePositiveSeconds(const std::string& text, double highest, double& value) {
+    const std::string range = "a number of seconds above 0 and at most " + std::to_string(static_cast<int64_t>(highest));
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+                       text.find_first_of("0123456789") != std::string::npos;
+    double number = 0.0;
+    if (plain) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(number) && number > 0.0 &&
+            number <= highest) {
+            value = number;
+            return {};
+        }
+    }
+    return "expected " + range + ", found " + Shown(text);
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -40,16 +87,27 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* shotOpt = app.add_option("--screenshot", out.screenshot,
                                    "Write a PNG of the last frame (540x960) at the end of the run; without a display the "
                                    "picture is drawn offscreen");
-    int64_t frames = 0;
+    // Read as text and checked here, so that a value out of range, a sign, a hex prefix or a NaN
+    // is refused with a short message instead of wrapping, saturating or running for ever.
+    uint64_t frames = 0;
     double seconds = 0.0;
     uint64_t seed = 0;
-    auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then quit (saving first)")->check(CLI::PositiveNumber);
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Run S seconds of game time, then quit (saving first)")
-                           ->check(CLI::PositiveNumber);
+    std::string framesText, secondsText, seedText;
+    auto* framesOpt = app.add_option("--frames", framesText, "Run N frames, then quit (saving first); N up to " +
+                                                                 std::to_string(kMaxFrames))
+                          ->check([&frames](const std::string& text) { return ParseWhole(text, 1, kMaxFrames, frames); });
+    auto* secondsOpt =
+        app.add_option("--seconds", secondsText,
+                       "Run S seconds of game time, then quit (saving first); S up to " + std::to_string(static_cast<int64_t>(kMaxSeconds)))
+            ->check([&seconds](const std::string& text) { return ParsePositiveSeconds(text, kMaxSeconds, seconds); });
     app.add_option("--save-dir", out.saveDir, "Folder of the saved game (default: $XDG_DATA_HOME/holegame)");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random generator");
+    auto* seedOpt = app.add_option("--seed", seedText, "Seed of the game's random generator (0 to 18446744073709551615)")
+                        ->check([&seed](const std::string& text) {
+                            return ParseWhole(text, 0, std::numeric_limits<uint64_t>::max(), seed);
+                        });
     app.add_flag("--events", out.events, "Print one JSON line per game event on stdout");
     app.add_flag("--stats", out.stats, "Print a JSON summary on stdout at exit");
+    app.add_flag("--mute", out.mute, "No sound and no music for this run (the settings' switches stay as they are)");
     app.add_flag("--no-analytics", out.noAnalytics, "Send no analytics report (nothing is written to <save>/analytics)");
     app.add_option("--content", out.contentDir, "Content folder (default: the one shipped with the game)")
         ->check(CLI::ExistingDirectory);
@@ -78,7 +136,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         return 2;
     }
     if (*framesOpt) {
-        out.frames = frames;
+        out.frames = static_cast<int64_t>(frames);
     }
     if (*secondsOpt) {
         out.seconds = seconds;

@@ -4,6 +4,11 @@
 #include <optional>
 #include <string>
 
+// Longest runs a flag may ask for: a billion frames (six months at 60 per second) and as many
+// seconds as that; more is a typo, not a run.
+inline constexpr uint64_t kMaxFrames = 1'000'000'000;
+inline constexpr double kMaxSeconds = 16'000'000.0;
+
 struct Options {
     bool headless = false;  // true: no window, fixed 1/60 s frames as fast as possible
     int windowWidth = 540;   // window size in screen units (--window WxH)
@@ -16,6 +21,7 @@ struct Options {
     std::optional<uint64_t> seed;
     bool events = false;
     bool stats = false;
+    bool mute = false;         // no sound and no music for this run
     bool noAnalytics = false;  // the player's opt-out: no analytics report is written
     std::string contentDir;  // empty: the built-in content folder
     bool checkContent = false;

@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include "app/WindowSystemSize.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -79,6 +81,7 @@ Window::Window(const Settings& settings) {
     _fullscreen = settings.fullscreen;
     // Vsync where the driver grants it; the host limits the frame rate where it does not.
     _vsync = SDL_GL_SetSwapInterval(1) == 0;
+    RefreshSize();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         eng::Log::Warning(std::string("window: no gamepad support: ") + SDL_GetError());
     }
@@ -93,16 +96,15 @@ Window::~Window() {
     }
 }
 
-glm::ivec2 Window::windowSize() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_gl->window(), &w, &h);
-    return {w, h};
-}
-
-glm::ivec2 Window::drawableSize() const {
-    int w = 0, h = 0;
-    _gl->DrawableSize(w, h);
-    return {w, h};
+void Window::RefreshSize() {
+    if (const auto real = WindowSystemSize(_gl->window())) {
+        // X11 draws in window units: no scale between them and pixels.
+        _windowSize = *real;
+        _drawableSize = *real;
+        return;
+    }
+    SDL_GetWindowSize(_gl->window(), &_windowSize.x, &_windowSize.y);
+    _gl->DrawableSize(_drawableSize.x, _drawableSize.y);
 }
 
 void Window::SetFullscreen(bool on) {
@@ -111,6 +113,8 @@ void Window::SetFullscreen(bool on) {
     } else {
         eng::Log::Warning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
     }
+    // Where nobody carries the switch out, the window keeps its size and the picture must too.
+    RefreshSize();
 }
 
 void Window::PushPointer(int id, int phase, glm::vec2 windowPoint) {
@@ -187,7 +191,13 @@ Window::Events Window::Pump(int waitMs) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: _minimized = true; break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: _minimized = false; break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        _minimized = false;
+                        RefreshSize();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: RefreshSize(); break;
                     default: break;
                 }
                 break;

@@ -38,8 +38,10 @@ public:
 
     void SetFullscreen(bool on);
     [[nodiscard]] bool fullscreen() const { return _fullscreen; }
-    [[nodiscard]] glm::ivec2 windowSize() const;
-    [[nodiscard]] glm::ivec2 drawableSize() const;
+    // The window's size in window units (mouse positions) and in drawable pixels, as last read:
+    // at start, after a fullscreen switch and on every size event of the window.
+    [[nodiscard]] glm::ivec2 windowSize() const { return _windowSize; }
+    [[nodiscard]] glm::ivec2 drawableSize() const { return _drawableSize; }
     [[nodiscard]] eng::render::GlContext& gl() { return *_gl; }
     // True when vsync was granted (the swap then waits for the display).
     [[nodiscard]] bool vsync() const { return _vsync; }
@@ -50,12 +52,17 @@ public:
 
 private:
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
+    // Reads the window's size again, from the window system where it can be asked: SDL's own
+    // record is wrong after a fullscreen switch that no window manager carried out.
+    void RefreshSize();
     void PushPointer(int id, int phase, glm::vec2 windowPoint);
     void OpenGamepad(int deviceIndex);
     void UpdateStick();
 
     std::unique_ptr<eng::render::GlContext> _gl;
     bool _vsync = false;
+    glm::ivec2 _windowSize{0};
+    glm::ivec2 _drawableSize{0};
     bool _fullscreen = false;
     bool _focused = true;  // until told otherwise: a display without a window manager never says
     bool _minimized = false;

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/Window.h"
+#include "app/WindowAudio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIScreen.h"
@@ -29,7 +32,11 @@ WindowHost::~WindowHost() { Detach(); }
 bool WindowHost::Attach(eng::Engine& engine) {
     try {
         _window = std::make_unique<Window>(Window::Settings{_width, _height, _fullscreen});
+#ifdef __EMSCRIPTEN__
+        _renderer = std::make_unique<eng::render::Renderer>(eng::render::GlslDialect::Es300);
+#else
         _renderer = std::make_unique<eng::render::Renderer>();
+#endif
     } catch (const eng::render::RenderError& e) {
         eng::Log::Error(std::string("holegame: no window: ") + e.what());
         _renderer.reset();
@@ -42,6 +49,15 @@ bool WindowHost::Attach(eng::Engine& engine) {
     engine.targetFrameRate = 60;
     engine.drawHook = [this] { Draw(); };
     Haptics::RumbleHook = [this](HapticTypes type) { _window->Rumble(type); };
+    if (_window->gl().offscreen() && !std::getenv("SDL_VIDEODRIVER")) {
+        // Chosen for the player, not by them: say why no window shows up.
+        eng::Log::Warning("holegame: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the game draws offscreen and "
+                          "shows nothing; Ctrl+C quits, --frames or --seconds end the run");
+    }
+    _audio = std::make_unique<WindowAudio>();
+    if (_audio->open()) {
+        engine.audio().SetOutput(_audio.get());
+    }
     const glm::ivec2 drawable = _window->drawableSize();
     eng::Log::Info("window: " + _window->gl().Description() + ", " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) +
                    " pixels" + (_window->gl().offscreen() ? " offscreen" : "") + (_window->vsync() ? ", vsync" : ", frame limiter"));
@@ -54,31 +70,58 @@ void WindowHost::Detach() {
     }
     _engine->drawHook = nullptr;
     Haptics::RumbleHook = nullptr;
+    _engine->audio().SetOutput(nullptr);
+    _audio.reset();
     _renderer.reset();
     _motion.reset();  // gives the engine its physics hook back
     _window.reset();
     _engine = nullptr;
 }
 
+void WindowHost::UpdateBackground() {
+    const bool background = _window->inBackground() || _pageHidden;
+    if (background == _paused) {
+        return;
+    }
+    _paused = background;
+    eng::Log::Info(background ? "window: in the background, game paused" : "window: back in front, game resumed");
+    _engine->SendApplicationPause(background);
+    _resumeClock = true;
+}
+
+void WindowHost::SetPageHidden(bool hidden) {
+    _pageHidden = hidden;
+    if (_engine) {
+        UpdateBackground();
+    }
+}
+
 FrameHost::Next WindowHost::BeginFrame(float& deltaSeconds) {
-    const bool wasBackground = _window->inBackground();
+#ifdef __EMSCRIPTEN__
+    // The browser calls once per animation frame and may never be kept waiting.
+    const int waitMs = 0;
+#else
     // In the background nothing runs; wait for the window to come back without spinning.
-    const Window::Events events = _window->Pump(wasBackground ? 100 : 0);
+    const int waitMs = _paused ? 100 : 0;
+#endif
+    const Window::Events events = _window->Pump(waitMs);
     if (events.quit) {
         return Next::Quit;
     }
-    if (events.focusChanged) {
-        const bool background = _window->inBackground();
-        eng::Log::Info(background ? "window: in the background, game paused" : "window: back in front, game resumed");
-        _engine->SendApplicationPause(background);
-        _resumeClock = true;
-    }
-    if (_window->inBackground()) {
+    UpdateBackground();
+    if (_paused) {
         return Next::Idle;
     }
+    // The picture follows every change of the drawable (fullscreen on and off, a resize).
     const glm::ivec2 drawable = _window->drawableSize();
     if (eng::UIScreen::WindowSize() != glm::vec2(drawable)) {
         eng::UIScreen::SetWindowSize(glm::vec2(drawable));
+    }
+    if (drawable != _drawnSize) {
+        if (_drawnSize != glm::ivec2(0)) {
+            eng::Log::Info("window: drawing at " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) + " pixels");
+        }
+        _drawnSize = drawable;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     double seconds = kFrameSeconds;
@@ -103,6 +146,7 @@ void WindowHost::Draw() {
 
 void WindowHost::EndFrame() {
     _window->Swap();
+#ifndef __EMSCRIPTEN__  // in a page, its animation frames set the pace
     // Vsync (where granted) already waited for the display; where it did not, or where the
     // display is faster than 60 Hz, wait out the rest of the frame here.
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -114,6 +158,7 @@ void WindowHost::EndFrame() {
     while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) / freq) < target) {
         SDL_Delay(0);
     }
+#endif
 }
 
 bool WindowHost::Finish() {

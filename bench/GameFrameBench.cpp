@@ -1,6 +1,8 @@
 // A full game frame of the first level (every behaviour, the hole, the bot at the stick,
-// tweens, triggers and one physics step) against a bare physics step of the same world, side by
-// side in one run: frame_us, step_us and their ratio (goal: ratio <= 1.5).
+// tweens, triggers and one physics step) against the physics library's own stepSimulation of
+// the same world, timed inside the same frames: the library's step there moves the bodies the
+// game moved that frame, from the caches the game left. frame_us, bullet_step_us and their
+// ratio (goal: ratio <= 1.3).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void BM_GameFrameVsPhysicsStep(benchmark::State& state) {
+void BM_GameFrameVsBulletStep(benchmark::State& state) {
     benchsupport::GameBenchRun run("frame");
     if (!run.ok) {
         state.SkipWithError(run.error.c_str());
@@ -27,28 +29,26 @@ void BM_GameFrameVsPhysicsStep(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) {
         engine.Frame(0.02f);
     }
-    double frameSeconds = 0.0, stepSeconds = 0.0;
+    double frameSeconds = 0.0;
+    const double bulletBefore = physics.librarySeconds();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         engine.Frame(0.02f);  // exactly one physics step per frame
-        const auto t1 = Clock::now();
-        physics.Step(0.02f);
-        const auto t2 = Clock::now();
-        const double frame = std::chrono::duration<double>(t1 - t0).count();
+        const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
         frameSeconds += frame;
-        stepSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(frame);
     }
+    const double bulletSeconds = physics.librarySeconds() - bulletBefore;
     const auto n = static_cast<double>(std::max<int64_t>(1, static_cast<int64_t>(state.iterations())));
     state.counters["frame_us"] = frameSeconds / n * 1e6;
-    state.counters["step_us"] = stepSeconds / n * 1e6;
-    state.counters["ratio"] = stepSeconds > 0.0 ? frameSeconds / stepSeconds : 0.0;
+    state.counters["bullet_step_us"] = bulletSeconds / n * 1e6;
+    state.counters["ratio"] = bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
     const auto stats = physics.stats();
     state.counters["bodies"] = stats.bodies;
     state.counters["awake"] = stats.awakeBodies;
 }
 // A fixed stretch of play (one minute of game time), so every run measures the same part of
 // the level rather than an emptied town.
-BENCHMARK(BM_GameFrameVsPhysicsStep)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameVsBulletStep)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

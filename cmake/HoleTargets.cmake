@@ -21,11 +21,25 @@ function(hole_configure_target target)
   endif()
 endfunction()
 
+# The include root of one source folder: a folder in the build tree that holds only a link to
+# it, so `#include "core/Data.h"` resolves through the root of `core` and nothing else. A target
+# sees its own root and the roots of the targets it links: an include of a layer it does not
+# link fails to compile.
+function(hole_include_root target scope)
+  get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(_root ${PROJECT_BINARY_DIR}/include-roots/${_folder})
+  file(MAKE_DIRECTORY ${_root})
+  if(NOT IS_SYMLINK ${_root}/${_folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${_root}/${_folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${_root})
+endfunction()
+
 # A library of one layer: every .cpp of the folder, headers beside their sources.
 function(hole_layer_library name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${_sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  hole_include_root(${name} PUBLIC)
   hole_configure_target(${name})
   if(HOLE_SANITIZE)
     # Sanitized static libraries pass the runtime on to whoever links them.

@@ -9,7 +9,7 @@
 #include "engine/content/FieldReader.h"
 
 void RegisterCoreComponents(eng::ComponentRegistry& registry) {
-    registry.RegisterComponent<GameManager>("GameManager", [](GameManager& c, eng::FieldReader& r) { r.AssetReference("setting", c.setting); });
+    registry.RegisterComponent<GameManager>("GameManager", [](GameManager& c, eng::FieldReader& r) { r.RequiredAssetReference("setting", c.setting); });
     registry.RegisterComponent<RemoteManager>("RemoteManager");
     registry.RegisterComponent<PoolManager>("PoolManager");
 }

@@ -10,6 +10,7 @@
 #include "core/Setting.h"
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 namespace Murn {
 
@@ -198,10 +199,10 @@ std::string SerializeData(const Data& data) {
 DataParseResult ParseData(std::string_view text, const Setting& setting) {
     DataParseResult result;
     json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        result.problem = std::string("not valid JSON: ") + error.what();
+    // Outside text: every parser error (a number too large for a double, too deep a nesting)
+    // makes the record unreadable, never an exception out of the load.
+    if (std::string problem = eng::ParseOutsideJson(text, document); !problem.empty()) {
+        result.problem = std::move(problem);
         return result;
     }
     if (!document.is_object()) {
@@ -235,7 +236,7 @@ DataParseResult ParseData(std::string_view text, const Setting& setting) {
     // Values the game could never have written: pull them back so no ladder is read out of
     // bounds and the hole always has a size.
     HoleStats& hole = data.currentStats;
-    read.Clamp("level", data.level, 1, -1);
+    read.Clamp("level", data.level, 1, MaxLevel);
     read.Clamp("currentStats.radiusIndex", hole.radiusIndex, 0, LastRung(setting.radiusUpgradeCosts.size()));
     read.Clamp("currentStats.speedIndex", hole.speedIndex, 0, LastRung(setting.speedUpgrades.size()));
     read.Clamp("currentStats.capacityIndex", hole.capacityIndex, 0, LastRung(setting.capacityUpgrades.size()));
@@ -303,8 +304,18 @@ void DataManager::SaveSoon() {
 }
 
 void DataManager::LevelUp() {
-    GameData->level += 1;
+    GameData->level = NextLevel(GameData->level);
     Save();
+}
+
+bool DataManager::IsReadableRecord(const std::string& text) {
+    // Whether a record can be read does not depend on the tuning: only repairs do.
+    static const Setting anySetting;
+    return ParseData(text, anySetting).data.has_value();
+}
+
+eng::KeyValueStore::ValueCheck DataManager::StoreValueCheck() {
+    return [](const std::string& key, const std::string& value) { return key != SaveKey || IsReadableRecord(value); };
 }
 
 void DataManager::EarnMoney(BigMoney amount) {

@@ -37,6 +37,14 @@ struct HoleStats {
 
 namespace Murn {
 
+// The highest level a record holds: a stored level above it is pulled back to it, and a won
+// level there is played again. Far beyond play (a level takes minutes), far enough below the
+// 32-bit limit that no level arithmetic can overflow.
+inline constexpr int32_t MaxLevel = 1'000'000;
+
+// The level after `level`, never past MaxLevel.
+[[nodiscard]] constexpr int32_t NextLevel(int32_t level) { return level < MaxLevel ? level + 1 : MaxLevel; }
+
 class Data {
 public:
     int32_t level = 1;  // 1-based, not wrapped by the number of level scenes
@@ -78,7 +86,8 @@ struct DataParseResult {
 
 // Reads stored text. Unknown members are ignored; a member of the wrong type (null, a fraction or
 // a number beyond 32 bits for an integer, a number beyond float range) rejects the whole text.
-// Missing members take NewRecord(setting.startRadius)'s values; a level below 1, a negative index
+// Missing members take NewRecord(setting.startRadius)'s values; a level below 1 or above
+// MaxLevel, a negative index
 // or counter, an index past the end of its ladder, a radius that is not positive and a money
 // power below 0 or above a million are pulled back to the nearest valid value (the start radius
 // for the radius, whole units for money). Each fill and pull is listed in `repairs`.
@@ -113,7 +122,11 @@ public:
     // the store's Flush wait for it.
     static void SaveSoon();
 
-    static void LevelUp();  // level + 1, then Save
+    static void LevelUp();  // NextLevel(level), then Save
+    // Whether stored text under "Save" reads as a record (repairs allowed).
+    [[nodiscard]] static bool IsReadableRecord(const std::string& text);
+    // For the store's SetValueCheck: a value under "Save" must read as a record.
+    [[nodiscard]] static eng::KeyValueStore::ValueCheck StoreValueCheck();
     // money + amount, then the money event. Does not save.
     static void EarnMoney(BigMoney amount);
     // money - amount, then the money event. Does not save and does not check that money suffices.

@@ -34,7 +34,7 @@ void GameManager::OnLevelSuccess() {
     if (RateUsTriggerRequest) {
         RateUsTriggerRequest();
     }
-    CurrentLevel += 1;
+    CurrentLevel = Murn::NextLevel(CurrentLevel);
     Murn::DataManager::LevelUp();
     Murn::DataManager::Save();
 }

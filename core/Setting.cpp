@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/ContentError.h"
+#include "engine/TextFile.h"
 #include "engine/JsonValue.h"
 
 namespace {
@@ -194,19 +195,15 @@ private:
 };
 
 json ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream.is_open()) {
-        throw eng::ContentError(file.string(), "", "", "cannot be opened: " + std::generic_category().message(errno));
+    std::string text;
+    if (std::string problem = eng::ReadRegularFile(file, eng::kMaxContentFileBytes, text); !problem.empty()) {
+        throw eng::ContentError(file.string(), "", "", "cannot be opened: " + problem);
     }
-    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        throw eng::ContentError(file.string(), "", "", "cannot be read");
+    json document;
+    if (std::string problem = eng::ParseOutsideJson(text, document); !problem.empty()) {
+        throw eng::ContentError(file.string(), "", "", "is " + problem);
     }
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& error) {
-        throw eng::ContentError(file.string(), "", "", std::string("is not valid JSON: ") + error.what());
-    }
+    return document;
 }
 
 }  // namespace
@@ -323,6 +320,50 @@ void ValidateSetting(const Setting& setting, const LevelList& levels, const std:
         char text[32];
         const auto end = std::to_chars(text, text + sizeof text, setting.startRadius).ptr;
         fail("startRadius", "must be greater than 0, is " + std::string(text, end));
+    }
+    // A hole smaller than this can never swallow anything the levels hold.
+    if (setting.startRadius < Setting::kMinStartRadius || setting.startRadius > Setting::kMaxStartRadius) {
+        const auto text = [](float value) {
+            char buffer[32];
+            return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+        };
+        fail("startRadius", "must be from " + text(Setting::kMinStartRadius) + " to " + text(Setting::kMaxStartRadius) +
+                                ", is " + text(setting.startRadius));
+    }
+    const auto rungs = [&](const std::string& field, const std::vector<Upgrade>& upgrades, float highest) {
+        for (std::size_t i = 0; i < upgrades.size(); ++i) {
+            const std::string at = field + "[" + std::to_string(i) + "]";
+            if (!(upgrades[i].upgradedValue > 0.0f && upgrades[i].upgradedValue <= highest)) {
+                fail(at + ".upgradedValue", "must be greater than 0 and at most " + std::to_string(static_cast<int>(highest)) +
+                                                " (a hole with nothing here can never take or move anything), is " +
+                                                std::to_string(upgrades[i].upgradedValue));
+            }
+            if (upgrades[i].cost < 0) {
+                fail(at + ".cost", "must not be negative, is " + std::to_string(upgrades[i].cost));
+            }
+        }
+    };
+    rungs("speedUpgrades", setting.speedUpgrades, 1000.0f);
+    rungs("capacityUpgrades", setting.capacityUpgrades, 1'000'000.0f);
+    for (std::size_t i = 0; i < setting.radiusUpgradeCosts.size(); ++i) {
+        if (setting.radiusUpgradeCosts[i] < 0) {
+            fail("radiusUpgradeCosts[" + std::to_string(i) + "]", "must not be negative, is " +
+                                                                     std::to_string(setting.radiusUpgradeCosts[i]));
+        }
+    }
+    // Money in play is these amounts times prices and loop factors: powers near the 32-bit limit
+    // would overflow the money arithmetic the moment a level starts.
+    for (std::size_t i = 0; i < setting.levelMinMoneys.size(); ++i) {
+        const BigMoney& money = setting.levelMinMoneys[i];
+        if (money.power < 0 || money.power > Setting::kMaxContentMoneyPower || money.significant < 0) {
+            fail("levelMinMoneys[" + std::to_string(i) + "]", "must have a significant of 0 or more and a power from 0 to " +
+                                                               std::to_string(Setting::kMaxContentMoneyPower) + ", is (" +
+                                                               std::to_string(money.significant) + ", " +
+                                                               std::to_string(money.power) + ")");
+        }
+    }
+    if (setting.lastLoopMultiplier < 1 || setting.lastLoopMultiplier > 1000) {
+        fail("lastLoopMultiplier", "must be from 1 to 1000, is " + std::to_string(setting.lastLoopMultiplier));
     }
     ladder("radiusUpgradeCosts", setting.radiusUpgradeCosts.size());
     ladder("speedUpgrades", setting.speedUpgrades.size());

@@ -41,6 +41,11 @@ struct Upgrade {
 
 class Setting {
 public:
+    // Limits ValidateSetting holds the tuning to (documented in content/README.md).
+    static constexpr float kMinStartRadius = 0.05f;
+    static constexpr float kMaxStartRadius = 100.0f;
+    static constexpr int32_t kMaxContentMoneyPower = 1000;
+
     // The installed asset; null until GameManager installs it at start-up.
     static inline Setting* Instance = nullptr;
 

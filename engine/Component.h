@@ -94,6 +94,12 @@ public:
     // Immediate-mode debug drawing, called only when a debug overlay is on.
     virtual void OnDrawGizmos() {}
 
+protected:
+    // For engine types the renderer keeps in an enabled set (renderers, particles, trails,
+    // texts): called just before OnEnable and just before OnDisable. Those types make it final,
+    // so a game subclass overriding OnEnable/OnDisable cannot drop out of its set.
+    virtual void OnEnabledStateChanged(bool /*enabled*/) {}
+
 private:
     friend class Engine;
     friend class GameObject;

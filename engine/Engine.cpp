@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/Tween.h"
 #include "engine/input/Input.h"
 
@@ -35,7 +36,7 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
 
 // ---- engine
 
-Engine::Engine() : _tweens(std::make_unique<TweenManager>()) {
+Engine::Engine() : _tweens(std::make_unique<TweenManager>()), _audio(std::make_unique<Audio>()) {
     assert(s_current == nullptr && "one engine at a time");
     s_current = this;
     ++s_epoch;
@@ -129,6 +130,9 @@ void Engine::Destroy(Object* object) {
     } else {
         assert(!dynamic_cast<Transform*>(object) && "a Transform is destroyed with its object");
         object->_destroyRequested = true;
+        if (auto* c = dynamic_cast<Component*>(object); c && c->gameObject()) {
+            c->gameObject()->ComponentsChanged();  // searches below it no longer see it
+        }
     }
     _destroyQueue.emplace_back(object);
     if (!_inFrame) {
@@ -260,8 +264,16 @@ void Engine::DoUnloadScene(const std::string& name, const std::shared_ptr<AsyncO
     }
     scene->_unloading = true;
     ++_sceneListVersion;
+    // Handles, not pointers: a root's disable may destroy another root at once (a screen
+    // marker takes its own overlay canvas along), and that one must not be destroyed twice.
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* root : scene->GetRootGameObjects()) {
-        DestroyNow(root);
+        roots.emplace_back(root);
+    }
+    for (const Ref<GameObject>& ref : roots) {
+        if (GameObject* root = ref.Get()) {
+            DestroyNow(root);
+        }
     }
     scene->_loaded = false;
     ++_sceneListVersion;
@@ -380,11 +392,13 @@ void Engine::CallCreate(Behaviour* b) {
 void Engine::CallEnable(Behaviour* b) {
     b->_enabledState = true;
     QueueStart(b);
+    b->OnEnabledStateChanged(true);
     b->OnEnable();
 }
 
 void Engine::CallDisable(Behaviour* b) {
     b->_enabledState = false;
+    b->OnEnabledStateChanged(false);
     b->OnDisable();
 }
 
@@ -486,6 +500,7 @@ void Engine::DestroyComponentNow(Component* component) {
         }
     }
     component->OnComponentDestroyed();
+    go->ComponentsChanged();
     auto& list = go->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
     if (it != list.end()) {

@@ -30,6 +30,7 @@
 namespace eng {
 
 class TweenManager;
+class Audio;
 
 // Physics plugs in here (the engine layer's Bullet world); kept abstract so the loop does not
 // depend on it.
@@ -171,6 +172,8 @@ public:
 
     // ---- hooks
     [[nodiscard]] TweenManager& tweens() { return *_tweens; }
+    // The run's audio: silent and recording until the app gives it an output.
+    [[nodiscard]] Audio& audio() { return *_audio; }
     void SetPhysics(PhysicsHook* physics) { _physics = physics; }
     [[nodiscard]] PhysicsHook* physics() const { return _physics; }
     std::function<void()> drawHook;
@@ -270,6 +273,7 @@ private:
     uint64_t _nextRoutineId = 1;
 
     std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<Audio> _audio;
     PhysicsHook* _physics = nullptr;
 };
 

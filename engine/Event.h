@@ -3,11 +3,14 @@
 // subscription order; removing a callback removes the most recently added equal one (same
 // method on the same object, or the same token) and does nothing when there is none; a raise
 // walks a snapshot, so callbacks may subscribe or unsubscribe while it runs; raising an empty
-// event does nothing.
+// event does nothing. Subscribing and unsubscribing take constant time (on average), however
+// many subscribers there are.
 #include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -20,8 +23,7 @@ public:
     // Subscribe a member function; it is later removed with the same object and method.
     template <class C>
     void Add(C* object, void (C::*method)(Args...)) {
-        Entry entry{object, KeyOf(method), [object, method](Args... args) { (object->*method)(args...); }};
-        Mutate([&](std::vector<Entry>& list) { list.push_back(std::move(entry)); });
+        Append({{object, KeyOf(method)}, [object, method](Args... args) { (object->*method)(args...); }});
     }
     template <class C>
     void Remove(C* object, void (C::*method)(Args...)) {
@@ -30,31 +32,68 @@ public:
 
     // Subscribe any callable under an identity token (usually the subscriber's address).
     void Add(const void* token, Fn fn) {
-        Entry entry{token, {}, std::move(fn)};
-        Mutate([&](std::vector<Entry>& list) { list.push_back(std::move(entry)); });
+        if (fn) {
+            Append({{token, {}}, std::move(fn)});
+        }
     }
     void Remove(const void* token) { RemoveKey(token, {}); }
 
     void Invoke(Args... args) const {
-        std::shared_ptr<const std::vector<Entry>> snapshot = _entries;  // keeps the list as it is while callbacks change the event
+        std::shared_ptr<const List> snapshot = _list;  // keeps the list as it is while callbacks change the event
         if (!snapshot) {
             return;
         }
-        for (const Entry& entry : *snapshot) {
-            entry.fn(args...);
+        for (const Entry& entry : snapshot->entries) {
+            if (entry.fn) {
+                entry.fn(args...);
+            }
         }
     }
 
-    [[nodiscard]] std::size_t Count() const { return _entries ? _entries->size() : 0; }
+    [[nodiscard]] std::size_t Count() const { return _list ? _list->live : 0; }
     [[nodiscard]] bool Empty() const { return Count() == 0; }
-    void Clear() { _entries.reset(); }
+    void Clear() { _list.reset(); }
 
 private:
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
-    struct Entry {
+    struct Id {
         const void* object;
         Key key;
-        Fn fn;
+        bool operator==(const Id&) const = default;
+    };
+    struct IdHash {
+        std::size_t operator()(const Id& id) const {
+            std::array<char, sizeof(void*) + sizeof(Key)> bytes{};
+            std::memcpy(bytes.data(), &id.object, sizeof(void*));
+            std::memcpy(bytes.data() + sizeof(void*), id.key.data(), sizeof(Key));
+            return std::hash<std::string_view>{}(std::string_view(bytes.data(), bytes.size()));
+        }
+    };
+    struct Entry {
+        Id id;
+        Fn fn;  // empty once removed
+    };
+    // Entries in subscription order; a removal empties its entry and the list closes up once
+    // half of it is empty, so removing takes constant time on average. `places` finds the live
+    // entries of an identity, oldest first, so the most recent one goes without a search.
+    struct List {
+        std::vector<Entry> entries;
+        std::unordered_map<Id, std::vector<std::size_t>, IdHash> places;
+        std::size_t live = 0;
+
+        void CloseUp() {
+            std::size_t write = 0;
+            for (Entry& e : entries) {
+                if (e.fn) {
+                    entries[write++] = std::move(e);
+                }
+            }
+            entries.resize(write);
+            places.clear();
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                places[entries[i].id].push_back(i);
+            }
+        }
     };
 
     template <class M>
@@ -68,33 +107,46 @@ private:
     // Copy on write: the list is copied only while a raise still walks it (its snapshot shares
     // it); otherwise it changes in place, so a thousand subscribers cost a thousand pushes,
     // not a thousand copies of a growing list.
-    template <class F>
-    void Mutate(F&& change) {
-        if (!_entries) {
-            _entries = std::make_shared<std::vector<Entry>>();
-        } else if (_entries.use_count() > 1) {
-            _entries = std::make_shared<std::vector<Entry>>(*_entries);
+    List& Writable() {
+        if (!_list) {
+            _list = std::make_shared<List>();
+        } else if (_list.use_count() > 1) {
+            _list = std::make_shared<List>(*_list);
         }
-        change(*_entries);
-        if (_entries->empty()) {
-            _entries.reset();
-        }
+        return *_list;
+    }
+
+    void Append(Entry entry) {
+        List& list = Writable();
+        list.places[entry.id].push_back(list.entries.size());
+        list.entries.push_back(std::move(entry));
+        ++list.live;
     }
 
     void RemoveKey(const void* object, const Key& key) {
-        if (!_entries) {
+        if (!_list) {
             return;
         }
-        for (auto it = _entries->rbegin(); it != _entries->rend(); ++it) {
-            if (it->object == object && it->key == key) {
-                const auto index = static_cast<std::size_t>(std::distance(it, _entries->rend()) - 1);
-                Mutate([index](std::vector<Entry>& list) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(index)); });
-                return;
-            }
+        const Id id{object, key};
+        if (!_list->places.contains(id)) {
+            return;
+        }
+        List& list = Writable();
+        auto found = list.places.find(id);
+        const std::size_t index = found->second.back();
+        found->second.pop_back();
+        if (found->second.empty()) {
+            list.places.erase(found);
+        }
+        list.entries[index].fn = nullptr;
+        if (--list.live == 0) {
+            _list.reset();
+        } else if (list.entries.size() > 2 * list.live) {
+            list.CloseUp();
         }
     }
 
-    std::shared_ptr<std::vector<Entry>> _entries;
+    std::shared_ptr<List> _list;
 };
 
 }  // namespace eng

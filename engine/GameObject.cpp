@@ -124,10 +124,27 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     if (activeInHierarchy()) {
         ActivateComponent(raw);
     }
     return raw;
+}
+
+void GameObject::ComponentsChanged() {
+    // One counter for the process: a version never comes back, even for an object made later
+    // at the same address.
+    static uint64_t s_next = 0;
+    const uint64_t version = ++s_next;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->_componentsVersion = version;
+        for (Transform* child : g->_transform->children()) {
+            stack.push_back(child->gameObject());
+        }
+    }
 }
 
 void GameObject::MoveToScene(Scene* target) {
@@ -231,21 +248,36 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->_scene = this;
+    object->_sceneIndex = _objects.size();
     _objects.push_back(std::move(object));
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    for (auto& o : _objects) {
-        if (o.get() == object) {
-            return std::move(o);  // leaves a hole, closed by Compact
-        }
+    const std::size_t i = object->_sceneIndex;
+    assert(i < _objects.size() && _objects[i].get() == object && "object not in its scene");
+    if (i >= _objects.size() || _objects[i].get() != object) {
+        return nullptr;
     }
-    assert(false && "object not in its scene");
-    return nullptr;
+    _hasHoles = true;
+    return std::move(_objects[i]);  // leaves a hole, closed by Compact
 }
 
 void Scene::Compact() {
-    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    if (!_hasHoles) {
+        return;
+    }
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < _objects.size(); ++read) {
+        if (_objects[read]) {
+            _objects[read]->_sceneIndex = write;
+            if (write != read) {
+                _objects[write] = std::move(_objects[read]);
+            }
+            ++write;
+        }
+    }
+    _objects.resize(write);
+    _hasHoles = false;
 }
 
 }  // namespace eng

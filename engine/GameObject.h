@@ -99,6 +99,13 @@ public:
 
     [[nodiscard]] bool CompareTag(const std::string& value) const { return tag == value; }
 
+    // Moves on whenever a component is added to or removed from this object or one of its
+    // ancestors, or the object is moved under another parent: a component that caches what
+    // GetComponent/GetComponentInParent found keeps it while this stays the same.
+    [[nodiscard]] uint64_t componentsVersion() const { return _componentsVersion; }
+    // Moves the version of this object and every object below it.
+    void ComponentsChanged();
+
 private:
     friend class Engine;
     friend class Scene;
@@ -115,9 +122,11 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     Scene* _scene = nullptr;
+    std::size_t _sceneIndex = 0;  // where its scene keeps it, so a release takes no search
     int _layer = 0;
     bool _activeSelf = true;
     bool _building = false;  // built from content: create/enable wait until the build ends
+    uint64_t _componentsVersion = 0;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,12 +13,18 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/TextFile.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace eng {
 
@@ -53,29 +60,6 @@ private:
     int _fd;
 };
 
-// Reads a whole file; returns 0 or the errno that stopped it.
-int ReadWholeFile(const fs::path& path, std::string& out) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        return errno;
-    }
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (count == 0) {
-            return 0;
-        }
-        out.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
 int WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t count = ::write(fd, text.data(), text.size());
@@ -110,16 +94,41 @@ int SyncFolder(const fs::path& folder) {
 
 StoreResult Failure(std::string error) { return StoreResult{false, std::move(error)}; }
 
-// Parses the store's text into `values`; returns the problem, empty when the text is good.
+// A page's files live in memory; after a write the page copies them to the browser's lasting
+// storage (IndexedDB). Elsewhere the disk already has them.
+void PersistWrites() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module["holePersist"]) Module["holePersist"]();
+    });
+#endif
+}
+
+// Parses the store's text into `values`; returns the problem, empty when the text is good. A key
+// written twice is damage too: nobody can say which copy is the right one.
 std::string ParseStore(const std::string& text, std::map<std::string, std::string>& values) {
+    if (std::string nesting = JsonNestingProblem(text); !nesting.empty()) {
+        return nesting;
+    }
     nlohmann::json document;
+    std::string duplicate;
+    std::set<std::string> keys;
     try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+        document = nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string() &&
+                !keys.insert(parsed.get<std::string>()).second && duplicate.empty()) {
+                duplicate = parsed.get<std::string>();
+            }
+            return true;
+        });
+    } catch (const nlohmann::json::exception& error) {
         return std::string("not valid JSON: ") + error.what();
     }
     if (!document.is_object()) {
         return std::string("not a JSON object but ") + document.type_name();
+    }
+    if (!duplicate.empty()) {
+        return "the key '" + duplicate + "' appears more than once";
     }
     values.clear();
     for (const auto& [key, value] : document.items()) {
@@ -131,6 +140,64 @@ std::string ParseStore(const std::string& text, std::map<std::string, std::strin
     return {};
 }
 
+// The JSON string literal that starts at text[at] (a quote), decoded; nullopt when it does not
+// end or does not decode (a bad escape, invalid UTF-8). `end` is set past its closing quote.
+std::optional<std::string> StringLiteralAt(const std::string& text, std::size_t at, std::size_t& end) {
+    std::size_t i = at + 1;
+    while (i < text.size() && text[i] != '"') {
+        i += text[i] == '\\' ? 2 : 1;
+    }
+    if (i >= text.size()) {
+        end = text.size();
+        return std::nullopt;
+    }
+    end = i + 1;
+    try {
+        const nlohmann::json literal = nlohmann::json::parse(std::string_view(text).substr(at, end - at));
+        if (literal.is_string()) {
+            return literal.get<std::string>();
+        }
+    } catch (const nlohmann::json::exception&) {
+    }
+    return std::nullopt;
+}
+
+// Every `"key": "value"` pair still readable in damaged store text, in the order found.
+std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            ++i;
+            continue;
+        }
+        std::size_t end = 0;
+        std::optional<std::string> key = StringLiteralAt(text, i, end);
+        std::size_t next = end;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) {
+            ++next;
+        }
+        if (!key || next >= text.size() || text[next] != ':') {
+            i = end;
+            continue;
+        }
+        ++next;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) {
+            ++next;
+        }
+        if (next < text.size() && text[next] == '"') {
+            std::optional<std::string> value = StringLiteralAt(text, next, end);
+            if (value) {
+                pairs.emplace_back(std::move(*key), std::move(*value));
+            }
+            i = end;
+        } else {
+            i = next;
+        }
+    }
+    return pairs;
+}
+
 }  // namespace
 
 std::string_view ToString(StoreLoadStatus status) {
@@ -139,6 +206,10 @@ std::string_view ToString(StoreLoadStatus status) {
             return "missing";
         case StoreLoadStatus::Loaded:
             return "loaded";
+        case StoreLoadStatus::Restored:
+            return "restored";
+        case StoreLoadStatus::Salvaged:
+            return "salvaged";
         case StoreLoadStatus::Recovered:
             return "recovered";
         case StoreLoadStatus::Unreadable:
@@ -149,13 +220,24 @@ std::string_view ToString(StoreLoadStatus status) {
 
 KeyValueStore::KeyValueStore(fs::path file) : _file(std::move(file)) {}
 
-fs::path KeyValueStore::TempFile() const {
-    fs::path temp = _file;
-    temp += ".tmp";
+fs::path KeyValueStore::TempFile() const { return TempFor(_file); }
+
+fs::path KeyValueStore::LastGoodFile() const {
+    fs::path copy = _file;
+    copy += ".bak";
+    return copy;
+}
+
+fs::path KeyValueStore::TempFor(const fs::path& file) {
+    // The process id keeps two games that share a folder by mistake from writing into one file.
+    fs::path temp = file;
+    temp += "." + std::to_string(::getpid()) + ".tmp";
     return temp;
 }
 
 void KeyValueStore::SetLog(LogFn log) { _log = std::move(log); }
+
+void KeyValueStore::SetValueCheck(ValueCheck check) { _check = std::move(check); }
 
 void KeyValueStore::WriteLog(const std::string& line) const {
     if (_log) {
@@ -163,6 +245,42 @@ void KeyValueStore::WriteLog(const std::string& line) const {
     } else {
         Log::Warning(line);
     }
+}
+
+std::string KeyValueStore::FailedCheck(const std::map<std::string, std::string>& values) const {
+    if (!_check) {
+        return {};
+    }
+    for (const auto& [key, value] : values) {
+        if (!_check(key, value)) {
+            return key;
+        }
+    }
+    return {};
+}
+
+std::optional<std::map<std::string, std::string>> KeyValueStore::ReadLastGood() const {
+    std::string text;
+    if (!ReadRegularFile(LastGoodFile(), kMaxStoreBytes, text).empty()) {
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> values;
+    if (!ParseStore(text, values).empty() || !FailedCheck(values).empty()) {
+        return std::nullopt;
+    }
+    return values;
+}
+
+std::map<std::string, std::string> KeyValueStore::Salvage(const std::string& text) const {
+    // Of the readable copies of a key, the last one that passes the check wins, as a JSON reader
+    // would take the last of two.
+    std::map<std::string, std::string> values;
+    for (auto& [key, value] : SalvagePairs(text)) {
+        if (!_check || _check(key, value)) {
+            values.insert_or_assign(std::move(key), std::move(value));
+        }
+    }
+    return values;
 }
 
 StoreLoadReport KeyValueStore::Load() {
@@ -177,26 +295,71 @@ StoreLoadReport KeyValueStore::Load() {
     std::string text;
     if (ec) {
         problem = "cannot be examined: " + ec.message();
-    } else if (const int error = ReadWholeFile(_file, text); error != 0) {
-        problem = "cannot be read: " + SystemReason(error);
+    } else if (std::string reason = ReadRegularFile(_file, kMaxStoreBytes, text); !reason.empty()) {
+        problem = "cannot be read: " + reason;
     } else {
         std::map<std::string, std::string> values;
         problem = ParseStore(text, values);
         if (problem.empty()) {
-            _values = std::move(values);
-            return {StoreLoadStatus::Loaded, {}, {}};
+            // A whole file can still be damaged in place: a value its reader cannot use, or a
+            // key name changed so that the key is gone. Both files are written with the same
+            // contents, so a key of the last good copy missing from the file is such damage.
+            std::optional<std::map<std::string, std::string>> good = ReadLastGood();
+            std::string why;
+            if (const std::string failed = FailedCheck(values); !failed.empty()) {
+                why = "the value under '" + failed + "' is unreadable";
+            } else if (good) {
+                for (const auto& [key, value] : *good) {
+                    if (!values.contains(key)) {
+                        why = "the key '" + key + "' is missing";
+                        break;
+                    }
+                }
+            }
+            if (why.empty() || !good) {
+                _values = std::move(values);  // a value that fails the check is its reader's to report
+                return {StoreLoadStatus::Loaded, {}, {}};
+            }
+            WriteLog("save store " + Quoted(_file) + ": " + why + "; took the last good copy " + Quoted(LastGoodFile()));
+            _values = std::move(*good);
+            return {StoreLoadStatus::Restored, {}, why};
         }
     }
 
+    // The damaged file is kept for whoever wants to look at it, never overwritten in place.
     const fs::path backup = DatedBackupPath(_file, "corrupt");
-    fs::rename(_file, backup, ec);
-    if (ec) {
-        WriteLog("save store " + Quoted(_file) + " is unusable (" + problem + ") and could not be moved aside (" +
-                 ec.message() + "); starting empty, the next save replaces it");
+    std::string kept;
+    bool movedAside = false;
+    if (backup.empty()) {
+        kept = "could not be moved aside (no free backup name in its folder)";
+    } else if (fs::rename(_file, backup, ec); ec) {
+        kept = "could not be moved aside (" + ec.message() + ")";
+    } else {
+        kept = "kept it as " + Quoted(backup);
+        movedAside = true;
+    }
+    const std::string head = "save store " + Quoted(_file) + " is unusable (" + problem + "); " + kept;
+    const fs::path keptAs = movedAside ? backup : fs::path();
+
+    if (auto good = ReadLastGood()) {
+        _values = std::move(*good);
+        WriteLog(head + "; took the last good copy " + Quoted(LastGoodFile()));
+        return {StoreLoadStatus::Restored, keptAs, problem};
+    }
+    if (std::map<std::string, std::string> salvaged = Salvage(text); !salvaged.empty()) {
+        std::string names;
+        for (const auto& [key, value] : salvaged) {
+            names += (names.empty() ? "'" : ", '") + key + "'";
+        }
+        _values = std::move(salvaged);
+        WriteLog(head + "; recovered " + names + " from it");
+        return {StoreLoadStatus::Salvaged, keptAs, problem};
+    }
+    if (!movedAside) {
+        WriteLog(head + "; starting empty, the next save replaces it");
         return {StoreLoadStatus::Unreadable, {}, problem};
     }
-    WriteLog("save store " + Quoted(_file) + " is unusable (" + problem + "); kept it as " + Quoted(backup) +
-             " and started empty");
+    WriteLog(head + " and started empty");
     return {StoreLoadStatus::Recovered, backup, problem};
 }
 
@@ -211,11 +374,28 @@ bool KeyValueStore::HasKey(const std::string& key) const { return _values.count(
 
 void KeyValueStore::DeleteKey(const std::string& key) { _values.erase(key); }
 
+namespace {
+
+// Writes the store's file and then its last good copy. A failure to write the copy leaves the
+// save itself done (ok, with the copy's problem in `error` for the log).
+StoreResult WriteStoreFiles(const fs::path& file, const fs::path& copy, std::string_view text) {
+    StoreResult result = WriteFileAtomic(file, KeyValueStore::TempFor(file), text);
+    if (!result) {
+        return result;
+    }
+    if (StoreResult copied = WriteFileAtomic(copy, KeyValueStore::TempFor(copy), text); !copied) {
+        result.error = "saved " + Quoted(file) + " but could not keep its last good copy: " + copied.error;
+    }
+    return result;
+}
+
+}  // namespace
+
 // One thread that writes the newest queued text of a store. It touches nothing of the store but
 // its own copy of the paths, so the store may be moved or busy meanwhile.
 class KeyValueStore::Writer {
 public:
-    Writer(fs::path file, fs::path temp) : _file(std::move(file)), _temp(std::move(temp)), _thread([this] { Run(); }) {}
+    Writer(fs::path file, fs::path copy) : _file(std::move(file)), _copy(std::move(copy)), _thread([this] { Run(); }) {}
     ~Writer() {
         {
             std::lock_guard lock(_mutex);
@@ -234,20 +414,22 @@ public:
         }
         _wake.notify_all();
     }
-    // Waits for the queue to empty; hands back the failures met since the last call.
-    std::vector<StoreResult> Wait() {
+    // What the writes finished since the last call had to say (failures, and successes with a
+    // warning), and the result of the newest finished write. Waits for the queue first if asked.
+    struct Reports {
+        std::vector<StoreResult> lines;
+        std::optional<StoreResult> last;
+    };
+    Reports Take(bool wait) {
         std::unique_lock lock(_mutex);
-        _idle.wait(lock, [this] { return !_pending && !_busy; });
-        return std::exchange(_failures, {});
-    }
-    // The failures met since the last call, without waiting.
-    std::vector<StoreResult> TakeFailures() {
-        std::lock_guard lock(_mutex);
-        return std::exchange(_failures, {});
+        if (wait) {
+            _idle.wait(lock, [this] { return !_pending && !_busy; });
+        }
+        Reports reports{std::exchange(_reports, {}), std::exchange(_last, std::nullopt)};
+        return reports;
     }
 
 private:
-
     void Run() {
         std::unique_lock lock(_mutex);
         for (;;) {
@@ -259,25 +441,27 @@ private:
             _pending.reset();
             _busy = true;
             lock.unlock();
-            StoreResult result = WriteFileAtomic(_file, _temp, text);
+            StoreResult result = WriteStoreFiles(_file, _copy, text);
             lock.lock();
             _busy = false;
-            if (!result) {
-                _failures.push_back(std::move(result));
+            if (!result.ok || !result.error.empty()) {
+                _reports.push_back(result);
             }
+            _last = std::move(result);
             _idle.notify_all();
         }
     }
 
     const fs::path _file;
-    const fs::path _temp;
+    const fs::path _copy;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::optional<std::string> _pending;
     bool _busy = false;
     bool _stop = false;
-    std::vector<StoreResult> _failures;
+    std::vector<StoreResult> _reports;
+    std::optional<StoreResult> _last;
     std::thread _thread;  // last: it starts once everything above is built
 };
 
@@ -306,44 +490,79 @@ StoreResult KeyValueStore::Serialize(std::string& text) const {
     return {};
 }
 
+StoreResult KeyValueStore::Collect(bool wait) {
+    if (!_writer) {
+        return {};
+    }
+    Writer::Reports reports = _writer->Take(wait);
+    for (const StoreResult& line : reports.lines) {
+        WriteLog(line.error);
+    }
+    if (reports.last) {
+        _lastWrite = *reports.last;
+    }
+    for (auto it = reports.lines.rbegin(); it != reports.lines.rend(); ++it) {
+        if (!it->ok) {
+            return *it;
+        }
+    }
+    return {};
+}
+
 StoreResult KeyValueStore::Save() {
     (void)Flush();  // a queued older write must not land after this one
     std::string text;
     if (StoreResult serialized = Serialize(text); !serialized) {
+        _lastWrite = serialized;
         return serialized;
     }
-    StoreResult result = WriteFileAtomic(_file, TempFile(), text);
-    if (!result) {
+    StoreResult result = WriteStoreFiles(_file, LastGoodFile(), text);
+    if (!result.error.empty()) {
         WriteLog(result.error);
     }
+    _lastWrite = result;
     return result;
 }
 
 void KeyValueStore::SaveSoon() {
-    if (_writer) {
-        for (const StoreResult& failure : _writer->TakeFailures()) {
-            WriteLog(failure.error);
-        }
-    }
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare, and its files are in memory: the write costs no wait.
+    (void)Save();
+    return;
+#endif
+    (void)Collect(false);
     std::string text;
-    if (!Serialize(text)) {
+    if (StoreResult serialized = Serialize(text); !serialized) {
+        _lastWrite = serialized;
         return;
     }
     if (!_writer) {
-        _writer = std::make_unique<Writer>(_file, TempFile());
+        _writer = std::make_unique<Writer>(_file, LastGoodFile());
     }
     _writer->Queue(std::move(text));
 }
 
-StoreResult KeyValueStore::Flush() {
-    if (!_writer) {
-        return {};
+StoreResult KeyValueStore::Flush() { return Collect(true); }
+
+const StoreResult& KeyValueStore::LastWrite() {
+    (void)Collect(false);
+    return _lastWrite;
+}
+
+void KeyValueStore::RemoveStaleTempFiles() const {
+    // Left by games killed in the middle of a write; only the holder of the folder's lock may
+    // call this, or it could take another game's file from under it.
+    const std::string file = _file.filename().string();
+    const std::string copy = LastGoodFile().filename().string();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(FolderOf(_file), ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0 &&
+                          (name.rfind(file + ".", 0) == 0 || name.rfind(copy + ".", 0) == 0);
+        if (ours && entry.is_regular_file(ec)) {
+            fs::remove(entry.path(), ec);
+        }
     }
-    const std::vector<StoreResult> failures = _writer->Wait();
-    for (const StoreResult& failure : failures) {
-        WriteLog(failure.error);
-    }
-    return failures.empty() ? StoreResult{} : failures.back();
 }
 
 fs::path KeyValueStore::DefaultSaveFolder() {
@@ -393,6 +612,7 @@ StoreResult WriteFileAtomic(const fs::path& file, const fs::path& temp, std::str
     if (const int error = SyncFolder(folder); error != 0) {
         return Failure("wrote " + Quoted(file) + " but could not sync its folder: " + SystemReason(error));
     }
+    PersistWrites();
     return {};
 }
 
@@ -405,15 +625,27 @@ fs::path DatedBackupPath(const fs::path& file, std::string_view tag, std::string
 
     const std::string stem = file.filename().string() + "." + std::string(tag) + "-" + stamp;
     const fs::path folder = file.parent_path();
-    fs::path candidate = folder / (stem + std::string(extension));
-    std::error_code ec;
-    for (int counter = 2; fs::symlink_status(candidate, ec).type() != fs::file_type::not_found; ++counter) {
-        candidate = folder / (stem + "-" + std::to_string(counter) + std::string(extension));
+    // A folder that cannot be searched (no permission, a name too long) answers every name with
+    // an error: that ends the search at once, as does a second's worth of backups.
+    for (int counter = 1; counter <= KeyValueStore::kMaxBackupsPerSecond; ++counter) {
+        const std::string suffix = counter == 1 ? std::string() : "-" + std::to_string(counter);
+        fs::path candidate = folder / (stem + suffix + std::string(extension));
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(candidate, ec);
+        if (status.type() == fs::file_type::not_found) {
+            return candidate;
+        }
+        if (ec) {
+            return {};
+        }
     }
-    return candidate;
+    return {};
 }
 
 StoreResult WriteNewFile(const fs::path& path, std::string_view text) {
+    if (path.empty()) {
+        return Failure("no free name for a backup copy");
+    }
     std::error_code ec;
     fs::create_directories(FolderOf(path), ec);
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
@@ -434,6 +666,7 @@ StoreResult WriteNewFile(const fs::path& path, std::string_view text) {
     if (const int error = fd.Close(); error != 0) {
         return fail("close", error);
     }
+    PersistWrites();
     return {};
 }
 

@@ -5,11 +5,15 @@
 // Nothing here may cost the player a save. A write goes to a temporary file beside the real one,
 // is synced, and only then renamed over it, so a crash or a full disk leaves the old file or the
 // new one whole, never a mix. A file that cannot be read or parsed is never overwritten in place:
-// it is moved aside under a dated name and reported, and the store starts empty.
+// it is moved aside under a dated name and reported. Each good write is followed by a copy,
+// "<file>.bak" (written the same way), that a damaged file falls back to; without a readable
+// copy the values still readable in the damaged text are taken; only then does the store start
+// empty.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,23 +30,31 @@ struct StoreResult {
 enum class StoreLoadStatus {
     Missing,     // no file yet: a first start, the store is empty
     Loaded,      // the file was read
+    Restored,    // the file (or a value in it) was unreadable; the last good copy was taken. The
+                 // damaged file was moved to `backup` (empty when it was whole or could not be moved)
+    Salvaged,    // the file was damaged and there was no good copy; the readable values of the
+                 // damaged text were taken and the file moved to `backup` (when it could be)
     Recovered,   // the file was unreadable; it was moved to `backup` and the store is empty
     Unreadable,  // the file was unreadable and could not be moved aside either; the store is
                  // empty and the next Save replaces the file
 };
 
-// "missing", "loaded", "recovered" or "unreadable", for the app's start-up line.
+// "missing", "loaded", "restored", "salvaged", "recovered" or "unreadable", for the app's start-up line.
 [[nodiscard]] std::string_view ToString(StoreLoadStatus status);
 
 struct StoreLoadReport {
     StoreLoadStatus status = StoreLoadStatus::Missing;
-    std::filesystem::path backup;  // set for Recovered
-    std::string problem;           // why the file was unreadable (Recovered, Unreadable)
+    std::filesystem::path backup;  // where the damaged file went (Recovered; Restored, Salvaged when moved)
+    std::string problem;           // why the file was unusable (all but Missing and Loaded)
 };
 
 class KeyValueStore {
 public:
     using LogFn = std::function<void(const std::string&)>;
+    // Whether a stored value can be used by whoever reads it; see SetValueCheck.
+    using ValueCheck = std::function<bool(const std::string& key, const std::string& value)>;
+    // More backups of one file in one second than this mean something is wrong with the folder.
+    static constexpr int kMaxBackupsPerSecond = 1000;
 
     // The store lives in `file`; nothing is read or written until Load or Save.
     explicit KeyValueStore(std::filesystem::path file);
@@ -52,7 +64,12 @@ public:
     KeyValueStore& operator=(KeyValueStore&&) noexcept;
 
     // Replaces the contents with the file's. Never throws on a bad file: see StoreLoadReport.
+    // Only a regular file of at most kMaxStoreBytes is read; anything else is unreadable.
     StoreLoadReport Load();
+    // Lets Load judge values, not only the file's syntax: a whole file with a value that fails
+    // the check falls back to the last good copy when that one passes; damaged text gives up
+    // only the values that pass.
+    void SetValueCheck(ValueCheck check);
 
     [[nodiscard]] std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
     void SetString(const std::string& key, std::string value);
@@ -71,10 +88,20 @@ public:
     // Waits until every queued write is on disk; returns (and logs once) the failure of the
     // last one, if it failed.
     StoreResult Flush();
+    // The outcome of the newest finished write (ok before any), without waiting for a queued
+    // one; reports of finished background writes are logged here too.
+    [[nodiscard]] const StoreResult& LastWrite();
+    // Removes temporary files of earlier runs that died in the middle of a write. Only for the
+    // holder of the save folder's lock.
+    void RemoveStaleTempFiles() const;
 
     [[nodiscard]] const std::filesystem::path& File() const { return _file; }
-    // Where Save stages the new contents before the rename: "<file>.tmp" in the same folder.
+    // Where Save stages the new contents before the rename: "<file>.<process id>.tmp".
     [[nodiscard]] std::filesystem::path TempFile() const;
+    // "<file>.bak": the contents of the newest good write.
+    [[nodiscard]] std::filesystem::path LastGoodFile() const;
+    // The staging name of `file` for this process.
+    [[nodiscard]] static std::filesystem::path TempFor(const std::filesystem::path& file);
     [[nodiscard]] std::size_t Size() const { return _values.size(); }
 
     // Receives the store's log lines (one per recovered file or failed save). The default
@@ -91,10 +118,18 @@ private:
     class Writer;
     // The store as one JSON text, or a logged failure when a value is not UTF-8.
     [[nodiscard]] StoreResult Serialize(std::string& text) const;
+    // Logs the writer's reports, updates _lastWrite; returns the newest failure among them.
+    StoreResult Collect(bool wait);
+    // The first key whose value fails the check; empty when all pass.
+    [[nodiscard]] std::string FailedCheck(const std::map<std::string, std::string>& values) const;
+    [[nodiscard]] std::optional<std::map<std::string, std::string>> ReadLastGood() const;
+    [[nodiscard]] std::map<std::string, std::string> Salvage(const std::string& text) const;
 
     std::filesystem::path _file;
     std::map<std::string, std::string> _values;
     LogFn _log;
+    ValueCheck _check;
+    StoreResult _lastWrite;
     std::unique_ptr<Writer> _writer;  // made at the first SaveSoon
 };
 
@@ -104,11 +139,13 @@ StoreResult WriteFileAtomic(const std::filesystem::path& file, const std::filesy
                             std::string_view text);
 
 // A free name beside `file` for keeping a bad copy: "<name>.<tag>-YYYYMMDD-HHMMSS<extension>",
-// with "-2", "-3", ... before the extension when that name is taken. Local time.
+// with "-2", "-3", ... before the extension when that name is taken. Local time. Empty when
+// the folder cannot be searched or KeyValueStore::kMaxBackupsPerSecond names are taken.
 std::filesystem::path DatedBackupPath(const std::filesystem::path& file, std::string_view tag,
                                       std::string_view extension = {});
 
-// Writes `text` to a new file at `path` (never replacing an existing one) and syncs it.
+// Writes `text` to a new file at `path` (never replacing an existing one) and syncs it. An
+// empty path fails.
 StoreResult WriteNewFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace eng

@@ -27,13 +27,15 @@ private:
     friend class GameObject;
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
+    // Closes the holes left by released objects; nothing to do when none left.
     void Compact();
 
     std::string _name;
     int _buildIndex;
     bool _loaded = false;
     bool _unloading = false;
-    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<std::unique_ptr<GameObject>> _objects;  // an object knows its index (GameObject::_sceneIndex)
+    bool _hasHoles = false;
 };
 
 }  // namespace eng

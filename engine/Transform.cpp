@@ -223,6 +223,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
     _parent = newParent;
+    gameObject()->ComponentsChanged();
     if (_parent) {
         _parent->_children.push_back(this);
         gameObject()->MoveToScene(_parent->gameObject()->scene());

@@ -19,8 +19,11 @@
 #include <vector>
 
 namespace eng {
+class Camera;
 class Transform;
 class GameObject;
+class MeshRenderer;
+struct RaycastHit;
 }  // namespace eng
 
 namespace Murn {
@@ -124,6 +127,18 @@ public:
     // (a UI hit test at the pointer); without one, nothing is ever under the pointer.
     static inline std::function<bool()> PointerOverUIHook;
     static bool IsPointerOverUIElement() { return PointerOverUIHook ? PointerOverUIHook() : false; }
+    // The physics ray from `camera` through the pointer's position, of unlimited length, against
+    // the layers of `layerMask` (triggers included). A hit record of all zeros when it hits
+    // nothing.
+    static eng::RaycastHit GetHitFromMouse(const eng::Camera& camera, uint32_t layerMask);
+    // Whether the renderer's world-space bounding box lies inside or crosses the six planes of
+    // the camera's view volume (the 540x960 picture's aspect).
+    static bool IsVisibleFrom(const eng::MeshRenderer& renderer, const eng::Camera& camera);
+    // Ground test beside an object: from its world position + direction, a ray straight down of
+    // length 10 against the default layers (all but "Ignore Raycast") must hit an object on the
+    // layer "Ball" or tagged "Plane". With `navMesh` the test asks for a navigation-mesh edge
+    // near the point instead; this engine bakes no navigation mesh, so none is ever found.
+    static bool InArea(const eng::GameObject& obj, glm::vec3 direction, bool navMesh);
     // Debug lines go to the debug overlay when one is installed; otherwise they vanish.
     static inline std::function<void(glm::vec3 from, glm::vec3 to, glm::vec4 color)> DebugLineHook;
     static void DrawLineTo(const eng::Transform& transform, glm::vec3 dir, glm::vec4 color = glm::vec4(1.0f));

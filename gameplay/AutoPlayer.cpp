@@ -17,11 +17,12 @@
 #include "gameplay/Eatable.h"
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
+#include "gameplay/LastObjectsPointer.h"
 #include "gameplay/Money.h"
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/PopUpItem.h"
 #include "platform/AdvertisementManager.h"
-#include "levels/LevelKeyPiece.h"
+#include "gameplay/LevelKeyPiece.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/GameplayHooks.h"
@@ -220,6 +221,12 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         _target = nullptr;
         current = nullptr;
     }
+    // Past nine tenths of the level the hole's fourth arrow leads to the last objects: a player
+    // follows it rather than the people that keep walking by.
+    const bool following = FollowPointer(hole, now);
+    if (following) {
+        current = _target.Get();
+    }
     if (current) {
         _targetAge += dt;
         if (FlatDistance(current->transform().position(), at) < radius * 0.6f) {
@@ -233,7 +240,7 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
     }
 
     _retarget -= dt;
-    if (!current || _retarget <= 0.0f) {
+    if (!following && (!current || _retarget <= 0.0f)) {
         _retarget = 0.5f;
         eng::GameObject* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
@@ -487,6 +494,31 @@ bool AutoPlayer::SeekPickUp(const glm::vec3& at, float holeRadius, float dt) {
     Steer(at, best->transform().position(), holeRadius);
     return true;
 }
+bool AutoPlayer::FollowPointer(const HoleController& hole, double now) {
+    const auto* pointer = hole.gameObject()->GetComponent<LastObjectsPointer>();
+    eng::GameObject* go = pointer ? pointer->target() : nullptr;
+    if (!go || !go->activeInHierarchy()) {
+        return false;
+    }
+    const int32_t id = go->GetInstanceID();
+    if (auto it = _ignoreUntil.find(id); it != _ignoreUntil.end() && it->second > now) {
+        return false;
+    }
+    // The arrow prefers what the hole can swallow: an object it points at that would not fall
+    // in before stood in the way of something (a trunk, a wall), so it gets another go.
+    const auto* eatable = go->GetComponent<Eatable>();
+    const bool fits = eatable && eatable->layerChangeDistance() >= eatable->minRadius;
+    if (auto it = _tooBigAt.find(id); !fits && it != _tooBigAt.end() && it->second >= hole.holeRadius) {
+        return false;
+    }
+    if (_target.Get() != go) {
+        _target = go;
+        _targetAge = 0.0f;
+        _hoverTime = 0.0f;
+    }
+    return true;
+}
+
 bool AutoPlayer::FollowKey(const HoleController& hole, const glm::vec3& at) {
     eng::GameObject* arrow = hole.keyIndicator.Get();
     if (!arrow || !GameplayHooks::IsActive(arrow)) {

@@ -76,6 +76,9 @@ private:
     // Once the level key is out (its arrow shows on the hole), goes for its pieces; false while
     // there is no key to go for.
     bool FollowKey(const HoleController& hole, const glm::vec3& at);
+    // While the hole's arrow to the last objects shows, makes what it points at the target
+    // (unless that was found too big or out of reach lately); false otherwise.
+    bool FollowPointer(const HoleController& hole, double now);
     // On the level-complete panel, presses its continue control as a player would.
     void PressContinue();
     // Nothing left that looks edible: after a while, tries the objects judged too big again.

@@ -12,15 +12,33 @@
 #include "platform/AdvertisementManager.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <glm/geometric.hpp>
 
 namespace {
 
 constexpr const char* kShopPanel = "Canvas/HUD/Upgrade";
-// In the order the bot spends its money: a bigger hole eats more kinds of objects, a roomier
-// one goes to the grinder less often, a faster one only saves time.
-constexpr const char* kShopButtons[] = {"Canvas/HUD/Upgrade/Radius", "Canvas/HUD/Upgrade/Capacity",
-                                        "Canvas/HUD/Upgrade/Speed"};
+// Each kind's button is the object of its name under the panel. In the order the bot spends its
+// money (the kinds' bot ranks): a bigger hole eats more kinds of objects, a roomier one goes to
+// the grinder less often, a faster one only saves time.
+const std::vector<std::string>& ShopButtons() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<const UpgradeKindInfo*> rows;
+        for (const UpgradeKindInfo& info : UpgradeKinds()) {
+            rows.push_back(&info);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const UpgradeKindInfo* a, const UpgradeKindInfo* b) {
+            return a->botRank < b->botRank;
+        });
+        std::vector<std::string> out;
+        for (const UpgradeKindInfo* info : rows) {
+            out.push_back(std::string(kShopPanel) + "/" + std::string(info->name));
+        }
+        return out;
+    }();
+    return paths;
+}
 constexpr float kShopTapInterval = 0.3f;
 constexpr float kShopGiveUp = 25.0f;       // seconds to reach the area before giving up
 constexpr float kAdvertVisitPause = 20.0f; // between visits made only for advert rungs
@@ -98,7 +116,8 @@ void AutoPlayer::Shop(const HoleController& hole, const glm::vec3& at) {
 
 const char* AutoPlayer::ShopButtonToTap() {
     const bool adverts = AdvertsCompleteAtOnce();
-    for (const char* path : kShopButtons) {
+    for (const std::string& entry : ShopButtons()) {
+        const char* path = entry.c_str();
         const eng::GameObject* go = FindUI(path);
         const auto* button = go ? go->GetComponent<eng::Button>() : nullptr;
         if (!button || !go->activeInHierarchy() || !button->IsInteractable()) {

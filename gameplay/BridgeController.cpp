@@ -5,8 +5,12 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "framework/Extension.h"
+#include "gameplay/GameplayHooks.h"
 
-void BridgeController::OpenBridge() { MovePieces(kRaisedHeight); }
+void BridgeController::OpenBridge() {
+    GameplayHooks::BridgeRisingEvent.Invoke();
+    MovePieces(kRaisedHeight);
+}
 
 void BridgeController::CloseBridge() { MovePieces(kSunkHeight); }
 

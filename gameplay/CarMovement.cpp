@@ -1,5 +1,6 @@
 #include "gameplay/CarMovement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Setting.h"
@@ -8,6 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/HoleController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "gameplay/PhysicsLayerNames.h"
 #include "geometry/PathPositioner.h"
 
 void CarMovement::OnEnable() {
@@ -23,9 +27,41 @@ void CarMovement::OnPhysicsStep() {
     if (_stopped || !positioner || !positioner->HasPath()) {
         return;
     }
+    const float dt = eng::Time::fixedDeltaTime();
+    const float cruise = Setting::Instance->carSpeed;
+    if (_speed < 0.0f) {
+        _speed = cruise;
+    }
+    _speed = BlockedAhead() ? std::max(0.0f, _speed - kBrake * dt) : std::min(cruise, _speed + kAccelerate * dt);
     const float length = positioner->pathCreator->path().length;
-    positioner->distance = std::fmod(positioner->distance + Setting::Instance->carSpeed * eng::Time::fixedDeltaTime(), length);
+    positioner->distance = std::fmod(positioner->distance + _speed * dt, length);
     positioner->SnapPosition();
+}
+
+bool CarMovement::BlockedAhead() const {
+    const eng::Collider* own = gameObject()->GetComponent<eng::Collider>();
+    if (!own) {
+        return false;
+    }
+    // A box the width of the car over the road from its front bumper to kGap beyond, at the
+    // height of the bodywork (the ground and the kerbs stay out of it).
+    const eng::Transform& t = transform();
+    const glm::vec3 forward = t.forward();
+    // The car's own box (its world bounds grow on a diagonal road).
+    const auto* box = dynamic_cast<const eng::BoxCollider*>(own);
+    const glm::vec3 size = box ? box->size() * glm::abs(t.lossyScale()) : own->bounds().size();
+    const float halfLength = 0.5f * size.z;
+    const float halfWidth = 0.5f * size.x;
+    const glm::vec3 centre = t.position() + forward * (halfLength + 0.5f * kGap) + glm::vec3(0.0f, 0.5f * size.y + 0.1f, 0.0f);
+    const glm::vec3 halfExtents(halfWidth * 0.8f, std::max(0.25f * size.y, 0.1f), 0.5f * kGap);
+    const uint32_t mask = 1u << static_cast<uint32_t>(PhysicsLayerNames::Default());
+    for (const eng::Collider* other : eng::Physics::OverlapBox(centre, halfExtents, t.rotation(), mask, eng::QueryTriggers::Ignore)) {
+        const eng::GameObject* go = other->gameObject();
+        if (go != gameObject() && !go->transform().IsChildOf(&t) && !t.IsChildOf(&go->transform())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CarMovement::OnTriggerEnter(eng::Collider& other) {

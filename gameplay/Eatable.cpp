@@ -1,6 +1,8 @@
 #include "gameplay/Eatable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "core/Data.h"
 #include "core/EventManager.h"
@@ -16,8 +18,8 @@
 #include "gameplay/BoosterState.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
-#include "levels/LevelKeySpawnPose.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelKeySpawnPose.h"
+#include "gameplay/LevelStock.h"
 #include "services/AdManager.h"
 #include "services/VibrationManager.h"
 
@@ -39,7 +41,7 @@ void Eatable::SetChangeDistance() {
 }
 
 void Eatable::OnLevelStart() {
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     _hole = levels ? levels->holeController : eng::Ref<HoleController>();
     _isActive = true;
     RefreshWatch();
@@ -67,14 +69,33 @@ void Eatable::WakeUp() {
     RefreshWatch();
 }
 
+namespace {
+float TiltDegrees(const eng::Transform& t) {
+    const float cosine = std::clamp(t.up().y, -1.0f, 1.0f);
+    return std::acos(cosine) * (180.0f / glm::pi<float>());
+}
+}  // namespace
+
+void Eatable::Accept() {
+    if (!_accepted) {
+        _accepted = true;
+        _acceptedAt = eng::Time::time();
+        _maxTilt = TiltDegrees(transform());
+    }
+    WakeUp();
+}
+
 std::vector<Eatable*> Eatable::Enabled() { return eng::EnabledSet<Eatable>::OfType().Items(); }
 
 void Eatable::OnEnable() {
     eng::EnabledSet<Eatable>::OfType().Add(*this);
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     activeMoney = levels ? money * levels->levelMinMoney : money;
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
     _isEated = false;
+    _accepted = false;
+    _swallowTilt = 0.0f;
+    _swallowFall = 0.0f;
     if (eng::Rigidbody* body = _rigidbody.Get()) {
         body->SetVelocity(glm::vec3(0.0f));
         if (sleepAtStart) {
@@ -106,11 +127,22 @@ void Eatable::OnFrame() {
         RefreshWatch();  // made kinematic again (a flight): out of the walk until woken
         return;
     }
+    if (const HoleController* hole = _hole.Get(); hole && hole->levelOver()) {
+        _isActive = false; // the level failed or was won: whatever still sinks counts no more
+        RefreshWatch();
+        return;
+    }
     const float height = transform().position().y;
+    if (_accepted && !_isEated) {
+        _maxTilt = std::max(_maxTilt, TiltDegrees(transform()));
+    }
     if (height < kEatDepth && !_isEated) {
         _isEated = true;
+        _swallowTilt = _accepted ? _maxTilt : 0.0f;
+        _swallowFall = _accepted ? static_cast<float>(eng::Time::time() - _acceptedAt) : 0.0f;
         if (HoleController* hole = _hole.Get()) {
             hole->currentCapacity += HoleController::SizeOf(transform());
+            hole->Swallowed(*this);
         }
         EventManager::OnHoleEatObject(gameObject());
         VibrationManager::Haptic(Setting::Instance->eatableHaptic, 0.1f);
@@ -123,7 +155,7 @@ void Eatable::OnFrame() {
 void Eatable::Collect() {
     _isActive = false;
     RefreshWatch();
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     if (!levels) {
         gameObject()->SetActive(false);
         return;

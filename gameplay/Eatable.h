@@ -57,6 +57,18 @@ public:
     // Clears the kinematic flag and wakes the body (the hole accepted the object). The way to
     // free a resting object: only then does its height watch run again.
     void WakeUp();
+    // The hole took the object (its layer now lets it through the ground): wakes it and, unless
+    // it was already taken, starts the clock and the tilt record of its swallow.
+    void Accept();
+    // The hole let go of it again (back on the ground's layer): the next Accept starts afresh.
+    void Release() { _accepted = false; }
+    [[nodiscard]] bool accepted() const { return _accepted; }
+
+    // How the last swallow went, fixed when the object counted as eaten: the largest angle in
+    // degrees between its up axis and the world's from acceptance on, and the seconds from
+    // acceptance to being eaten (both 0 for an object eaten without the hole taking it).
+    [[nodiscard]] float swallowTilt() const { return _swallowTilt; }
+    [[nodiscard]] float swallowFall() const { return _swallowFall; }
 
     // Every enabled one, in the order they were enabled (the bot's look around the town).
     [[nodiscard]] static std::vector<Eatable*> Enabled();
@@ -74,4 +86,9 @@ private:
     float _layerChangeDistance = 0.0f;
     bool _isActive = false;
     bool _isEated = false;
+    bool _accepted = false;
+    double _acceptedAt = 0.0;
+    float _maxTilt = 0.0f;
+    float _swallowTilt = 0.0f;
+    float _swallowFall = 0.0f;
 };

@@ -5,7 +5,7 @@
 #include "gameplay/Eatable.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/Money.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelStock.h"
 
 namespace {
 constexpr float kGroundLevel = -0.1f;
@@ -14,7 +14,7 @@ constexpr float kGroundLevel = -0.1f;
 void ForceArea::OnEnable() {
     _holeController = gameObject()->GetComponentInParent<HoleController>();
     if (!_holeController) {
-        if (LevelManager* levels = LevelManager::Instance()) {
+        if (LevelStock* levels = LevelStock::Current()) {
             _holeController = levels->holeController;
         }
     }

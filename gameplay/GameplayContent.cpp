@@ -27,8 +27,10 @@
 #include "gameplay/ParticleBurst.h"
 #include "gameplay/PopUpItem.h"
 #include "gameplay/BuffManager.h"
+#include "gameplay/LastObjectsPointer.h"
 #include "gameplay/PlayerIndicator.h"
 #include "gameplay/RotationComponent.h"
+#include "gameplay/SeeThrough.h"
 #include "gameplay/StreetContent.h"
 
 namespace {
@@ -69,6 +71,9 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("disk", c.disk);
         r.ComponentReference("water", c.water);
         r.ComponentReference("parent", c.parent);
+        r.ComponentReference("rim", c.rim);
+        r.ComponentReference("lip", c.lip);
+        r.ComponentReference("pop", c.pop);
         r.ObjectReference("leftDoor", c.leftDoor);
         r.ObjectReference("rightDoor", c.rightDoor);
         r.ObjectReference("fullParent", c.fullParent);
@@ -79,6 +84,11 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     });
     registry.RegisterComponent<HoleMovement>("HoleMovement", [](HoleMovement& c, eng::FieldReader& r) {
         r.ComponentReference("holeController", c.holeController);
+    });
+    registry.RegisterComponent<SeeThrough>("SeeThrough", [](SeeThrough& c, eng::FieldReader& r) {
+        r.OptionalField("alpha", c.alpha);
+        r.OptionalField("fadeTime", c.fadeTime);
+        r.OptionalField("minHeight", c.minHeight);
     });
     registry.RegisterComponent<ForceArea>("ForceArea");
     registry.RegisterComponent<Grinder>("Grinder", [](Grinder& c, eng::FieldReader& r) {
@@ -110,6 +120,7 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<Money>("Money");
     registry.RegisterComponent<ParticleBurst>("ParticleBurst", [](ParticleBurst& c, eng::FieldReader& r) {
         r.OptionalField("count", c.count);
+        r.Limit("count", c.count, 0, 10'000);  // each particle is drawn every frame
         r.OptionalField("speed", c.speed);
         r.OptionalField("coneAngle", c.coneAngle);
         r.OptionalField("lifetime", c.lifetime);
@@ -121,6 +132,8 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("text", c.text);
         r.OptionalField("color", c.color);
         r.OptionalField("fontSize", c.fontSize);
+        r.OptionalField("outlineColor", c.outlineColor);
+        r.OptionalField("outlineWidth", c.outlineWidth);
     });
     registry.RegisterComponent<MurnCamera>("MurnCamera");
     registry.RegisterComponent<FollowObject>("FollowObject", [](FollowObject& c, eng::FieldReader& r) {
@@ -150,6 +163,11 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     });
     registry.RegisterComponent<PathListContainer>("PathListContainer", [](PathListContainer& c, eng::FieldReader& r) {
         r.ComponentReference("pathList", c.pathList);
+    });
+    registry.RegisterComponent<LastObjectsPointer>("LastObjectsPointer", [](LastObjectsPointer& c, eng::FieldReader& r) {
+        r.ObjectReference("indicator", c.indicator);
+        r.ObjectReference("marker", c.marker);
+        r.OptionalField("fromProgress", c.fromProgress);
     });
     registry.RegisterComponent<PlayerIndicator>("PlayerIndicator", [](PlayerIndicator& c, eng::FieldReader& r) {
         r.ObjectReference("child", c.child);

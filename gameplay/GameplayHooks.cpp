@@ -116,5 +116,9 @@ void GameplayHooks::Reset() {
     IsIndicatorActive = nullptr;
     MoneyEarnedEvent.Clear();
     MoneyCreatedEvent.Clear();
+    MoneyPickedUpEvent.Clear();
+    for (auto* e : {&HoleFullEvent, &GrinderWorkEvent, &BridgeRisingEvent, &KeyPieceSunkEvent, &KeyCompleteEvent}) {
+        e->Clear();
+    }
     ArrowTargets().clear();
 }

@@ -2,8 +2,8 @@
 // Seams between the hole gameplay and the parts of the game that are written beside it: the
 // in-game HUD (progress bar, the still picture of a level change), the upgrade shop's area and
 // the arrows on the hole. Each seam has a default that keeps the game playable headless and is
-// replaced by the owning layer when it exists. The two events report money to whoever keeps
-// the books (the app's event lines, tests).
+// replaced by the owning layer when it exists. The money events report money to whoever keeps
+// the books (the app's event lines, tests); the moment events tell the sound layer what to play.
 #include <functional>
 
 #include "core/BigMoney.h"
@@ -36,6 +36,17 @@ struct GameplayHooks {
     static inline eng::Event<const BigMoney&, int> MoneyEarnedEvent;
     // Raised by the grinder for every money object it makes (its worth).
     static inline eng::Event<const BigMoney&> MoneyCreatedEvent;
+    // Raised by the hole for every money object it swallows (its worth, boosters not applied).
+    static inline eng::Event<const BigMoney&> MoneyPickedUpEvent;
+
+    // Moments without an event of their own elsewhere: the hole became full (once, until it is
+    // not full any more), the grinder burst an object into money, the bridge began to rise, a
+    // piece of the level key went under the level, and the whole key is in (the level is won).
+    static inline eng::Event<> HoleFullEvent;
+    static inline eng::Event<> GrinderWorkEvent;
+    static inline eng::Event<> BridgeRisingEvent;
+    static inline eng::Event<> KeyPieceSunkEvent;
+    static inline eng::Event<> KeyCompleteEvent;
 
     // Calls through the seams, falling back to the defaults.
     static void ProgressBar(float progress);

@@ -62,6 +62,7 @@ void Grinder::EmitParticle(const glm::vec4& color) {
         particles->Play();
     }
     VibrationManager::Haptic(Setting::Instance->grinderHaptic, 0.1f);
+    GameplayHooks::GrinderWorkEvent.Invoke();
 }
 
 void Grinder::CreateMoney(BigMoney amount) {

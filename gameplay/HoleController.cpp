@@ -26,13 +26,15 @@
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleMovement.h"
 #include "gameplay/Money.h"
+#include "gameplay/ParticleBurst.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "gameplay/MurnCamera.h"
 #include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/TrailRenderer.h"
 #include "gameplay/UpgradeLadder.h"
-#include "levels/LevelKey.h"
-#include "levels/LevelKeyPiece.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelKey.h"
+#include "gameplay/LevelKeyPiece.h"
+#include "gameplay/LevelStock.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -41,6 +43,20 @@ constexpr glm::vec3 kLeftDoorOpen{1.0f, -5.0f, 0.0f};
 constexpr glm::vec3 kRightDoorOpen{-1.0f, -5.0f, 0.0f};
 constexpr float kFlightTime = 1.0f;
 constexpr float kMaxReleaseInterval = 0.1f;
+// Share of the radius within which a taken object's centre no longer meets the rim: an object
+// tipping over the edge keeps its centre further out until it has turned well over, and
+// anything nearer the middle rests on the rim only where its corners reach past it.
+constexpr float kFallRadius = 0.6f;
+constexpr glm::vec4 kMeterEmpty{0.26f, 0.27f, 0.31f, 1.0f};  // as the content's lip
+constexpr glm::vec4 kMeterLit{0.96f, 0.96f, 0.92f, 1.0f};
+constexpr glm::vec4 kMeterFull{0.902f, 0.098f, 0.294f, 1.0f};  // the full sign's red
+// The swallow's pop: the lip grows by this share and settles back within the time.
+constexpr float kPopGrowth = 0.08f;
+constexpr float kPopTime = 0.18f;
+constexpr float kSignHeight = 2.6f;  // of the full sign over the hole, per metre of radius
+// A money text shown this soon after the last one joins it (one growing text instead of a
+// stack of overlapping ones).
+constexpr double kTextMergeTime = 0.7;
 
 HoleStats& Stats() { return Murn::DataManager::GameData->currentStats; }
 
@@ -80,11 +96,21 @@ void HoleController::SetRadius() {
     if (eng::Transform* p = parent.Get()) {
         p->SetLocalScale(glm::vec3(r));
     }
+    _popTween.Kill();
     if (eng::Transform* d = disk.Get()) {
         d->SetLocalScale(glm::vec3(r));
     }
     if (eng::Transform* w = water.Get()) {
         w->SetLocalScale(glm::vec3(r, 1.0f, r));
+    }
+    if (eng::Transform* ring = rim.Get()) {
+        ring->SetLocalScale(glm::vec3(r));
+    }
+    // The sign grows with the hole, so it reads the same however far the camera pulls back.
+    if (eng::GameObject* sign = fullParent.Get()) {
+        const float s = std::max(1.0f, r);
+        sign->transform().SetLocalScale(glm::vec3(s));
+        sign->transform().SetLocalPosition(glm::vec3(0.0f, kSignHeight * s, 0.0f));
     }
     _scaleAnimPLaying = false;
 }
@@ -206,9 +232,13 @@ void HoleController::StopMovement() {
 }
 
 void HoleController::MoneyAdded(BigMoney addAmount) {
+    if (_levelOver) {
+        return;
+    }
     showMoney = showMoney + BoosterState::GetSellBuffRatio() * addAmount;
     ++_pendingMoneyObjects;
     moneyUpdated = true;
+    GameplayHooks::MoneyPickedUpEvent.Invoke(addAmount);
 }
 
 void HoleController::MoneyShow() {
@@ -216,44 +246,122 @@ void HoleController::MoneyShow() {
     GameplayHooks::MoneyEarnedEvent.Invoke(showMoney, _pendingMoneyObjects);
     _pendingMoneyObjects = 0;
 
+    const double now = eng::Time::time();
+    FloatingText* last = _lastText.Get();
+    if (last && last->isActiveAndEnabled() && now - _lastTextTime < kTextMergeTime) {
+        _lastTextMoney = _lastTextMoney + showMoney;
+        ShowMoneyText(*last, true);
+    } else if (FloatingText* label = NewMoneyText()) {
+        _lastText = label;
+        _lastTextMoney = showMoney;
+        ShowMoneyText(*label, false);
+    }
+    _lastTextTime = now;
+    showMoney.SetZero();
+    PointUpgradeArrowIfAffordable();
+}
+
+FloatingText* HoleController::NewMoneyText() {
     const Setting& s = *Setting::Instance;
     const eng::ContentLibrary* content = eng::ContentLibrary::Current();
     const eng::Template* textTemplate = content ? content->FindTemplate(s.textPrefab) : nullptr;
-    if (textTemplate && Murn::PrefabPoolSystem::PoolExists(*textTemplate)) {
-        const glm::vec3 position = transform().position();
-        eng::GameObject* text = Murn::PrefabPoolSystem::GetObject(*textTemplate, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        eng::Transform* t = &text->transform();
-        if (const eng::Camera* camera = MurnCamera::CurrentCamera()) {
-            t->LookAt(position + camera->transform().forward());
-        }
-        t->SetLocalScale(glm::vec3(1.0f) * Stats().radius * BoosterState::GetSizeBuffRatio());
-        if (auto* label = text->GetComponent<FloatingText>()) {
-            label->text = "+" + showMoney.ToString();
-            label->color.a = 1.0f;
-            const eng::Ref<FloatingText> labelRef(label);
-            eng::Tweens::To<float>([labelRef] { return labelRef ? labelRef->color.a : 0.0f; },
-                                   [labelRef](float a) {
-                                       if (FloatingText* l = labelRef.Get()) {
-                                           l->color.a = a;
-                                       }
-                                   },
-                                   0.0f, 0.25f)
-                .SetDelay(0.5f)
-                .SetTarget(text);
-        }
-        const eng::Ref<eng::GameObject> textRef(text);
-        eng::Tweens::To<float>([t] { return t->position().y; }, [t](float y) { t->SetPosition(Murn::Extension::ChangeY(t->position(), y)); },
-                               Stats().radius * 5.0f, 1.0f)
-            .SetEase(eng::Ease::Linear)
-            .SetTarget(text)
-            .OnComplete([textRef] {
-                if (eng::GameObject* done = textRef.Get()) {
-                    Murn::PrefabPoolSystem::Disable(done);
-                }
-            });
+    if (!textTemplate || !Murn::PrefabPoolSystem::PoolExists(*textTemplate)) {
+        return nullptr;
     }
-    showMoney.SetZero();
-    PointUpgradeArrowIfAffordable();
+    const glm::vec3 position = transform().position();
+    eng::GameObject* text = Murn::PrefabPoolSystem::GetObject(*textTemplate, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    eng::Transform* t = &text->transform();
+    if (const eng::Camera* camera = MurnCamera::CurrentCamera()) {
+        t->LookAt(position + camera->transform().forward());
+    }
+    return text->GetComponent<FloatingText>();
+}
+
+// Shows the gathered sum on `label` and (re)starts its rise and fade; a merged text also grows a
+// little with each sum it takes.
+void HoleController::ShowMoneyText(FloatingText& label, bool merged) {
+    eng::GameObject* text = label.gameObject();
+    eng::Tweens::Kill(text);
+    eng::Transform* t = &text->transform();
+    const float size = Stats().radius * BoosterState::GetSizeBuffRatio();
+    const float grown = merged ? std::min(t->localScale().x / std::max(size, 1e-3f) + 0.12f, 1.6f) : 1.0f;
+    t->SetLocalScale(glm::vec3(size * grown));
+    if (!merged) {
+        t->SetPosition(transform().position());
+    }
+    label.text = "+" + _lastTextMoney.ToString();
+    label.color.a = 1.0f;
+    const eng::Ref<FloatingText> labelRef(&label);
+    eng::Tweens::To<float>([labelRef] { return labelRef ? labelRef->color.a : 0.0f; },
+                           [labelRef](float a) {
+                               if (FloatingText* l = labelRef.Get()) {
+                                   l->color.a = a;
+                               }
+                           },
+                           0.0f, 0.25f)
+        .SetDelay(0.5f)
+        .SetTarget(text);
+    const eng::Ref<eng::GameObject> textRef(text);
+    const float top = transform().position().y + Stats().radius * 5.0f;
+    const float rise = std::max(0.3f, 1.0f - static_cast<float>(merged) * 0.5f);
+    eng::Tweens::To<float>([t] { return t->position().y; }, [t](float y) { t->SetPosition(Murn::Extension::ChangeY(t->position(), y)); },
+                           top, rise)
+        .SetEase(eng::Ease::Linear)
+        .SetTarget(text)
+        .OnComplete([textRef] {
+            if (eng::GameObject* done = textRef.Get()) {
+                Murn::PrefabPoolSystem::Disable(done);
+            }
+        });
+}
+
+void HoleController::Swallowed(const Eatable& eatable) {
+    if (eng::Transform* d = disk.Get(); d && !_scaleAnimPLaying) {
+        _popTween.Kill();
+        const float r = holeRadius;
+        d->SetLocalScale(glm::vec3(r));
+        _popTween = eng::Tweens::Value<float>(0.0f, 1.0f, kPopTime,
+                                              [d, r](float t) {
+                                                  // Up fast, down slower: a bump, not a wobble.
+                                                  const float bump = t < 0.3f ? t / 0.3f : 1.0f - (t - 0.3f) / 0.7f;
+                                                  d->SetLocalScale(glm::vec3(r * (1.0f + kPopGrowth * bump)));
+                                              })
+                        .SetEase(eng::Ease::Linear)
+                        .SetTarget(d->gameObject());
+    }
+    if (ParticleBurst* burst = pop.Get()) {
+        // On the rim, on the side the object went in.
+        const glm::vec3 centre = transform().position();
+        glm::vec3 side = eatable.transform().position() - centre;
+        side.y = 0.0f;
+        const float length = std::sqrt(side.x * side.x + side.z * side.z);
+        side = length > 1e-3f ? side / length : glm::vec3(0.0f, 0.0f, -1.0f);
+        burst->transform().SetPosition(centre + side * holeRadius * 0.9f + glm::vec3(0.0f, 0.05f, 0.0f));
+        burst->startColor = eatable.color;
+        burst->Play();
+    }
+}
+
+void HoleController::UpdateMeter() {
+    eng::Transform* ring = lip.Get();
+    if (!ring) {
+        return;
+    }
+    const auto& tiles = ring->children();
+    const int count = static_cast<int>(tiles.size());
+    const bool full = IsCapacityFull();
+    const float share = capacity > 0 ? std::clamp(static_cast<float>(currentCapacity) / static_cast<float>(capacity), 0.0f, 1.0f) : 0.0f;
+    const int lit = full ? count : static_cast<int>(std::floor(share * static_cast<float>(count) + 0.5f));
+    if (lit == _meterLit && full == _meterFull) {
+        return;
+    }
+    _meterLit = lit;
+    _meterFull = full;
+    for (int i = 0; i < count; ++i) {
+        if (auto* tile = tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()) {
+            tile->color = full ? kMeterFull : i < lit ? kMeterLit : kMeterEmpty;
+        }
+    }
 }
 
 void HoleController::PointUpgradeArrowIfAffordable() {
@@ -262,30 +370,47 @@ void HoleController::PointUpgradeArrowIfAffordable() {
     }
 }
 
+void HoleController::OnLevelOver() {
+    if (_levelOver) {
+        return;
+    }
+    if (moneyUpdated) {
+        MoneyShow();
+        moneyUpdated = false;
+    }
+    _levelOver = true;
+}
+
 void HoleController::OnCreate() {
-    if (LevelManager* levels = LevelManager::Instance()) {
+    if (LevelStock* levels = LevelStock::Current()) {
         levels->AfterLevelLoad();
     }
 }
 
 void HoleController::OnEnable() {
     collectedObjects.clear();
-    if (LevelManager* levels = LevelManager::Instance()) {
+    if (LevelStock* levels = LevelStock::Current()) {
         levels->holeController = this;
     }
     EventManager::HoleRadiusUpgradeEvent.Add(this, &HoleController::SetRadius);
     EventManager::HoleCapacityUpgradeEvent.Add(this, &HoleController::SetCapacity);
+    GameManager::LevelFailEvent.Add(this, &HoleController::OnLevelOver);
+    GameManager::LevelSuccessEvent.Add(this, &HoleController::OnLevelOver);
+    _levelOver = false;
     _releaseTimer = Murn::Timer(0.1f);
     _inReleaseArea = false;
     currentCapacity = 0;
     moneyShowTimer = Murn::Timer(Setting::Instance->moneyTextTime);
     showMoney.SetZero();
     _pendingMoneyObjects = 0;
+    _wasFull = false;
 }
 
 void HoleController::OnDisable() {
     EventManager::HoleRadiusUpgradeEvent.Remove(this, &HoleController::SetRadius);
     EventManager::HoleCapacityUpgradeEvent.Remove(this, &HoleController::SetCapacity);
+    GameManager::LevelFailEvent.Remove(this, &HoleController::OnLevelOver);
+    GameManager::LevelSuccessEvent.Remove(this, &HoleController::OnLevelOver);
 }
 
 void HoleController::OnStart() {
@@ -339,6 +464,10 @@ void HoleController::DevShortcutKeys() {
 
 void HoleController::OnFrame() {
     const bool full = IsCapacityFull();
+    if (full && !_wasFull) {
+        GameplayHooks::HoleFullEvent.Invoke();
+    }
+    _wasFull = full;
     if (full && !_isClosed) {
         Grinder* grinder = _grinder.Get();
         if (!grinder || !grinder->isActiveAndEnabled()) {
@@ -357,6 +486,7 @@ void HoleController::OnFrame() {
     if (full && !_scaleAnimPLaying) {
         StartFullPulse();
     }
+    UpdateMeter();
     const float dt = eng::Time::deltaTime();
     _releaseTimer.Update(dt);
     DevShortcutKeys();
@@ -372,12 +502,25 @@ glm::vec3 HoleController::SuctionForce(const glm::vec3& objectPosition) const {
     return glm::vec3(d.x, -10.0f, d.z) * Setting::Instance->holeSuckPower;
 }
 
+void HoleController::DropWhenCentred(eng::GameObject& object) const {
+    if (object.layer() != PhysicsLayerNames::HoleLayer()) {
+        return;
+    }
+    const glm::vec3 d = object.transform().position() - transform().position();
+    if (d.x * d.x + d.z * d.z < kFallRadius * kFallRadius * holeRadius * holeRadius) {
+        object.SetLayer(PhysicsLayerNames::HoleFall());
+    }
+}
+
 void HoleController::OnTriggerEnter(eng::Collider& other) {
+    if (_levelOver) {
+        return;
+    }
     const auto& kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (!IsCapacityFull() && eatable->layerChangeDistance() >= eatable->minRadius) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
-            eatable->WakeUp();
+            eatable->Accept();
         }
         return;
     }
@@ -405,21 +548,28 @@ void HoleController::OnTriggerEnter(eng::Collider& other) {
 }
 
 void HoleController::OnTriggerStay(eng::Collider& other) {
+    if (_levelOver) {
+        return; // no more pull, and no release into the grinder
+    }
     const auto& kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (eatable->minRadius > eatable->layerChangeDistance() || IsCapacityFull()) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
+            eatable->Release();
         } else {
             eatable->ApplyForce(SuctionForce(eatable->transform().position()));
+            DropWhenCentred(*eatable->gameObject());
         }
         return;
     }
     if (Money* money = kind.Get<Money>()) {
         money->ApplyForce(SuctionForce(money->transform().position()));
+        DropWhenCentred(*money->gameObject());
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
         piece->ApplyForce(SuctionForce(piece->transform().position()));
+        DropWhenCentred(*piece->gameObject());
         return;
     }
     if (Grinder* grinder = kind.Get<Grinder>()) {
@@ -438,6 +588,7 @@ void HoleController::OnTriggerExit(eng::Collider& other) {
     _kinds.Forget(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
+        eatable->Release();
         return;
     }
     if (Money* money = kind.Get<Money>()) {

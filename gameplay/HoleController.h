@@ -17,6 +17,8 @@
 #include "framework/MurnMonoBehaviour.h"
 #include "framework/Timer.h"
 #include "gameplay/ColliderLookup.h"
+#include "gameplay/FloatingText.h"
+#include "gameplay/ParticleBurst.h"
 
 namespace eng {
 class Collider;
@@ -40,6 +42,14 @@ public:
     eng::Ref<eng::Transform> disk;    // scaled (r, r, r)
     eng::Ref<eng::Transform> water;   // scaled (r, 1, r)
     eng::Ref<eng::Transform> parent;  // the body: colliders and visuals, scaled (r, r, r)
+    // The ground around the opening for what the hole took ("HoleLayer" passes through the
+    // ground itself): a ring of boxes that only that layer meets, scaled (r, r, r). Taken objects
+    // rest on it where they overhang the opening and tip in over its edge.
+    eng::Ref<eng::Transform> rim;
+    // The ring of tiles around the opening (under the disk), which doubles as the capacity
+    // meter: the first currentCapacity / capacity of its children's tiles are lit.
+    eng::Ref<eng::Transform> lip;
+    eng::Ref<ParticleBurst> pop;  // the burst at the rim on every swallow
     eng::Ref<eng::GameObject> leftDoor;
     eng::Ref<eng::GameObject> rightDoor;
     eng::Ref<eng::GameObject> fullParent;  // the sign of a full hole
@@ -73,8 +83,21 @@ public:
     void StopMovement();
     // A money object fell in: its worth, times the sell booster's ratio, waits for the next text.
     void MoneyAdded(BigMoney addAmount);
-    // Earns the gathered money and shows it as a floating "+" text.
+    // Earns the gathered money and shows it as a floating "+" text; a text still fresh from the
+    // last payment takes the sum instead of a second text stacked over it.
     void MoneyShow();
+    // An object counted as eaten: the lip pops and a burst in its colour flies from the rim
+    // where it went in.
+    void Swallowed(const Eatable& eatable);
+    // Lit tiles of the capacity meter (0 when the hole has no lip).
+    [[nodiscard]] int meterLit() const { return _meterLit; }
+    // The newest money text (null once it went back to its pool).
+    [[nodiscard]] FloatingText* lastMoneyText() const { return _lastText.Get(); }
+
+    // Handler of the level's failure and success: money already swallowed is earned now, and
+    // from then on until the next level's hole nothing more is taken, eaten or earned.
+    void OnLevelOver();
+    [[nodiscard]] bool levelOver() const { return _levelOver; }
 
     [[nodiscard]] bool isClosed() const { return _isClosed; }
     [[nodiscard]] bool inReleaseArea() const { return _inReleaseArea; }
@@ -92,15 +115,29 @@ public:
 
 private:
     [[nodiscard]] glm::vec3 SuctionForce(const glm::vec3& objectPosition) const;
+    // A taken object whose centre is over the middle of the opening leaves the rim behind.
+    void DropWhenCentred(eng::GameObject& object) const;
     void StartFullPulse();
     void DevShortcutKeys();
     void PointUpgradeArrowIfAffordable();
+    void UpdateMeter();
+    [[nodiscard]] FloatingText* NewMoneyText();
+    void ShowMoneyText(FloatingText& label, bool merged);
 
     Murn::Timer _releaseTimer;
     bool _isClosed = false;
     bool _scaleAnimPLaying = false;
+    bool _wasFull = false;  // full at the last frame: the full event is raised on the change only
     eng::TweenHandle _scaleTween;
+    eng::TweenHandle _popTween;
+    int _meterLit = -1;
+    // The newest money text, the sum it shows and when it last took one.
+    eng::Ref<FloatingText> _lastText;
+    BigMoney _lastTextMoney;
+    double _lastTextTime = -1.0e9;
+    bool _meterFull = false;
     bool _inReleaseArea = false;
+    bool _levelOver = false;
     int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
     // The level's grinder for the money arrow, found once per level: a full hole parked on the
     // grinder asks for it every frame.

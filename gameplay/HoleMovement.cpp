@@ -1,6 +1,7 @@
 #include "gameplay/HoleMovement.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Data.h"
 #include "core/EventManager.h"
@@ -69,6 +70,14 @@ void HoleMovement::OnPhysicsStep() {
     body->MovePosition(Unblocked(from, to));
 }
 
+namespace {
+
+// Steps of the clearance search: a hole inside a wall may move only where its clearance does not
+// drop a step, so any creep into the wall stops within one step of where it stood.
+constexpr int kClearanceSteps = 64;
+
+} // namespace
+
 glm::vec3 HoleMovement::Unblocked(const glm::vec3& from, const glm::vec3& to) const {
     const int wall = PhysicsLayerNames::Wall();
     if (wall < 0 || to == from) {
@@ -77,17 +86,48 @@ glm::vec3 HoleMovement::Unblocked(const glm::vec3& from, const glm::vec3& to) co
     const uint32_t mask = 1u << static_cast<uint32_t>(wall);
     const HoleController* hole = holeController.Get();
     const float radius = hole ? std::max(hole->holeRadius, 0.1f) : 1.0f;
-    auto blocked = [&](const glm::vec3& p) { return !eng::Physics::OverlapSphere(p, radius, mask, eng::QueryTriggers::Ignore).empty(); };
-    if (!blocked(to) || blocked(from)) {
-        return to;  // free, or already inside a wall: let it get out
+    auto touches = [&](const glm::vec3& p, float r) {
+        return !eng::Physics::OverlapSphere(p, r, mask, eng::QueryTriggers::Ignore).empty();
+    };
+    auto blocked = [&](const glm::vec3& p) { return touches(p, radius); };
+    if (!blocked(to)) {
+        return to;
+    }
+    // A hole that grew into a wall (a bigger rung, a size booster) stands in it. It may slide
+    // along the wall or back out of it, never further in: otherwise it could cross the row of
+    // houses and leave the town for good.
+    std::function<bool(const glm::vec3&)> allowed = [&](const glm::vec3& p) { return !blocked(p); };
+    if (blocked(from)) {
+        const int floor = ClearanceSteps(from, radius, touches);
+        allowed = [&, floor](const glm::vec3& p) { return ClearanceSteps(p, radius, touches) >= floor; };
+        if (allowed(to)) {
+            return to;
+        }
     }
     const glm::vec3 alongX(to.x, from.y, from.z);
-    if (to.x != from.x && !blocked(alongX)) {
+    if (to.x != from.x && allowed(alongX)) {
         return alongX;
     }
     const glm::vec3 alongZ(from.x, from.y, to.z);
-    if (to.z != from.z && !blocked(alongZ)) {
+    if (to.z != from.z && allowed(alongZ)) {
         return alongZ;
     }
     return from;
+}
+
+int HoleMovement::ClearanceSteps(const glm::vec3& p, float radius,
+                                 const std::function<bool(const glm::vec3&, float)>& touches) {
+    // The largest k with a free disk of radius k / steps × radius around p; 0 when p itself is
+    // in a wall. Clearance grows with k, so a binary search finds it.
+    int lo = 0;
+    int hi = kClearanceSteps;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (touches(p, radius * static_cast<float>(mid) / kClearanceSteps)) {
+            hi = mid - 1;
+        } else {
+            lo = mid;
+        }
+    }
+    return lo;
 }

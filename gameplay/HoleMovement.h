@@ -3,7 +3,9 @@
 // drives at full speed in its direction, 1.5 times faster while the hole is full. The hole's
 // height never changes (the stick's vertical axis is the world's z axis). Houses and borders on
 // the "Wall" layer stop it: a move that would bring the hole's disk into a wall slides along
-// the free axis instead, so the hole cannot leave the town.
+// the free axis instead, and a hole that grew into a wall may slide along it or back out but
+// never deeper, so the hole cannot leave the town however it grows.
+#include <functional>
 #include <glm/vec3.hpp>
 
 #include "engine/Object.h"
@@ -35,8 +37,13 @@ public:
     void OnPhysicsStep() override;
 
 private:
-    // Where the hole may go from `from` towards `to` without its disk entering a wall.
+    // Where the hole may go from `from` towards `to` without its disk entering a wall, or, for a
+    // hole that already overlaps one, without going deeper into it.
     [[nodiscard]] glm::vec3 Unblocked(const glm::vec3& from, const glm::vec3& to) const;
+    // How far the free space around p reaches, in 64ths of `radius` (64 when the whole disk is
+    // free).
+    [[nodiscard]] static int ClearanceSteps(const glm::vec3& p, float radius,
+                                            const std::function<bool(const glm::vec3&, float)>& touches);
 
     float _speedMultiplier = 1.0f;
     eng::Ref<eng::Joystick> _joystick;

@@ -1,6 +1,7 @@
 #pragma once
 // The booster objects placed in a level scene; the level manager trims them to the remote
-// maximum when the level starts.
+// maximum when the level starts. FindSpawn is the designer's check of a scene: it lists every
+// object of the scene that carries a pick-up, whether or not it is in the list above.
 #include <vector>
 
 #include "engine/Object.h"
@@ -13,4 +14,10 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "LevelBuffSpawnList"; }
     std::vector<eng::Ref<Eatable>> spawnBuffEatables;
+    // Filled by FindSpawn; nothing in play reads it.
+    std::vector<eng::Ref<Eatable>> findAllSceneBuffs;
+
+    // Edit-time: empties findAllSceneBuffs, then adds every Eatable of this object's scene
+    // (active or not, in scene order) whose popUpType is not None.
+    void FindSpawn();
 };

@@ -7,11 +7,11 @@
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/PhysicsLayerNames.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelStock.h"
 
 namespace {
 HoleController* LevelHole() {
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     return levels ? levels->holeController.Get() : nullptr;
 }
 }  // namespace

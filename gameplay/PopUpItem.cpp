@@ -11,7 +11,7 @@
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/MurnCamera.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelStock.h"
 
 namespace {
 constexpr float kBobHeight = 0.5f;
@@ -28,7 +28,7 @@ void PopUpItem::OnEnable() {
     if (const eng::Camera* camera = MurnCamera::CurrentCamera()) {
         transform().SetRotation(camera->transform().rotation());
     }
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     _hole = levels && levels->holeController ? levels->holeController.Get()
                                              : eng::Engine::Current()->FindObjectOfType<HoleController>();
     GameManager::LevelEndEvent.Add(this, &PopUpItem::LevelEnded);

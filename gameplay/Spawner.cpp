@@ -5,7 +5,9 @@
 #include "core/EventManager.h"
 #include "engine/Engine.h"
 #include "engine/content/Template.h"
+#include "engine/physics/Physics.h"
 #include "gameplay/Eatable.h"
+#include "gameplay/PhysicsLayerNames.h"
 #include "geometry/PathCreator.h"
 #include "geometry/PathPositioner.h"
 
@@ -26,10 +28,19 @@ void Spawner::ObjectEaten(eng::GameObject* object) {
 
 void Spawner::OnFrame() {
     _timer.Update(eng::Time::deltaTime());
-    if (_timer.Done() && static_cast<int32_t>(spawnedObjects.size()) < maxSpawnCount) {
+    if (_timer.Done() && static_cast<int32_t>(spawnedObjects.size()) < maxSpawnCount && SpotIsClear()) {
         _timer.Restart();
         Spawn();
     }
+}
+
+bool Spawner::SpotIsClear() const {
+    if (clearRadius <= 0.0f) {
+        return true;
+    }
+    const uint32_t mask = 1u << static_cast<uint32_t>(PhysicsLayerNames::Default());
+    const glm::vec3 centre = transform().position() + glm::vec3(0.0f, clearRadius * 0.5f + 0.1f, 0.0f);
+    return eng::Physics::OverlapSphere(centre, clearRadius, mask, eng::QueryTriggers::Ignore).empty();
 }
 
 void Spawner::Spawn() {

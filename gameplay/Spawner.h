@@ -3,7 +3,8 @@
 // from its template at its own position, puts it on the path at the point nearest to the
 // spawner and starts its height watch, as long as fewer than `maxSpawnCount` of its objects are
 // still uneaten. While the stream is full the timer stays done, so the next one comes in the
-// first frame after one of them is eaten.
+// first frame after one of them is eaten. With a `clearRadius`, it also waits while something
+// solid stands that close to its spot (a car is not dropped onto the one still leaving it).
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -27,6 +28,7 @@ public:
     eng::Ref<Murn::PathCreation::PathCreator> pathCreator;
     int32_t maxSpawnCount = 1;
     std::vector<eng::Ref<eng::GameObject>> spawnedObjects;  // not yet eaten
+    float clearRadius = 0.0f;  // metres around its spot that must be free; 0: no look
 
     // Eat handler: forgets the object if it is one of this spawner's.
     void ObjectEaten(eng::GameObject* object);
@@ -38,6 +40,7 @@ public:
 
 private:
     void Spawn();
+    [[nodiscard]] bool SpotIsClear() const;
 
     Murn::Timer _timer;
 };

@@ -20,6 +20,10 @@ void RegisterStreetComponents(eng::ComponentRegistry& registry) {
         r.Field("spawnTime", c.spawnTime);
         r.ComponentReference("pathCreator", c.pathCreator);
         r.Field("maxSpawnCount", c.maxSpawnCount);
+        r.OptionalField("clearRadius", c.clearRadius);
+        if (!(c.clearRadius >= 0.0f)) {
+            r.AddError(r.Context("clearRadius").Error("must be 0 or more metres, found " + std::to_string(c.clearRadius)));
+        }
         if (!(c.spawnTime > 0.0f)) {
             r.AddError(r.Context("spawnTime").Error("must be more than 0 seconds, found " + std::to_string(c.spawnTime)));
         }

@@ -2,34 +2,13 @@
 
 #include "core/Data.h"
 #include "core/GameManager.h"
-#include "core/RemoteManager.h"
 #include "core/Setting.h"
-#include "levels/LevelManager.h"
+#include "gameplay/LevelStock.h"
 
 #include <algorithm>
 
-std::string_view ToString(UpgradeKind kind) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return "Speed";
-    case UpgradeKind::Radius:
-        return "Radius";
-    case UpgradeKind::Capacity:
-        return "Capacity";
-    }
-    return "?";
-}
-
 std::size_t UpgradeLadder::Length(UpgradeKind kind, const Setting& setting) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return setting.speedUpgrades.size();
-    case UpgradeKind::Radius:
-        return setting.radiusUpgradeCosts.size();
-    case UpgradeKind::Capacity:
-        return setting.capacityUpgrades.size();
-    }
-    return 0;
+    return InfoOf(kind).length(setting);
 }
 
 int32_t UpgradeLadder::Factor(UpgradeKind kind, const Setting& setting, int64_t row) {
@@ -38,57 +17,20 @@ int32_t UpgradeLadder::Factor(UpgradeKind kind, const Setting& setting, int64_t 
         return 0;
     }
     const auto at = static_cast<std::size_t>(std::clamp<int64_t>(row, 0, static_cast<int64_t>(length) - 1));
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return setting.speedUpgrades[at].cost;
-    case UpgradeKind::Radius:
-        return setting.radiusUpgradeCosts[at];
-    case UpgradeKind::Capacity:
-        return setting.capacityUpgrades[at].cost;
-    }
-    return 0;
+    return InfoOf(kind).factor(setting, at);
 }
-
-namespace {
-
-// The kind's index or count field, for a const or a mutable record alike.
-template <class Stats> auto& IndexField(UpgradeKind kind, Stats& stats) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return stats.speedIndex;
-    case UpgradeKind::Radius:
-        return stats.radiusIndex;
-    case UpgradeKind::Capacity:
-        break;
-    }
-    return stats.capacityIndex;
-}
-
-template <class Stats> auto& CountField(UpgradeKind kind, Stats& stats) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return stats.speedUpgradeCount;
-    case UpgradeKind::Radius:
-        return stats.radiusUpgradeCount;
-    case UpgradeKind::Capacity:
-        break;
-    }
-    return stats.capacityUpgradeCount;
-}
-
-} // namespace
 
 int32_t& UpgradeLadder::Index(UpgradeKind kind, HoleStats& stats) {
-    return IndexField(kind, stats);
+    return stats.*InfoOf(kind).index;
 }
 int32_t UpgradeLadder::Index(UpgradeKind kind, const HoleStats& stats) {
-    return IndexField(kind, stats);
+    return stats.*InfoOf(kind).index;
 }
 int32_t& UpgradeLadder::Count(UpgradeKind kind, HoleStats& stats) {
-    return CountField(kind, stats);
+    return stats.*InfoOf(kind).count;
 }
 int32_t UpgradeLadder::Count(UpgradeKind kind, const HoleStats& stats) {
-    return CountField(kind, stats);
+    return stats.*InfoOf(kind).count;
 }
 
 std::size_t UpgradeLadder::Row(int32_t index, int32_t currentLevel, std::size_t length) {
@@ -110,15 +52,7 @@ BigMoney UpgradeLadder::Cost(UpgradeKind kind, const HoleStats& stats, const Set
 }
 
 int32_t UpgradeLadder::RewardedLimit(UpgradeKind kind) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return RemoteManager::MaxSpeedLevelUpgradeWithRewarded;
-    case UpgradeKind::Radius:
-        return RemoteManager::MaxSizeLevelUpgradeWithRewarded;
-    case UpgradeKind::Capacity:
-        break;
-    }
-    return RemoteManager::MaxCapacityLevelUpgradeWithRewarded;
+    return *InfoOf(kind).rewardedLimit;
 }
 
 bool UpgradeLadder::RewardedAllowed(UpgradeKind kind, const HoleStats& stats, const Setting& setting) {
@@ -136,8 +70,8 @@ bool UpgradeLadder::Step(UpgradeKind kind, HoleStats& stats, const Setting& sett
     }
     ++Index(kind, stats);
     ++Count(kind, stats);
-    if (kind == UpgradeKind::Radius) {
-        stats.radius *= setting.radiusMultiplier;
+    if (const auto step = InfoOf(kind).onStep) {
+        step(stats, setting);
     }
     return true;
 }
@@ -159,7 +93,7 @@ const BigMoney& SavedMoney() {
 } // namespace
 
 BigMoney UpgradeLadder::CurrentLevelMinMoney() {
-    const LevelManager* levels = LevelManager::Instance();
+    const LevelStock* levels = LevelStock::Current();
     return levels ? levels->levelMinMoney : BigMoney(1, 0);
 }
 

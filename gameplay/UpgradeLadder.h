@@ -1,5 +1,5 @@
 #pragma once
-// The rules of the three upgrade ladders (speed, radius, capacity) as the shop charges them:
+// The rules of the upgrade ladders (one per kind of core/UpgradeKind.h) as the shop charges them:
 // which price row the next rung costs, when a ladder has ended, how far a rewarded advert may
 // take it, and whether the player's money pays for a rung now. The shop's buttons and the
 // hole's arrow to the upgrade area both ask here, so the arrow shows exactly when a tap on a
@@ -11,8 +11,9 @@
 // the current one would be past the table. Rows and rungs are clamped into their table, so no
 // saved index, level number or late advert reward can read or step past its end.
 #include "core/BigMoney.h"
-#include "engine/Event.h"
+#include "core/UpgradeKind.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,21 +21,19 @@
 class Setting;
 struct HoleStats;
 
-enum class UpgradeKind { Speed, Radius, Capacity };
-
-// "Speed", "Radius" or "Capacity".
-[[nodiscard]] std::string_view ToString(UpgradeKind kind);
-
 class UpgradeLadder {
 public:
     UpgradeLadder() = delete;
 
-    // Raised by the shop for every rung climbed: the kind and the money paid for it (zero for
-    // an advert's reward). For whoever keeps the books (the app's event lines, tests).
-    static inline eng::Event<UpgradeKind, const BigMoney&> UpgradeBoughtEvent;
-
-    // The three kinds, in the order the shop refreshes its buttons.
-    static constexpr UpgradeKind kAll[] = {UpgradeKind::Radius, UpgradeKind::Speed, UpgradeKind::Capacity};
+    // Every kind, in the order of the table (the order the shop refreshes its buttons). A
+    // purchase is announced by EventManager::UpgradePurchasedEvent.
+    static inline const std::array<UpgradeKind, kUpgradeKindCount> kAll = [] {
+        std::array<UpgradeKind, kUpgradeKindCount> kinds{};
+        for (std::size_t i = 0; i < kUpgradeKindCount; ++i) {
+            kinds[i] = UpgradeKinds()[i].kind;
+        }
+        return kinds;
+    }();
 
     // Entries of the kind's table: radiusUpgradeCosts, speedUpgrades or capacityUpgrades.
     [[nodiscard]] static std::size_t Length(UpgradeKind kind, const Setting& setting);
@@ -64,10 +63,11 @@ public:
     [[nodiscard]] static bool CanPay(UpgradeKind kind, const HoleStats& stats, const Setting& setting,
                                      int32_t currentLevel, const BigMoney& levelMinMoney,
                                      const BigMoney& money);
-    // Climbs one rung: index + 1, count + 1 and, for the radius, radius x radiusMultiplier.
+    // Climbs one rung: index + 1, count + 1 and the kind's own step (the radius grows by
+    // radiusMultiplier).
     // At the maximum nothing changes and the result is false.
     static bool Step(UpgradeKind kind, HoleStats& stats, const Setting& setting);
-    // CanPay for any of the three kinds.
+    // CanPay for any kind.
     [[nodiscard]] static bool AnyPayable(const HoleStats& stats, const Setting& setting, int32_t currentLevel,
                                          const BigMoney& levelMinMoney, const BigMoney& money);
 

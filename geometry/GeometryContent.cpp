@@ -81,6 +81,15 @@ void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
         if (c.createType == PathMeshCreator::CreateType::Fill && c.count < 0) {
             r.AddError(r.Context("count").Error("must not be negative, found " + std::to_string(c.count)));
         }
+        if (c.count > PathMeshCreator::kMaxCount) {
+            r.AddError(r.Context("count").Error("must be at most " + std::to_string(PathMeshCreator::kMaxCount) + ", found " +
+                                                std::to_string(c.count)));
+        }
+        // A piece with no length along the path (a flat source mesh, a scale of 0) cannot be laid.
+        if (source != nullptr && !(PathMeshCreator::PieceLength(*source, c.meshRotate, c.meshScale) > 0.0f)) {
+            r.AddError(r.Context("meshScale").Error("the source piece '" + source->name +
+                                                    "' has no length along z with this meshRotate and meshScale"));
+        }
     });
     registry.RegisterComponent<PathPositioner>("PathPositioner", [](PathPositioner& c, eng::FieldReader& r) {
         ReadToolFields(c, r);

@@ -63,6 +63,20 @@ void PathMeshCreator::PathUpdated() {
     }
 }
 
+float PathMeshCreator::PieceLength(const eng::Mesh& mesh, glm::vec3 rotate, glm::vec3 scale) {
+    const glm::vec3 r = glm::radians(rotate);
+    const glm::quat rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    float minZ = std::numeric_limits<float>::infinity();
+    float maxZ = -std::numeric_limits<float>::infinity();
+    for (const glm::vec3& vertex : mesh.vertices()) {
+        const float z = ((rotation * vertex) * scale).z;
+        minZ = std::min(minZ, z);
+        maxZ = std::max(maxZ, z);
+    }
+    return maxZ > minZ ? maxZ - minZ : 0.0f;
+}
+
 PathMeshCreator::Piece PathMeshCreator::PreparePiece() const {
     Piece p;
     p.vertices = sourceMesh->vertices();

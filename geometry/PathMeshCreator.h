@@ -36,6 +36,13 @@ public:
     int uvType = None;
     glm::vec2 range{0.0f, 1.0f};  // start and end as fractions of the path's length
 
+    // Most copies one Fill may lay: more is a typo that would take the memory of millions of meshes.
+    static constexpr int32_t kMaxCount = 10'000;
+
+    // The length along z of `mesh` once rotated by `rotate` (Euler degrees, as meshRotate) and
+    // scaled by `scale`: a piece without it cannot be laid along a path.
+    [[nodiscard]] static float PieceLength(const eng::Mesh& mesh, glm::vec3 rotate, glm::vec3 scale);
+
     // Makes the mesh and finds the mesh filter; true when a build can run (filter and source set).
     bool TryCreateComponent();
     void CreateMeshFill();

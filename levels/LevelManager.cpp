@@ -1,6 +1,12 @@
 #include "levels/LevelManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -10,7 +16,15 @@
 #include "engine/content/Template.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/LevelBuffSpawnList.h"
-#include "levels/LevelKeySpawnPose.h"
+#include "gameplay/LevelKeySpawnPose.h"
+
+namespace {
+// The gameplay layer's way to the loaded level, installed wherever the loader is linked in.
+[[maybe_unused]] const bool kStockInstalled = [] {
+    LevelStock::Find = []() -> LevelStock* { return LevelManager::Instance(); };
+    return true;
+}();
+} // namespace
 
 void LevelManager::OnEnable() {
     GameManager::GameInitEvent.Add(this, &LevelManager::LoadLevel);
@@ -31,6 +45,34 @@ int LevelManager::GetLevelIndex() const {
     return n == 0 ? 0 : (GameManager::CurrentLevel - 1) % n;
 }
 
+BigMoney LevelManager::LoopScale(const BigMoney& factor, int64_t loops) {
+    // Each loop multiplies by the same factor and keeps three leading digits, so the next
+    // significand and the power gained depend only on the significand before: within a thousand
+    // loops the significands repeat, and every whole repeat after that adds the same power. The
+    // repeats are skipped, the rest multiplied as before: the result is the loop's, bit for bit.
+    BigMoney m(1, 0);
+    std::unordered_map<int32_t, std::pair<int64_t, int64_t>> seen;  // significand -> (loop, power)
+    for (int64_t i = 0; i < loops; ++i) {
+        const auto [first, isNew] = seen.try_emplace(m.significant, i, m.power);
+        if (!isNew) {
+            const int64_t period = i - first->second.first;
+            const int64_t gain = static_cast<int64_t>(m.power) - first->second.second;
+            const int64_t repeats = (loops - i) / period;
+            const int64_t power = static_cast<int64_t>(m.power) + repeats * gain;
+            if (power > std::numeric_limits<int32_t>::max() || power < std::numeric_limits<int32_t>::min()) {
+                throw std::overflow_error("BigMoney multiplication: power " + std::to_string(power) + " does not fit 32 bits");
+            }
+            m.power = static_cast<int32_t>(power);
+            for (i += repeats * period; i < loops; ++i) {
+                m = m * factor;
+            }
+            return m;
+        }
+        m = m * factor;
+    }
+    return m;
+}
+
 BigMoney LevelManager::ComputeLevelMinMoney(int currentLevel, int sceneCount) {
     const Setting& s = *Setting::Instance;
     const int index = (currentLevel - 1) % sceneCount;
@@ -39,11 +81,7 @@ BigMoney LevelManager::ComputeLevelMinMoney(int currentLevel, int sceneCount) {
     if (loops == 0) {
         return base;
     }
-    BigMoney m(1, 0);
-    for (int i = 0; i < loops; ++i) {
-        m = m * (static_cast<float>(s.lastLoopMultiplier) * s.levelMinMoneys.back());
-    }
-    return m * base;
+    return LoopScale(static_cast<float>(s.lastLoopMultiplier) * s.levelMinMoneys.back(), loops) * base;
 }
 
 void LevelManager::LoadLevel() {
@@ -108,13 +146,6 @@ void LevelManager::SpawnKey() {
                          glm::quat(1, 0, 0, 0));
     }
     LevelManager::Instance()->levelKeySpawned = true;
-}
-
-void LevelManager::RemoveEatable(eng::GameObject* eatable) {
-    auto it = std::find_if(levelEatables.begin(), levelEatables.end(), [&](const auto& r) { return r.Get() == eatable; });
-    if (it != levelEatables.end()) {
-        levelEatables.erase(it);
-    }
 }
 
 float LevelManager::GetMinRadiusNeeded() const {

@@ -4,15 +4,15 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "levels/CostFinder.h"
-#include "levels/LevelKey.h"
-#include "levels/LevelKeyPiece.h"
-#include "levels/LevelKeySpawnPose.h"
+#include "gameplay/LevelKey.h"
+#include "gameplay/LevelKeyPiece.h"
+#include "gameplay/LevelKeySpawnPose.h"
 #include "levels/LevelManager.h"
-#include "levels/NextLevelTargetPos.h"
+#include "gameplay/NextLevelTargetPos.h"
 
 void RegisterLevelComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LevelManager>("LevelManager", [](LevelManager& c, eng::FieldReader& r) {
-        r.AssetReference("levelList", c.levelList);
+        r.RequiredAssetReference("levelList", c.levelList);
         r.OptionalField("isTest", c.isTest);
     });
     registry.RegisterComponent<LevelKeySpawnPose>("LevelKeySpawnPose");

@@ -4,6 +4,7 @@
 // call a service would send becomes one JSON line in "analytics/<service>.jsonl" in the save
 // folder: the call, the event name, the parameters with their types, the level and the game
 // time. A disk that cannot be written costs one warning per run; the game never waits on it.
+// Each file is capped (see MaxFileBytes), so reports can never fill the disk the save needs.
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,9 @@ public:
 
     // The file of one service's reports.
     [[nodiscard]] static std::filesystem::path FileOf(std::string_view service);
+    // Size at which a report file is rotated: it becomes "<file>.1" and a new file starts.
+    static constexpr uint64_t MaxFileBytes = 256 * 1024;
+
     // Failed writes since the last Reset (each after the first stays silent).
     [[nodiscard]] static int64_t FailedWrites() { return _failedWrites; }
 
@@ -40,5 +44,9 @@ public:
     static void Reset();
 
 private:
+    // Appends `text` to `file`, rotating it first when it would pass MaxFileBytes; returns the
+    // problem, empty on success.
+    static std::string Append(const std::filesystem::path& file, const std::string& text);
+
     static inline int64_t _failedWrites = 0;
 };

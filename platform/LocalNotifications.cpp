@@ -2,10 +2,12 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace {
 
@@ -58,12 +60,20 @@ void LocalNotifications::LoadOnce() {
         return;
     }
     _loaded = true;
-    if (SaveFolder.empty() || !std::filesystem::exists(File())) {
+    std::error_code missing;
+    if (SaveFolder.empty() || !std::filesystem::exists(File(), missing)) {
         return;
     }
     try {
-        std::ifstream in(File());
-        const nlohmann::json doc = nlohmann::json::parse(in);
+        // The save folder is the player's: a FIFO or a device there must not hang the start.
+        std::string text;
+        if (std::string problem = eng::ReadRegularFile(File(), eng::kMaxStoreBytes, text); !problem.empty()) {
+            throw std::runtime_error(problem);
+        }
+        nlohmann::json doc;
+        if (std::string problem = eng::ParseOutsideJson(text, doc); !problem.empty()) {
+            throw std::runtime_error(problem);
+        }
         for (const nlohmann::json& n : doc.at("notifications")) {
             PlannedNotification p;
             p.channelId = n.at("channel").get<std::string>();

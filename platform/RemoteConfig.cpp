@@ -1,13 +1,12 @@
 #include "platform/RemoteConfig.h"
 
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 namespace VeltromSDK {
@@ -147,27 +146,15 @@ bool RemoteConfig::GetBool(const std::string& key, bool def) {
 
 void RemoteConfig::LoadFile(const std::filesystem::path& file) {
     const std::string name = "'" + file.string() + "'";
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) {
-        throw RemoteConfigError(file, "remote config " + name + " cannot be read: no such file");
-    }
-    if (std::filesystem::is_directory(file, ignored)) {
-        throw RemoteConfigError(file, "remote config " + name + " cannot be read: it is a folder");
-    }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        throw RemoteConfigError(file, "remote config " + name + " cannot be read: permission denied");
-    }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) {
-        throw RemoteConfigError(file, "remote config " + name + " cannot be read");
+    // Only a regular file of a bounded size: a FIFO or a device in its place must not hang or
+    // flood the start of every player's game.
+    std::string text;
+    if (std::string problem = eng::ReadRegularFile(file, eng::kMaxRemoteConfigBytes, text); !problem.empty()) {
+        throw RemoteConfigError(file, "remote config " + name + " cannot be read: " + problem);
     }
     json values;
-    try {
-        values = json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        throw RemoteConfigError(file, "remote config " + name + " is not valid JSON: " + error.what());
+    if (std::string problem = eng::ParseOutsideJson(text, values); !problem.empty()) {
+        throw RemoteConfigError(file, "remote config " + name + " is " + problem);
     }
     if (!values.is_object()) {
         throw RemoteConfigError(file, "remote config " + name +

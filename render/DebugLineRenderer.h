@@ -4,7 +4,7 @@
 // lines' alpha. One streamed buffer, one draw call.
 #include "render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <glm/mat4x4.hpp>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "render/EffectsRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
 
@@ -24,13 +25,14 @@ struct Facing {
     glm::vec3 position, right, up;
 };
 
-void CollectTrails(const Engine& engine, const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
+void CollectTrails(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
     std::vector<float> along;
-    for (const TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+    TrailRenderer::Enabled().ForEach([&](const TrailRenderer& t) {
+        const TrailRenderer* trail = &t;
         const auto& points = trail->points();
         const std::size_t n = points.size();
         if (n < 2) {
-            continue;
+            return;
         }
         along.assign(n, 0.0f);
         for (std::size_t i = 1; i < n; ++i) {
@@ -58,12 +60,12 @@ void CollectTrails(const Engine& engine, const Facing& eye, std::vector<EffectsR
             previousLeft = left;
             previousRight = right;
         }
-    }
+    });
 }
 
-void CollectParticles(const Engine& engine, const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
-    for (const ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
-        for (const ParticleSystem::Particle& p : system->particles) {
+void CollectParticles(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
+    ParticleSystem::Enabled().ForEach([&](const ParticleSystem& system) {
+        for (const ParticleSystem::Particle& p : system.particles) {
             if (p.size <= 0.0f || p.color.a <= 0.0f) {
                 continue;
             }
@@ -72,7 +74,7 @@ void CollectParticles(const Engine& engine, const Facing& eye, std::vector<Effec
             AddQuad(out, {p.position - r + u, glm::vec2(0, 0), p.color}, {p.position + r + u, glm::vec2(1, 0), p.color},
                     {p.position + r - u, glm::vec2(1, 1), p.color}, {p.position - r - u, glm::vec2(0, 1), p.color});
         }
-    }
+    });
 }
 
 // Lays one text out centred on its object. Returns false when the atlas moved its glyphs while
@@ -110,23 +112,36 @@ bool LayOutText(const TextMesh& mesh, const Facing& eye, std::vector<EffectsRend
     const glm::vec3 origin = glm::vec3(model[3]);
     // Layout runs in atlas pixels, y down from the baseline; the line's middle sits on the origin.
     auto place = [&](glm::vec2 pixel) { return origin + (right * pixel.x - up * pixel.y) * scale; };
-    float x = -width * 0.5f;
     const float baseline = (ascent + descent) * 0.5f;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face);  // a copy: the atlas may grow
-        if (glyph.size.x > 0.0f) {
-            const glm::vec2 a = glm::vec2(x, baseline) + glyph.offset;
-            const glm::vec2 b = a + glyph.size;
-            AddQuad(out, {place(a), glyph.uvMin, mesh.color}, {place({b.x, a.y}), {glyph.uvMax.x, glyph.uvMin.y}, mesh.color},
-                    {place(b), glyph.uvMax, mesh.color}, {place({a.x, b.y}), {glyph.uvMin.x, glyph.uvMax.y}, mesh.color});
+    auto line = [&](glm::vec2 shift, const glm::vec4& color) {
+        float x = -width * 0.5f;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face);  // a copy: the atlas may grow
+            if (glyph.size.x > 0.0f) {
+                const glm::vec2 a = glm::vec2(x, baseline) + glyph.offset + shift;
+                const glm::vec2 b = a + glyph.size;
+                AddQuad(out, {place(a), glyph.uvMin, color}, {place({b.x, a.y}), {glyph.uvMax.x, glyph.uvMin.y}, color},
+                        {place(b), glyph.uvMax, color}, {place({a.x, b.y}), {glyph.uvMin.x, glyph.uvMax.y}, color});
+            }
+            x += advance(i);
         }
-        x += advance(i);
+    };
+    if (mesh.outlineWidth > 0.0f && mesh.outlineColor.a > 0.0f) {
+        // The line eight times around its place in the outline colour, then itself on top.
+        const float w = mesh.outlineWidth * lineHeight;
+        glm::vec4 rim = mesh.outlineColor;
+        rim.a *= mesh.color.a;
+        for (int k = 0; k < 8; ++k) {
+            const float angle = static_cast<float>(k) * 0.785398f;
+            line(glm::vec2(std::cos(angle), std::sin(angle)) * w, rim);
+        }
     }
+    line(glm::vec2(0.0f), mesh.color);
     return atlas.uvGeneration() == generation;
 }
 
-void CollectTexts(const Engine& engine, const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
-    const std::vector<TextMesh*> meshes = engine.FindObjectsOfType<TextMesh>();
+void CollectTexts(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) {
+    const std::vector<TextMesh*> meshes = TextMesh::Enabled().Items();
     for (int attempt = 0; attempt < 2; ++attempt) {
         out.clear();
         bool fresh = true;
@@ -168,7 +183,9 @@ EffectsRenderer::~EffectsRenderer() {
     glDeleteVertexArrays(1, &_vao);
 }
 
-void EffectsRenderer::Collect(const Engine& engine, const CameraView& camera, Geometry& out) {
+// The effects are those enabled in the process, which are the current engine's: each kind
+// keeps its own enabled set, so this walks no object lists.
+void EffectsRenderer::Collect(const Engine& /*engine*/, const CameraView& camera, Geometry& out) {
     out.Clear();
     if (!camera.present) {
         return;
@@ -176,9 +193,9 @@ void EffectsRenderer::Collect(const Engine& engine, const CameraView& camera, Ge
     const glm::vec3 forward = glm::normalize(camera.forward);
     const glm::vec3 right = glm::normalize(glm::cross(camera.up, forward));  // the world is left-handed
     const Facing eye{camera.position, right, glm::cross(forward, right)};
-    CollectTrails(engine, eye, out.trails);
-    CollectParticles(engine, eye, out.particles);
-    CollectTexts(engine, eye, out.texts);
+    CollectTrails(eye, out.trails);
+    CollectParticles(eye, out.particles);
+    CollectTexts(eye, out.texts);
 }
 
 int EffectsRenderer::DrawRange(std::size_t first, std::size_t count, bool coverage) {

@@ -7,7 +7,7 @@
 //
 // Collect builds the geometry without GL (so laying out texts may grow the font atlas before
 // it is uploaded); Draw needs a current context.
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

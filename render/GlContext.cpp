@@ -1,12 +1,14 @@
 #include "render/GlContext.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 namespace eng::render {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+void PinDriverModules() {}  // the browser's WebGL is no module of ours
+#else
 // The GL driver is unloaded when the last context goes; its one-time allocations then look
 // like leaks to the leak checker of the sanitizer builds. Keeping the driver's modules loaded
 // until the process ends (as a driver normally is) keeps those allocations reachable.
@@ -34,8 +39,9 @@ void PinDriverModules() {
         dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }
+#endif
 
-bool HasDisplay() {
+[[maybe_unused]] bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -47,18 +53,27 @@ bool HasDisplay() {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 GlContext::GlContext(const Settings& s) {
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
     if (!std::getenv("SDL_VIDEODRIVER") && !HasDisplay()) {
         // No screen: render into memory rather than fail, so pictures can still be taken.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw RenderError(std::string("no video: ") + SDL_GetError() + " (without a display, set SDL_VIDEODRIVER=offscreen)");
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     _offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+#ifdef __EMSCRIPTEN__
+    // GLES 3.0 is WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);

@@ -1,8 +1,9 @@
 #pragma once
-// A primitive mesh on the GPU: its triangle positions and a vertex array whose per-instance
+// A mesh on the GPU: its corner positions, the triangles' indices into them, and a vertex
+// array whose per-instance
 // attributes (model matrix, colour, flags) read from the frame's shared instance buffer, so
 // every copy of the mesh in a pass is one instanced draw call.
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <cstddef>
 
 #include "render/PrimitiveGeometry.h"
@@ -20,11 +21,14 @@ public:
     // GL_ARRAY_BUFFER-independent `instanceBuffer`.
     void DrawInstanced(GLuint instanceBuffer, std::size_t firstInstance, int count) const;
     [[nodiscard]] int vertexCount() const { return _vertexCount; }
+    [[nodiscard]] int indexCount() const { return _indexCount; }
 
 private:
     GLuint _vao = 0;
     GLuint _vbo = 0;
+    GLuint _ebo = 0;
     int _vertexCount = 0;
+    int _indexCount = 0;
 };
 
 }  // namespace eng::render

@@ -1,9 +1,5 @@
 #include "render/PaintedMeshes.h"
 
-#include "engine/GameObject.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/physics/Rigidbody.h"
-#include "render/MotionInterpolator.h"
 
 namespace eng::render {
 
@@ -16,22 +12,12 @@ PaintedMeshes::~PaintedMeshes() {
     glDeleteBuffers(1, &_instanceBuffer);
 }
 
-void PaintedMeshes::Collect(const Engine& engine, MotionInterpolator* motion) {
+void PaintedMeshes::Collect(const FrameScene& scene) {
     _items.clear();
     _instances.clear();
-    for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
-        if (r->mainTexture == 0 || r->holeInterior) {
-            continue;
-        }
-        glm::mat4 model = r->transform().localToWorldMatrix();
-        if (motion) {
-            if (const Rigidbody* body = r->gameObject()->GetComponentInParent<Rigidbody>()) {
-                motion->Track(body->transform());
-                model = motion->DrawOffset(body->transform()) * model;
-            }
-        }
-        _items.push_back({r->mesh, r->mainTexture, r->isGround});
-        _instances.push_back({model, glm::vec4(1.0f), glm::vec4(0.0f)});
+    for (const PaintedItem& item : scene.painted) {
+        _items.push_back({item.mesh, item.texture, item.ground});
+        _instances.push_back({item.model, glm::vec4(1.0f), glm::vec4(0.0f)});
     }
 }
 

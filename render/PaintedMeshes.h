@@ -8,14 +8,12 @@
 #include "render/SceneCollector.h"
 #include "render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace eng::render {
-
-class MotionInterpolator;
 
 class PaintedMeshes {
 public:
@@ -24,8 +22,8 @@ public:
     PaintedMeshes(const PaintedMeshes&) = delete;
     PaintedMeshes& operator=(const PaintedMeshes&) = delete;
 
-    // Takes the frame's textured renderers, where they are drawn.
-    void Collect(const Engine& engine, MotionInterpolator* motion);
+    // Takes the frame's textured renderers (those the collector found in view).
+    void Collect(const FrameScene& scene);
     // Draws them into the bound target over the opaque picture (depth tested, not written);
     // `textureOf` turns a texture id into a GL texture (0: none yet, left out). Returns the
     // number of draw calls.

@@ -1,6 +1,9 @@
 #include "render/PrimitiveGeometry.h"
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -25,7 +28,9 @@ public:
         if (glm::dot(n, outward) < 0.0f) {
             std::swap(b, c);
         }
-        _g.positions.insert(_g.positions.end(), {a, b, c});
+        for (const glm::vec3& p : {a, b, c}) {
+            _g.indices.push_back(IndexOf(p));
+        }
     }
     // Triangle of a convex solid centred on `centre`.
     void AddConvex(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 centre = glm::vec3(0.0f)) {
@@ -38,11 +43,24 @@ public:
     Geometry Take() { return std::move(_g); }
 
 private:
+    // Corners where faces meet come from different sums (a cap's rim, the side's edge) and may
+    // differ in the last bits: they are one vertex when they agree to a hundredth of a millimetre.
+    uint32_t IndexOf(const glm::vec3& p) {
+        const glm::vec3 q = glm::round(p * 1e5f);
+        const std::array<long, 3> key{std::lround(q.x), std::lround(q.y), std::lround(q.z)};
+        const auto [it, added] = _index.try_emplace(key, static_cast<uint32_t>(_g.positions.size()));
+        if (added) {
+            _g.positions.push_back(p);
+        }
+        return it->second;
+    }
     Geometry _g;
+    std::map<std::array<long, 3>, uint32_t> _index;
 };
 
 glm::vec3 Ring(int i, int segments, float radius, float y) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+    // Once round is the first point again, exactly, so the seam shares its vertices.
+    const float a = glm::two_pi<float>() * static_cast<float>(i % segments) / static_cast<float>(segments);
     return {std::cos(a) * radius, y, std::sin(a) * radius};
 }
 
@@ -177,6 +195,19 @@ float BoundingRadius(PrimitiveMesh mesh) {
         case PrimitiveMesh::Disc: return 0.5f;
     }
     return 1.0f;
+}
+
+Bounds PrimitiveBounds(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Cylinder:
+        case PrimitiveMesh::Capsule: return {glm::vec3(0.0f), glm::vec3(0.5f, 1.0f, 0.5f)};
+        case PrimitiveMesh::Plane:
+        case PrimitiveMesh::Disc: return {glm::vec3(0.0f), glm::vec3(0.5f, 0.0f, 0.5f)};
+        case PrimitiveMesh::Box:
+        case PrimitiveMesh::Cone:
+        case PrimitiveMesh::Sphere: break;
+    }
+    return {glm::vec3(0.0f), glm::vec3(0.5f)};
 }
 
 }  // namespace eng::render

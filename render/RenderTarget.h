@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen picture: a framebuffer with a colour texture and a depth-stencil buffer (the
 // frozen picture, screenshots), or with a depth texture only (the shadow map).
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 namespace eng::render {
 

@@ -87,7 +87,10 @@ void Renderer::StageInstances() {
     }
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, _staging.size() * sizeof(Instance))), _staging.data());
+    // WebGL 2 reads a length of 0 as "the rest of the source", all of the page's memory.
+    if (!_staging.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, _staging.size() * sizeof(Instance))), _staging.data());
+    }
 }
 
 void Renderer::DrawRange(PrimitiveMesh mesh, const Range& range) {
@@ -176,7 +179,7 @@ void Renderer::ScenePass(const Target& target) {
     const CameraView& cam = _scene.camera;
     glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), LogicalAspect(), cam.nearClip, cam.farClip);
     if (target.flipY) {
-        proj = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * proj;
+        proj = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * proj;  // the same view as the collector culled for
     }
     // Meshes are wound so that faces turned to the viewer run clockwise on screen (the world
     // is left-handed); drawing upside down mirrors that.
@@ -200,6 +203,7 @@ void Renderer::ScenePass(const Target& target) {
     _meshProgram.Set("uNormalSign", target.flipY ? 1.0f : -1.0f);
     _meshProgram.Set("uUndergroundFade", kUndergroundFade);
     _meshProgram.Set("uClipBelowGround", 0);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     _meshProgram.Set("uShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap->texture());
@@ -253,18 +257,27 @@ void Renderer::ScenePass(const Target& target) {
 
     // 4. Everything standing on the ground, then what reaches below it: whole inside the
     // hole, cut at ground level elsewhere.
+    // Run-time meshes (fences, kerbs) are fixtures: where one crosses the opening it is cut away
+    // in world space, so it is not drawn across the hole from any side.
+    const glm::vec4 holeCut = HoleCut();
     SetStencil(GL_ALWAYS);
     DrawMeshes(_staged.above);
+    _meshProgram.Set("uHoleCut", holeCut);
     DrawRuntimeMeshes(_runtimeScene.above, _runtimeStaged.above);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     SetStencil(GL_EQUAL);
     DrawMeshes(_staged.crossing);
+    _meshProgram.Set("uHoleCut", holeCut);
     DrawRuntimeMeshes(_runtimeScene.crossing, _runtimeStaged.crossing);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     SetStencil(GL_NOTEQUAL);
     _meshProgram.Set("uClipBelowGround", 1);
     for (int m = 0; m < kPrimitiveMeshCount; ++m) {
         DrawRange(static_cast<PrimitiveMesh>(m), _staged.crossing[m]);
     }
+    _meshProgram.Set("uHoleCut", holeCut);
     DrawRuntimeMeshes(_runtimeScene.crossing, _runtimeStaged.crossing);
+    _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     _meshProgram.Set("uClipBelowGround", 0);
 
     // 4b. Textures over their meshes (the paint); then the mesh program and shadow map again.
@@ -306,14 +319,27 @@ void Renderer::ScenePass(const Target& target) {
     glDisable(GL_CULL_FACE);
 }
 
+glm::vec4 Renderer::HoleCut() const {
+    for (const InteriorItem& item : _scene.interiors) {
+        if (item.opening && item.mesh == PrimitiveMesh::Disc) {
+            // The unit disc has radius 0.5 in its x-z plane.
+            const float radius = 0.5f * glm::length(glm::vec3(item.model[0]));
+            return {item.model[3].x, item.model[3].z, radius, 1.0f};
+        }
+    }
+    return glm::vec4(0.0f);
+}
+
 void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& target) {
     _stats = {};
     CollectScene(engine, _motion, _scene, &_runtimeScene);
-    _painted->Collect(engine, _motion);
+    _painted->Collect(_scene);
     _stats.renderers = _scene.rendererCount;
+    _stats.culled = _scene.culledCount;
     _shadowsThisFrame = _shadowsAllowed && _scene.camera.present && _scene.light.present && _scene.light.shadows;
     if (_shadowsThisFrame) {
         _lightViewProjection = FitShadowMatrix(_scene.camera, LogicalAspect(), _scene.light.direction, {.mapSize = kShadowMapSize});
+        CullCasters(_lightViewProjection, _scene, &_runtimeScene);
     }
     StageInstances();
     _effects->Collect(engine, _scene.camera);

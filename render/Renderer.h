@@ -42,6 +42,7 @@ struct RenderStats {
     int effectDrawCalls = 0;  // trails, particles and world texts
     int instances = 0;        // mesh copies drawn in the main pass
     int renderers = 0;        // enabled MeshRenderers seen
+    int culled = 0;           // of those, left out of the main passes: outside the camera's view
 };
 
 class Renderer {
@@ -99,6 +100,8 @@ private:
     void DrawMeshes(const std::array<Range, kPrimitiveMeshCount>& ranges);
     void DrawRange(PrimitiveMesh mesh, const Range& range);
     void SetStencil(GLenum func);  // GL_ALWAYS for no test, else against 1
+    // The first disc opening as (x, z, radius, 1), or zero when the frame has none.
+    [[nodiscard]] glm::vec4 HoleCut() const;
     void Render(const Engine& engine, const UIDrawList* ui, const Target& target);
 
     GlslDialect _dialect;

@@ -7,6 +7,7 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "render/GpuMesh.h"
+#include "render/ViewCulling.h"
 
 namespace eng::render {
 
@@ -17,44 +18,34 @@ void RuntimeMeshScene::Clear() {
     casters.clear();
 }
 
-Geometry ExpandTriangles(const Mesh& mesh) {
+Geometry GeometryOf(const Mesh& mesh) {
     Geometry g;
-    const auto& v = mesh.vertices();
-    g.positions.reserve(mesh.triangles().size());
+    g.positions = mesh.vertices();
+    g.indices.reserve(mesh.triangles().size());
     for (const int32_t index : mesh.triangles()) {
-        g.positions.push_back(v[static_cast<std::size_t>(index)]);
+        g.indices.push_back(static_cast<uint32_t>(index));  // Mesh::SetTriangles checked the range
     }
     return g;
 }
 
-namespace {
-float LowestWorldY(const Bounds& b, const glm::mat4& model) {
-    float lowest = std::numeric_limits<float>::infinity();
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
-        lowest = std::min(lowest, (model * glm::vec4(b.center + sign * b.extents, 1.0f)).y);
-    }
-    return lowest;
-}
-}  // namespace
-
-bool CollectRuntimeMesh(const MeshRenderer& renderer, const Instance& instance, RuntimeMeshScene& out) {
-    const MeshFilter* filter = renderer.gameObject()->GetComponent<MeshFilter>();
-    if (!filter || !filter->mesh) {
+bool CollectRuntimeMesh(const MeshRenderer& renderer, const MeshFilter& filter, const Instance& instance, const ViewVolume* view,
+                        RuntimeMeshScene& out) {
+    if (!filter.mesh) {
         return false;
     }
-    if (filter->mesh->triangles().empty()) {
+    if (filter.mesh->triangles().empty()) {
         return true;  // nothing to draw, but not the primitive either
     }
-    RuntimeMeshItem item{filter->mesh, instance};
-    if (renderer.isGround) {
-        out.ground.push_back(std::move(item));
-        return true;
-    }
-    if (renderer.castShadows) {
+    RuntimeMeshItem item{filter.mesh, instance, WorldBox(filter.mesh->bounds(), instance.model)};
+    if (!renderer.isGround && renderer.castShadows) {
         out.casters.push_back(item);
     }
-    if (LowestWorldY(filter->mesh->bounds(), instance.model) < -kGroundTolerance) {
+    if (view && !view->MaySee(item.box)) {
+        return true;
+    }
+    if (renderer.isGround) {
+        out.ground.push_back(std::move(item));
+    } else if (item.box.min().y < -kGroundTolerance) {
         out.crossing.push_back(std::move(item));
     } else {
         out.above.push_back(std::move(item));
@@ -68,7 +59,7 @@ RuntimeMeshCache::~RuntimeMeshCache() = default;
 const GpuMesh& RuntimeMeshCache::Get(const Mesh& mesh) {
     Entry& entry = _entries[mesh.id()];
     if (!entry.gpu || entry.version != mesh.version()) {
-        entry.gpu = std::make_unique<GpuMesh>(ExpandTriangles(mesh));
+        entry.gpu = std::make_unique<GpuMesh>(GeometryOf(mesh));
         entry.version = mesh.version();
     }
     entry.used = true;

@@ -16,6 +16,7 @@
 #include "render/SceneCollector.h"
 
 namespace eng {
+class MeshFilter;
 class MeshRenderer;
 }
 
@@ -26,6 +27,7 @@ class GpuMesh;
 struct RuntimeMeshItem {
     std::shared_ptr<const Mesh> mesh;
     Instance instance;
+    Bounds box;  // in the world
 };
 
 struct RuntimeMeshScene {
@@ -33,12 +35,16 @@ struct RuntimeMeshScene {
     void Clear();
 };
 
-// The triangle list of a mesh, one position per triangle corner.
-[[nodiscard]] Geometry ExpandTriangles(const Mesh& mesh);
+// The mesh's vertices and triangles as the GPU takes them.
+[[nodiscard]] Geometry GeometryOf(const Mesh& mesh);
 
-// Sorts the renderer into `out` when it draws a run-time mesh; false when it draws its
-// primitive. `model` is the drawn world matrix.
-bool CollectRuntimeMesh(const MeshRenderer& renderer, const Instance& instance, RuntimeMeshScene& out);
+class ViewVolume;
+
+// Sorts the renderer, whose object carries `filter`, into `out` when it draws a run-time
+// mesh; false when the filter has no mesh. `instance.model` is the drawn world matrix. With a
+// `view`, a mesh wholly outside it goes only to the casters.
+bool CollectRuntimeMesh(const MeshRenderer& renderer, const MeshFilter& filter, const Instance& instance, const ViewVolume* view,
+                        RuntimeMeshScene& out);
 
 class RuntimeMeshCache {
 public:

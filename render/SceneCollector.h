@@ -16,6 +16,12 @@
 //              shows except through the hole;
 //   transparent  colour alpha < 1, drawn last, back to front;
 //   casters    castShadows meshes (not ground, not the hole) for the shadow map.
+//   painted    meshes that show a texture over their colour (drawn again over the opaque ones).
+//
+// The main passes hold only what may show in the camera's view; the casters
+// are all gathered, with their world boxes, and left to CullCasters once the shadow map's box is
+// known, since a caster outside the view can still throw its shadow into it. Every renderer is
+// walked once, from the renderers' enabled set.
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -54,6 +60,13 @@ struct InteriorItem {
     bool opening = true;
 };
 
+struct PaintedItem {
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    int texture = 0;
+    bool ground = false;
+    glm::mat4 model{1.0f};
+};
+
 struct CameraView {
     bool present = false;
     glm::mat4 view{1.0f};
@@ -80,7 +93,10 @@ struct FrameScene {
     MeshBatches ground, above, crossing;
     std::vector<TransparentItem> transparent;  // sorted far to near
     MeshBatches casters;
+    std::array<std::vector<Bounds>, kPrimitiveMeshCount> casterBoxes;  // world boxes, as casters
+    std::vector<PaintedItem> painted;
     int rendererCount = 0;
+    int culledCount = 0;  // renderers left out of the main passes: not in the view
 
     void Clear();
 };
@@ -89,10 +105,16 @@ struct FrameScene {
 // bodies sink a little into it, and that sliver is hidden by the ground anyway.
 inline constexpr float kGroundTolerance = 0.05f;
 
-// Fills `out` from the engine's enabled MeshRenderers, the current camera and light.
-// `motion` may be null (no interpolation); otherwise what moves in physics steps (transforms
-// with a Rigidbody, the camera) is tracked in it and drawn where it says. Renderers that draw
-// a run-time mesh go to `runtime` (left out when it is null).
+// The camera's view-projection as the renderer draws it (the 9:16 picture's aspect).
+[[nodiscard]] glm::mat4 CameraViewProjection(const CameraView& camera);
+
+// Fills `out` from the enabled MeshRenderers, the current camera and light. `motion` may be
+// null (no interpolation); otherwise what moves in physics steps (transforms with a Rigidbody,
+// the camera) is tracked in it and drawn where it says. Renderers that draw a run-time mesh go
+// to `runtime` (left out when it is null). Without a camera nothing is left out of the view.
 void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& out, RuntimeMeshScene* runtime = nullptr);
+
+// Drops the casters (primitive and run-time) that lie wholly outside the shadow map's box.
+void CullCasters(const glm::mat4& lightViewProjection, FrameScene& scene, RuntimeMeshScene* runtime = nullptr);
 
 }  // namespace eng::render

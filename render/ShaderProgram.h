@@ -1,7 +1,7 @@
 #pragma once
 // A linked GL program made of one vertex and one fragment shader file from the shader folder.
 // Compile and link errors throw a RenderError whose lines read "render/shaders/FILE:LINE: ...".
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <glm/mat4x4.hpp>
 #include <string>
 #include <unordered_map>

@@ -10,7 +10,7 @@
 #include "render/ShaderProgram.h"
 
 #include <cstdint>
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <map>
 #include <memory>
 #include <set>

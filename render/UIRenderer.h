@@ -5,7 +5,7 @@
 // the interface's texture table: images are uploaded (again when their version changes),
 // render textures come from the renderer, which draws them. Cut-outs (UIMask) use the stencil
 // buffer: shape quads mark the hole, the cut quads after them are drawn outside it.
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

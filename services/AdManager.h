@@ -5,6 +5,7 @@
 // scaled game time, so it stands still while an advert pauses the game, and every interstitial
 // or rewarded advert starts it again. Rewarded adverts are chosen by the player; the reward is
 // given unless the player skipped. The banner is loaded once the wrapper is ready.
+#include "core/RewardImpressionType.h"
 #include "engine/Event.h"
 #include "framework/Singleton.h"
 #include "platform/AdvertisementManager.h"
@@ -13,18 +14,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-// The purpose of a rewarded advert; its name reaches analytics as text.
-enum class RewardImpressionType {
-    rw_capacityBuff = 0,
-    rw_sellBuff = 1,
-    rw_sizeBuff = 2,
-    rw_capacityPopup = 3,
-    rw_radiusPopup = 4,
-    rw_upgradeSpeed = 5,
-    rw_upgradeCapacity = 6,
-    rw_upgradeSize = 7,
-};
 
 // "rw_capacityBuff" ... "rw_upgradeSize"; "?" for a value outside the eight.
 [[nodiscard]] std::string_view ToString(RewardImpressionType type);

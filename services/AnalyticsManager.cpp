@@ -23,10 +23,6 @@ int32_t Level() {
     return GameManager::CurrentLevel;
 }
 
-const HoleStats* Stats() {
-    return Murn::DataManager::GameData ? &Murn::DataManager::GameData->currentStats : nullptr;
-}
-
 void Publisher(std::string_view call, std::string_view event,
                const std::optional<AnalyticsParams>& params = {}) {
     Analytics::Record(kPublisher, call, event, params, Level());
@@ -72,9 +68,9 @@ void AnalyticsManager::OnCreate() {
     AdManager::RewardedFinishedEvent.Add(this, &AnalyticsManager::OnRewardedFinished);
     AdManager::ShowInterstitialEvent.Add(this, &AnalyticsManager::OnShowInterstitial);
     AdManager::ShowRewardedEvent.Add(this, &AnalyticsManager::OnShowRewarded);
-    EventManager::HoleCapacityUpgradeEvent.Add(this, &AnalyticsManager::OnCapacityUpgrade);
-    EventManager::HoleSpeedUpgradeEvent.Add(this, &AnalyticsManager::OnSpeedUpgrade);
-    EventManager::HoleRadiusUpgradeEvent.Add(this, &AnalyticsManager::OnRadiusUpgrade);
+    // A report per rung bought or won: the hole's refresh events also fire at its start and for
+    // the boosters, which are no upgrades.
+    EventManager::UpgradePurchasedEvent.Add(this, &AnalyticsManager::OnUpgradePurchased);
 
     // The dependency check of the desktop client always finds everything available.
     Analytics::Record(kFirebase, "SetAnalyticsCollectionEnabled", "", AnalyticsParams{{"enabled", 1}},
@@ -166,46 +162,27 @@ void AnalyticsManager::OnRewardedFinished(RewardImpressionType type, NQRewardedA
     EngineEvent("AdManager_RewardedFinishedEvent", {{"rewardedType", typeName}});
 }
 
-void AnalyticsManager::OnRadiusUpgrade() {
+void AnalyticsManager::OnUpgradePurchased(const UpgradePurchased& purchase) {
     if (!Live()) {
         return;
     }
-    const int32_t count = Stats() ? Stats()->radiusUpgradeCount : 0;
-    eng::Log::Info("RadiusUpgrade: " + std::to_string(count));
-    Publisher("Event", "RadiusUpgradeEvent", AnalyticsParams{{"UpgradeLevel", count}});
-    EngineEvent("Radius_UpgradeEvent", {{"radiusUpgrade", count}});
-}
-
-void AnalyticsManager::OnSpeedUpgrade() {
-    if (!Live()) {
-        return;
-    }
-    const int32_t count = Stats() ? Stats()->speedUpgradeCount : 0;
-    eng::Log::Info("SpeedUpgrade: " + std::to_string(count));
-    Publisher("Event", "SpeedUpgradeEvent", AnalyticsParams{{"UpgradeLevel", count}});
-    EngineEvent("Speed_UpgradeEvent", {{"SpeedUpgrade", count}});
-}
-
-void AnalyticsManager::OnCapacityUpgrade() {
-    if (!Live()) {
-        return;
-    }
-    const int32_t count = Stats() ? Stats()->capacityUpgradeCount : 0;
-    eng::Log::Info("CapacityUpgrade: " + std::to_string(count));
-    Publisher("Event", "CapacityUpgradeEvent", AnalyticsParams{{"UpgradeLevel", count}});
-    EngineEvent("Capacity_UpgradeEvent", {{"capacityUpgrade", count}});
+    const UpgradeKindInfo& info = InfoOf(purchase.kind);
+    const int32_t count = purchase.newCount;
+    eng::Log::Info(std::string(info.logPrefix) + ": " + std::to_string(count));
+    Publisher("Event", info.publisherEvent, AnalyticsParams{{"UpgradeLevel", count}});
+    EngineEvent(info.engineEvent, {{std::string(info.engineParam), count}});
 }
 
 void AnalyticsManager::OnImpressionSuccess(const ImpressionData& data) {
-    // An impression without revenue would report a made-up value; it is left out instead.
+    // An impression without revenue still counts as an impression: it goes out with a value of
+    // 0, and the warning tells it apart from one that really earned nothing.
     if (!data.revenue) {
         eng::Log::Warning("analytics: impression from \"" + data.adNetwork +
-                          "\" without revenue; not reported");
-        return;
+                          "\" without revenue; reported with 0");
     }
     const AnalyticsParams params = {{"ad_platform", "ironSource"}, {"ad_source", data.adNetwork},
                                     {"ad_unit_name", data.adUnit}, {"ad_format", data.instanceName},
-                                    {"value", *data.revenue},      {"currency", "USD"},
+                                    {"value", data.revenue.value_or(0.0)}, {"currency", "USD"},
                                     {"precision", data.precision}};
     Analytics::Record(kFirebase, "LogEvent", "ad_impression", params, Level());
     Analytics::Record(kFirebase, "LogEvent", "custom_ad_impression", params, Level());

@@ -1,12 +1,13 @@
 #pragma once
 // Turns the game's events into reports for the five analytics services: the publisher SDK,
 // Facebook app events, Firebase events, Adjust attribution events and the engine's analytics,
-// plus the advert impression revenue for Firebase. It listens to the level events, the hole
-// upgrade events, the three advert events and the impression event, and changes no game state.
+// plus the advert impression revenue for Firebase. It listens to the level events, the upgrade
+// purchases, the three advert events and the impression event, and changes no game state.
 //
 // One manager serves the whole run: a second one (a reloaded scene) destroys itself at
 // creation, and the subscriptions of the first are never removed. The handlers read the level
 // from GameManager::CurrentLevel at the moment of the report.
+#include "core/EventManager.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "platform/AdvertisementManager.h"
 #include "platform/Analytics.h"
@@ -59,9 +60,7 @@ private:
     void OnShowRewarded(RewardImpressionType type);
     void OnShowInterstitial();
     void OnRewardedFinished(RewardImpressionType type, NQRewardedAdResult result);
-    void OnRadiusUpgrade();
-    void OnSpeedUpgrade();
-    void OnCapacityUpgrade();
+    void OnUpgradePurchased(const UpgradePurchased& purchase);
     static void OnImpressionSuccess(const ImpressionData& data);
 
     bool _duplicate = false;                   // created while another manager was live

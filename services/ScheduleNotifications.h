@@ -22,8 +22,9 @@ public:
     std::vector<int32_t> scheduleDays;
     std::vector<NotificationInfo> perDayNotifications;
 
-    // Clears the planned notifications and plans one per entry of scheduleDays from `now`; with
-    // no texts it only clears (there is nothing to send).
+    // Clears the planned notifications and plans one per entry of scheduleDays from `now`: d
+    // calendar days later in local time, at the same wall-clock time; with no texts it only
+    // clears (there is nothing to send).
     void SetupDailyNotifications(std::chrono::system_clock::time_point now);
     void SetupDailyNotifications() { SetupDailyNotifications(std::chrono::system_clock::now()); }
 

@@ -17,6 +17,10 @@ void RegisterServiceComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<ScheduleNotifications>("ScheduleNotifications", [](ScheduleNotifications& c, eng::FieldReader& r) {
         r.OptionalField("test", c.test);
         r.Field("scheduleDays", c.scheduleDays);
+        // Days from now: a negative day is in the past, and ten years is as far as a plan goes.
+        for (std::size_t i = 0; i < c.scheduleDays.size(); ++i) {
+            r.Limit("scheduleDays", c.scheduleDays[i], int32_t{0}, int32_t{3650});
+        }
         r.Field("perDayNotifications", c.perDayNotifications);
     });
     registry.RegisterComponent<PauseManager>("PauseManager");
@@ -30,6 +34,7 @@ void RegisterServiceComponents(eng::ComponentRegistry& registry) {
 #include "engine/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "services/ServiceSettings.h"
+#include "services/SoundTable.h"
 
 ServiceSettings LoadServiceSettings(const nlohmann::json& document, const std::string& file) {
     eng::FieldContext root(file, "", "", "");
@@ -59,5 +64,8 @@ ServiceSettings LoadServiceSettings(const nlohmann::json& document, const std::s
 void RegisterServiceAssets(eng::ContentLibrary& library) {
     library.RegisterAssetType<ServiceSettings>("ServiceSettings", [](const nlohmann::json& doc, const std::string& file) {
         return LoadServiceSettings(doc, file);
+    });
+    library.RegisterAssetType<SoundTable>("SoundTable", [](const nlohmann::json& doc, const std::string& file) {
+        return LoadSoundTable(doc, file);
     });
 }

@@ -8,8 +8,15 @@
 #include "engine/ui/UISystem.h"
 #include "framework/Extension.h"
 #include "ui/FPSDisplay.h"
+#include "ui/Onboarding.h"
+#include "ui/UIAdvertCard.h"
+#include "ui/UIConfetti.h"
+#include "ui/UILevelBanner.h"
+#include "ui/UILevelSummary.h"
 #include "ui/Tutorial.h"
+#include "ui/SoundManager.h"
 #include "ui/Transition.h"
+#include "ui/UIAudioSwitches.h"
 #include "ui/UIDevControls.h"
 #include "ui/UIFailureMenuManager.h"
 #include "ui/UIFakeMenu.h"
@@ -28,15 +35,20 @@ void RegisterActions(eng::UIActions& actions) {
     actions.Register<M>("UIIngameMenuManager.OpenRestartSure", &M::OpenRestartSure);
     actions.Register<M>("UIIngameMenuManager.CloseRestartSure", &M::CloseRestartSure);
     actions.Register<M>("UIIngameMenuManager.Restart", &M::Restart);
+    actions.Register<M>("UIIngameMenuManager.OpenGiveUpSure", &M::OpenGiveUpSure);
+    actions.Register<M>("UIIngameMenuManager.CloseGiveUpSure", &M::CloseGiveUpSure);
+    actions.Register<M>("UIIngameMenuManager.ConfirmGiveUp", &M::ConfirmGiveUp);
     actions.Register<M>("UIIngameMenuManager.SettingButton", &M::SettingButton);
     actions.Register<M>("UIIngameMenuManager.VibrationButton", &M::VibrationButton);
     actions.Register<M>("UIIngameMenuManager.SuccessButton", &M::SuccessButton);
     actions.Register<M>("UIIngameMenuManager.FailureButton", &M::FailureButton);
     actions.Register<M>("UIIngameMenuManager.AddMoney", &M::AddMoney);
     actions.Register<M>("UIIngameMenuManager.SpawnKey", &M::SpawnKey);
-    actions.Register<M>("UIIngameMenuManager.UpgradeSpeed", &M::UpgradeSpeed);
-    actions.Register<M>("UIIngameMenuManager.UpgradeRadius", &M::UpgradeRadius);
-    actions.Register<M>("UIIngameMenuManager.UpgradeCapacity", &M::UpgradeCapacity);
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        const UpgradeKind kind = info.kind;
+        actions.RegisterCall<M>("UIIngameMenuManager.Upgrade" + std::string(info.name),
+                                [kind](M& m) { m.BuyUpgrade(kind); });
+    }
     actions.Register<M>("UIIngameMenuManager.CapacityBuffButton", &M::CapacityBuffButton);
     actions.Register<M>("UIIngameMenuManager.SizeBuffButton", &M::SizeBuffButton);
     actions.Register<M>("UIIngameMenuManager.SellBuffButton", &M::SellBuffButton);
@@ -49,26 +61,26 @@ void RegisterActions(eng::UIActions& actions) {
                                            &UISuccessMenuManager::ContinueButton);
     actions.Register<UIFailureMenuManager>("UIFailureMenuManager.TryAgainButton",
                                            &UIFailureMenuManager::TryAgainButton);
+    actions.Register<UIAdvertCard>("UIAdvertCard.CloseButton", &UIAdvertCard::CloseButton);
+    actions.Register<UIAudioSwitches>("UIAudioSwitches.SoundButton", &UIAudioSwitches::SoundButton);
+    actions.Register<UIAudioSwitches>("UIAudioSwitches.MusicButton", &UIAudioSwitches::MusicButton);
     actions.Register<UIParticle>("UIParticle.CreateParticle",
                                  static_cast<void (UIParticle::*)(int32_t)>(&UIParticle::CreateParticle));
 }
 
 void ReadUpgradeShopFields(UIIngameMenuManager& m, eng::FieldReader& r) {
-    r.ComponentReference("speedButton", m.speedButton);
-    r.ComponentReference("radiusButton", m.radiusButton);
-    r.ComponentReference("capacityButton", m.capacityButton);
-    r.ComponentReference("speedButtonMoneyText", m.speedButtonMoneyText);
-    r.ComponentReference("radiusButtonMoneyText", m.radiusButtonMoneyText);
-    r.ComponentReference("capacityButtonMoneyText", m.capacityButtonMoneyText);
-    r.ComponentReference("speedButtonLevelText", m.speedButtonLevelText);
-    r.ComponentReference("radiusButtonLevelText", m.radiusButtonLevelText);
-    r.ComponentReference("capacityButtonLevelText", m.capacityButtonLevelText);
-    r.ObjectReference("speedButtonMoneyVersion", m.speedButtonMoneyVersion);
-    r.ObjectReference("radiusButtonMoneyVersion", m.radiusButtonMoneyVersion);
-    r.ObjectReference("capacityButtonMoneyVersion", m.capacityButtonMoneyVersion);
-    r.ObjectReference("speedButtonRewardedVersion", m.speedButtonRewardedVersion);
-    r.ObjectReference("radiusButtonRewardedVersion", m.radiusButtonRewardedVersion);
-    r.ObjectReference("capacityButtonRewardedVersion", m.capacityButtonRewardedVersion);
+    // The fields stay named one by one in content; their names come from each kind's prefix.
+    const auto field = [](const UpgradeKindInfo& info, const char* suffix) {
+        return std::string(info.contentPrefix) + suffix;
+    };
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        UIIngameMenuManager::UpgradeButton& b = m.upgradeButton(info.kind);
+        r.ComponentReference(field(info, "Button"), b.button);
+        r.ComponentReference(field(info, "ButtonMoneyText"), b.moneyText);
+        r.ComponentReference(field(info, "ButtonLevelText"), b.levelText);
+        r.ObjectReference(field(info, "ButtonMoneyVersion"), b.moneyVersion);
+        r.ObjectReference(field(info, "ButtonRewardedVersion"), b.rewardedVersion);
+    }
 }
 
 // The booster buttons and pop-ups of the HUD.
@@ -113,6 +125,7 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
             r.ObjectReference("upgradeMenuParent", m.upgradeMenuParent);
             r.ComponentReference("levelText", m.levelText);
             r.ObjectReference("sureParent", m.sureParent);
+            r.ObjectReference("giveUpSureParent", m.giveUpSureParent);
             r.ComponentReference("resetText", m.resetText);
             r.ComponentReference("joystick", m.joystick);
             r.ComponentReference("progressBar", m.progressBar);
@@ -122,6 +135,11 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
             ReadBoosterFields(m, r);
         });
     registry.RegisterComponent<UpgradeArea>("UpgradeArea");
+    registry.RegisterComponent<SoundManager>("SoundManager");
+    registry.RegisterComponent<UIAudioSwitches>("UIAudioSwitches", [](UIAudioSwitches& s, eng::FieldReader& r) {
+        r.ObjectReference("soundLine", s.soundLine);
+        r.ObjectReference("musicLine", s.musicLine);
+    });
     registry.RegisterComponent<UIMainMenuManager>(
         "UIMainMenuManager",
         [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });
@@ -153,6 +171,7 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("targetGameObject", p.targetGameObject);
         r.OptionalField("spread", p.spread);
         r.OptionalField("maxCount", p.maxCount);
+        r.Limit("maxCount", p.maxCount, int32_t{0}, int32_t{1000});
         r.OptionalField("spreadTime", p.spreadTime);
         r.OptionalField("moveTime", p.moveTime);
     });
@@ -165,6 +184,33 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
         r.ObjectReference("tutorialPanel", t.tutorialPanel);
         r.ObjectReference("mask", t.mask);
         r.ObjectReference("handle", t.handle);
+    });
+    registry.RegisterComponent<UILevelBanner>("UILevelBanner", [](UILevelBanner& b, eng::FieldReader& r) {
+        r.ObjectReference("banner", b.banner);
+        r.ComponentReference("text", b.text);
+    });
+    registry.RegisterComponent<UIConfetti>("UIConfetti", [](UIConfetti& c, eng::FieldReader& r) {
+        r.OptionalField("count", c.count);
+        r.OptionalField("lifetime", c.lifetime);
+        r.OptionalField("speed", c.speed);
+    });
+    registry.RegisterComponent<UILevelSummary>("UILevelSummary", [](UILevelSummary& s, eng::FieldReader& r) {
+        r.ComponentReference("moneyText", s.moneyText);
+        r.ComponentReference("objectsText", s.objectsText);
+        r.ComponentReference("timeText", s.timeText);
+        r.ComponentReference("confetti", s.confetti);
+        r.OptionalField("countTime", s.countTime);
+    });
+    registry.RegisterComponent<UIAdvertCard>("UIAdvertCard", [](UIAdvertCard& a, eng::FieldReader& r) {
+        r.ObjectReference("parent", a.parent);
+        r.ComponentReference("kindText", a.kindText);
+        r.ComponentReference("countdownText", a.countdownText);
+        r.ObjectReference("closeButton", a.closeButton);
+    });
+    registry.RegisterComponent<Onboarding>("Onboarding", [](Onboarding& o, eng::FieldReader& r) {
+        r.ObjectReference("dragHint", o.dragHint);
+        r.ObjectReference("boosterHint", o.boosterHint);
+        r.ComponentReference("tutorial", o.tutorial);
     });
     registry.RegisterComponent<UIDevControls>("UIDevControls", [](UIDevControls& d, eng::FieldReader& r) {
         r.ObjectReference("devObjects", d.devObjects);

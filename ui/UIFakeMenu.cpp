@@ -34,13 +34,19 @@ void UIFakeMenu::OnDestroy() {
 void UIFakeMenu::TurnOn() {
     SetPanelActive(parent, true);
     eng::UITextures& textures = eng::UITextures::Get();
-    if (renderTexture != 0) {
-        textures.Release(renderTexture);
-    }
     // The game's picture is the letterboxed viewport, not the whole window.
     const glm::vec4 viewport = eng::UIScreen::Viewport();
-    renderTexture = textures.CreateRenderTexture(static_cast<int>(std::lround(viewport.z)),
-                                                 static_cast<int>(std::lround(viewport.w)), 1);
+    const int width = static_cast<int>(std::lround(viewport.z));
+    const int height = static_cast<int>(std::lround(viewport.w));
+    // The last change's texture serves again while the picture keeps its size: a new one
+    // would cost the renderer a new framebuffer at every level change.
+    const eng::UITexture* current = renderTexture != 0 ? textures.Texture(renderTexture) : nullptr;
+    if (!current || current->width != width || current->height != height) {
+        if (renderTexture != 0) {
+            textures.Release(renderTexture);
+        }
+        renderTexture = textures.CreateRenderTexture(width, height, 1);
+    }
     if (eng::RawImage* image = rawImage.Get()) {
         image->texture = renderTexture;
     }

@@ -302,6 +302,7 @@ void UIIngameMenuManager::ShowPopUp(PopUpItem& popUpItem) {
     }
     currentPopUpItem = &popUpItem;
     popUpActive = true;
+    PopUpOpenedEvent.Invoke();
     Play(popUpParent.Get(), "PopUpOpen", false);
     if (popUpItem.popUpType == PopUpType::Radius) {
         SetActive(sizePopUpParent, true);
@@ -391,6 +392,7 @@ void UIIngameMenuManager::PopUpComplete() {
 }
 
 void UIIngameMenuManager::ShowDoublePopUp() {
+    PopUpOpenedEvent.Invoke();
     SetActive(darkBackGround, true);
     SetActive(doublePopUpParent, true);
     if (eng::GameObject* go = doublePopUpParent.Get()) {

@@ -90,6 +90,7 @@ void UIIngameMenuManager::OpenRestartSure(const std::string& text) {
     if (!sure || sure->activeSelf()) {
         return;
     }
+    PopUpOpenedEvent.Invoke();
     eng::Transform* t = &sure->transform();
     eng::Ref<eng::Transform> ref(t);
     t->SetLocalScale(glm::vec3(0.0f));
@@ -118,6 +119,26 @@ void UIIngameMenuManager::Restart() {
         levels->ResetLevel();
     }
     CloseRestartSure();
+}
+
+void UIIngameMenuManager::OpenGiveUpSure() {
+    if (eng::GameObject* sure = giveUpSureParent.Get(); sure && !sure->activeSelf()) {
+        sure->SetActive(true);
+    }
+}
+
+void UIIngameMenuManager::CloseGiveUpSure() {
+    if (eng::GameObject* sure = giveUpSureParent.Get()) {
+        sure->SetActive(false);
+    }
+}
+
+void UIIngameMenuManager::ConfirmGiveUp() {
+    CloseGiveUpSure();
+    if (isSettingOpened) {
+        SettingButton();
+    }
+    FailureButton();
 }
 
 void UIIngameMenuManager::SettingButton() {

@@ -14,6 +14,7 @@
 #include "gameplay/UpgradeLadder.h"
 #include "framework/Timer.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     eng::Ref<eng::GameObject> upgradeMenuParent;
     eng::Ref<eng::Text> levelText;
     eng::Ref<eng::GameObject> sureParent;
+    eng::Ref<eng::GameObject> giveUpSureParent;  // "Give up this level?" with yes and no
     eng::Ref<eng::Text> resetText;
     eng::Ref<eng::Joystick> joystick; // read by the hole's movement
     eng::Ref<eng::Slider> progressBar;
@@ -40,23 +42,19 @@ public:
     bool isSettingOpened = false;
     int32_t currentPopUpCount = 0;
 
-    // The upgrade shop (UIIngameMenuManagerShop.cpp): three buttons, each with a money face
-    // (price or "MAX") and an advert face, and a caption with the number of upgrades bought.
-    eng::Ref<eng::Button> speedButton;
-    eng::Ref<eng::Button> radiusButton;
-    eng::Ref<eng::Button> capacityButton;
-    eng::Ref<eng::Text> speedButtonMoneyText;
-    eng::Ref<eng::Text> radiusButtonMoneyText;
-    eng::Ref<eng::Text> capacityButtonMoneyText;
-    eng::Ref<eng::Text> speedButtonLevelText;
-    eng::Ref<eng::Text> radiusButtonLevelText;
-    eng::Ref<eng::Text> capacityButtonLevelText;
-    eng::Ref<eng::GameObject> speedButtonMoneyVersion;
-    eng::Ref<eng::GameObject> radiusButtonMoneyVersion;
-    eng::Ref<eng::GameObject> capacityButtonMoneyVersion;
-    eng::Ref<eng::GameObject> speedButtonRewardedVersion;
-    eng::Ref<eng::GameObject> radiusButtonRewardedVersion;
-    eng::Ref<eng::GameObject> capacityButtonRewardedVersion;
+    // The upgrade shop (UIIngameMenuManagerShop.cpp): one button per upgrade kind, each with a
+    // money face (price or "MAX") and an advert face, and a caption with the number of upgrades
+    // bought. Content names them by the kind's prefix: "speedButton", "speedButtonMoneyText",
+    // "speedButtonLevelText", "speedButtonMoneyVersion", "speedButtonRewardedVersion".
+    struct UpgradeButton {
+        eng::Ref<eng::Button> button;
+        eng::Ref<eng::Text> moneyText;
+        eng::Ref<eng::Text> levelText;
+        eng::Ref<eng::GameObject> moneyVersion;
+        eng::Ref<eng::GameObject> rewardedVersion;
+    };
+    std::array<UpgradeButton, kUpgradeKindCount> upgradeButtons; // in the order of UpgradeKinds()
+    [[nodiscard]] UpgradeButton& upgradeButton(UpgradeKind kind);
     // Booster buttons and pop-ups (UIIngameMenuBoosters.cpp).
     eng::Ref<BuffManager> _buffManager;
     eng::Ref<eng::GameObject> darkBackGround;  // dims the game behind the double pop-up
@@ -96,6 +94,11 @@ public:
     void CloseRestartSure();
     // Reloads the level (no LevelEndEvent: the HUD stays) and closes the confirmation.
     void Restart();
+    // Giving up asks first: the settings' give-up control opens the question, its yes fails the
+    // level, its no closes it.
+    void OpenGiveUpSure();
+    void CloseGiveUpSure();
+    void ConfirmGiveUp();
     void SettingButton();
     void VibrationButton();
     void SuccessButton();
@@ -103,6 +106,9 @@ public:
     // Money becomes 3 x money + 1.
     void AddMoney();
     void SpawnKey();
+
+    // Raised when a pick-up pop-up, the double pop-up or the restart confirmation opens (its sound).
+    static inline eng::Event<> PopUpOpenedEvent;
 
     // Shows the upgrade menu with fresh button states (the hole entered the upgrade area).
     void TurnOnUpgradeMenu();
@@ -113,7 +119,9 @@ public:
     [[nodiscard]] BigMoney GetRadiusCost() const;
     [[nodiscard]] BigMoney GetCapacityCost() const;
     // A button's click: pays with money when it suffices, else asks for a rewarded advert whose
-    // completion applies the upgrade; nothing at the ladder's end.
+    // completion applies the upgrade; nothing at the ladder's end. Content calls it as
+    // "UIIngameMenuManager.Upgrade" + the kind's name.
+    void BuyUpgrade(UpgradeKind kind);
     void UpgradeSpeed();
     void UpgradeRadius();
     void UpgradeCapacity();
@@ -165,9 +173,8 @@ public:
     void OnFrame() override;
 
 private:
-    void BuyUpgrade(UpgradeKind kind);
     // `paid` is what the rung cost in money (zero for an advert's reward), for the books.
-    void ApplyUpgrade(UpgradeKind kind, const BigMoney& paid);
+    void ApplyUpgrade(UpgradeKind kind, const BigMoney& paid, PurchaseSource source);
     void UpdateButton(UpgradeKind kind, const BigMoney& money);
     void InstallBoosterScreen();
     void BoosterButtonsFrame();

@@ -5,8 +5,9 @@
 // advert limit of the level is used up. The states are computed when the menu opens and after
 // each upgrade, not when money changes while it is open.
 //
-// Every upgrade is saved at once and announced through EventManager, which resizes the hole,
-// speeds up its movement and reaches analytics. A rewarded upgrade lands whenever the advert
+// Every upgrade is saved at once and announced twice through EventManager: the kind's refresh
+// event makes the hole and its followers read their stats again, and UpgradePurchasedEvent, once
+// per rung, tells who keeps the books (analytics, the event lines) what was bought and how. A rewarded upgrade lands whenever the advert
 // completes, also after the hole has left the area or the ladder has been finished with money
 // meanwhile; the reward never climbs past the ladder's end.
 #include "core/Data.h"
@@ -19,54 +20,7 @@
 
 namespace {
 
-struct ButtonRefs {
-    eng::Ref<eng::Button>& button;
-    eng::Ref<eng::Text>& moneyText;
-    eng::Ref<eng::Text>& levelText;
-    eng::Ref<eng::GameObject>& moneyVersion;
-    eng::Ref<eng::GameObject>& rewardedVersion;
-};
-
-ButtonRefs RefsOf(UIIngameMenuManager& m, UpgradeKind kind) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return {m.speedButton, m.speedButtonMoneyText, m.speedButtonLevelText, m.speedButtonMoneyVersion,
-                m.speedButtonRewardedVersion};
-    case UpgradeKind::Radius:
-        return {m.radiusButton, m.radiusButtonMoneyText, m.radiusButtonLevelText, m.radiusButtonMoneyVersion,
-                m.radiusButtonRewardedVersion};
-    case UpgradeKind::Capacity:
-        break;
-    }
-    return {m.capacityButton, m.capacityButtonMoneyText, m.capacityButtonLevelText,
-            m.capacityButtonMoneyVersion, m.capacityButtonRewardedVersion};
-}
-
-RewardImpressionType ImpressionOf(UpgradeKind kind) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        return RewardImpressionType::rw_upgradeSpeed;
-    case UpgradeKind::Radius:
-        return RewardImpressionType::rw_upgradeSize;
-    case UpgradeKind::Capacity:
-        break;
-    }
-    return RewardImpressionType::rw_upgradeCapacity;
-}
-
-void RaiseUpgradeEvent(UpgradeKind kind) {
-    switch (kind) {
-    case UpgradeKind::Speed:
-        EventManager::OnHoleSpeedUpgrade();
-        return;
-    case UpgradeKind::Radius:
-        EventManager::OnHoleRadiusUpgrade();
-        return;
-    case UpgradeKind::Capacity:
-        EventManager::OnHoleCapacityUpgrade();
-        return;
-    }
-}
+using ButtonRefs = UIIngameMenuManager::UpgradeButton;
 
 // The button reacts to touches, with its image catching them, or neither.
 void SetLive(eng::Button* button, bool live) {
@@ -99,6 +53,16 @@ void ShowMoneyFace(const ButtonRefs& refs, const std::string& moneyText) {
 
 } // namespace
 
+UIIngameMenuManager::UpgradeButton& UIIngameMenuManager::upgradeButton(UpgradeKind kind) {
+    const auto& kinds = UpgradeKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i].kind == kind) {
+            return upgradeButtons[i];
+        }
+    }
+    return upgradeButtons.front();
+}
+
 void UIIngameMenuManager::TurnOnUpgradeMenu() {
     SetActive(upgradeMenuParent, true);
     UpdateButtons();
@@ -121,19 +85,23 @@ BigMoney UIIngameMenuManager::GetCapacityCost() const {
 void UIIngameMenuManager::UpdateButtons() {
     const BigMoney money = Murn::DataManager::GameData->money;
     const HoleStats& stats = Murn::DataManager::GameData->currentStats;
-    SetText(radiusButtonLevelText, "Level " + std::to_string(stats.radiusUpgradeCount + 1));
-    SetText(speedButtonLevelText, "Level " + std::to_string(stats.speedUpgradeCount + 1));
-    SetText(capacityButtonLevelText, "Level " + std::to_string(stats.capacityUpgradeCount + 1));
-    UpdateButton(UpgradeKind::Radius, money);
-    UpdateButton(UpgradeKind::Speed, money);
-    UpdateButton(UpgradeKind::Capacity, money);
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        SetText(upgradeButton(info.kind).levelText, "Level " + std::to_string(stats.*info.count + 1));
+    }
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        UpdateButton(info.kind, money);
+    }
 }
 
 void UIIngameMenuManager::UpdateButton(UpgradeKind kind, const BigMoney& money) {
-    const ButtonRefs refs = RefsOf(*this, kind);
+    const ButtonRefs& refs = upgradeButton(kind);
     if (UpgradeLadder::CurrentIsMax(kind)) {
         // "MAX" is written on the money face, so that face comes up whichever was up before.
-        SetLive(refs.button.Get(), false);
+        // The image keeps its touch flag: a dead button still takes the press, which would
+        // otherwise fall through to the joystick and steer the hole.
+        if (eng::Button* button = refs.button.Get()) {
+            button->interactable = false;
+        }
         ShowMoneyFace(refs, "MAX");
         return;
     }
@@ -162,13 +130,13 @@ void UIIngameMenuManager::UpgradeCapacity() {
 }
 
 void UIIngameMenuManager::OnUpgradeSpeedSuccess() {
-    ApplyUpgrade(UpgradeKind::Speed, BigMoney());
+    ApplyUpgrade(UpgradeKind::Speed, BigMoney(), PurchaseSource::Advert);
 }
 void UIIngameMenuManager::OnUpgradeRadiusSucces() {
-    ApplyUpgrade(UpgradeKind::Radius, BigMoney());
+    ApplyUpgrade(UpgradeKind::Radius, BigMoney(), PurchaseSource::Advert);
 }
 void UIIngameMenuManager::OnUpgradeCapacitySuccess() {
-    ApplyUpgrade(UpgradeKind::Capacity, BigMoney());
+    ApplyUpgrade(UpgradeKind::Capacity, BigMoney(), PurchaseSource::Advert);
 }
 
 void UIIngameMenuManager::BuyUpgrade(UpgradeKind kind) {
@@ -178,7 +146,7 @@ void UIIngameMenuManager::BuyUpgrade(UpgradeKind kind) {
     const BigMoney cost = UpgradeLadder::CurrentCost(kind);
     if (Murn::DataManager::GameData->money >= cost) {
         Murn::DataManager::LoseMoney(cost);
-        ApplyUpgrade(kind, cost);
+        ApplyUpgrade(kind, cost, PurchaseSource::Money);
         return;
     }
     AdManager* ads = AdManager::Instance();
@@ -189,20 +157,22 @@ void UIIngameMenuManager::BuyUpgrade(UpgradeKind kind) {
     const eng::Ref<UIIngameMenuManager> self(this);
     auto reward = [self, kind] {
         if (UIIngameMenuManager* hud = self.Get()) {
-            hud->ApplyUpgrade(kind, BigMoney());
+            hud->ApplyUpgrade(kind, BigMoney(), PurchaseSource::Advert);
         }
     };
-    (void)ads->ShowRewarded(reward, nullptr, ImpressionOf(kind));
+    (void)ads->ShowRewarded(reward, nullptr, InfoOf(kind).impression);
 }
 
-void UIIngameMenuManager::ApplyUpgrade(UpgradeKind kind, const BigMoney& paid) {
-    if (!UpgradeLadder::Step(kind, Murn::DataManager::GameData->currentStats, *Setting::Instance)) {
+void UIIngameMenuManager::ApplyUpgrade(UpgradeKind kind, const BigMoney& paid, PurchaseSource source) {
+    HoleStats& stats = Murn::DataManager::GameData->currentStats;
+    if (!UpgradeLadder::Step(kind, stats, *Setting::Instance)) {
         eng::Log::Info(std::string(ToString(kind)) + " upgrade reward dropped: the ladder has already ended");
         UpdateButtons();
         return;
     }
     Murn::DataManager::SaveSoon();
-    RaiseUpgradeEvent(kind);
-    UpgradeLadder::UpgradeBoughtEvent.Invoke(kind, paid);
+    InfoOf(kind).refresh();
+    EventManager::OnUpgradePurchased(
+        {kind, UpgradeLadder::Index(kind, stats), UpgradeLadder::Count(kind, stats), paid, source});
     UpdateButtons();
 }

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/JsonValue.h"
+#include "engine/TextFile.h"
 #include "engine/content/SceneLoader.h"
 
 namespace eng {
@@ -50,6 +51,9 @@ std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
 }  // namespace
 
 json ParseContentJson(const std::string& text, const std::string& file) {
+    if (std::string nesting = JsonNestingProblem(text); !nesting.empty()) {
+        throw ContentError(file, "", "", "invalid JSON: " + nesting);
+    }
     try {
         return json::parse(text);
     } catch (const json::parse_error& error) {
@@ -64,20 +68,22 @@ json ParseContentJson(const std::string& text, const std::string& file) {
             }
         }
         throw ContentError(file, line, column, "invalid JSON: " + message);
+    } catch (const json::exception& error) {
+        // A number too large for a double, and the like: no position, the parser's words.
+        std::string message = error.what();
+        if (const auto bracket = message.find("] "); message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
+            message.erase(0, bracket + 2);
+        }
+        throw ContentError(file, "", "", "invalid JSON: " + message);
     }
 }
 
 json ReadContentJson(const fs::path& path, const std::string& shownAs) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ContentError(shownAs, "", "", std::string("cannot be opened: ") + std::strerror(errno));
+    std::string text;
+    if (std::string problem = ReadRegularFile(path, kMaxContentFileBytes, text); !problem.empty()) {
+        throw ContentError(shownAs, "", "", "cannot be read: " + problem);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw ContentError(shownAs, "", "", "cannot be read");
-    }
-    return ParseContentJson(text.str(), shownAs);
+    return ParseContentJson(text, shownAs);
 }
 
 std::string ContentReport::Format() const {
@@ -243,7 +249,8 @@ void ContentLibrary::LoadBuildOrder() {
             if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
                 names.begin() + static_cast<std::ptrdiff_t>(i)) {
                 _loadErrors.push_back(entry.Error("scene '" + names[i] + "' is listed twice"));
-            } else if (!_scenes.contains(names[i]) && !fs::exists(_directory / "scenes" / (names[i] + ".json"))) {
+            } else if (std::error_code missing;
+                       !_scenes.contains(names[i]) && !fs::exists(_directory / "scenes" / (names[i] + ".json"), missing)) {
                 _loadErrors.push_back(entry.Error("no scene file " + DisplayPath(fs::path("scenes") / (names[i] + ".json"))));
             }
         }

@@ -112,6 +112,18 @@ public:
     }
 
     [[nodiscard]] bool HasScene(const std::string& name) const { return _scenes.count(name) != 0; }
+    // The scene file's document and its shown name, for checks of what a scene holds; null
+    // when there is no such scene.
+    [[nodiscard]] const nlohmann::json* SceneDocument(const std::string& name) const {
+        const auto found = _scenes.find(name);
+        return found == _scenes.end() ? nullptr : &found->second.document;
+    }
+    // A content file's name as messages show it: the content folder joined with `relative`.
+    [[nodiscard]] std::string DisplayPath(const std::filesystem::path& relative) const;
+    [[nodiscard]] std::string SceneFileShown(const std::string& name) const {
+        const auto found = _scenes.find(name);
+        return found == _scenes.end() ? std::string() : found->second.file;
+    }
     [[nodiscard]] std::vector<std::string> sceneNames() const;
     [[nodiscard]] const std::vector<std::string>& buildOrder() const { return _buildOrder; }
     // Builds the scene's objects into `scene`: they come to life once all exist, fields set
@@ -135,7 +147,6 @@ private:
     void LoadTemplates();
     void LoadScenes();
     void LoadBuildOrder();
-    [[nodiscard]] std::string DisplayPath(const std::filesystem::path& relative) const;
 
     static inline ContentLibrary* s_current = nullptr;
 

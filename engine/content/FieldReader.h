@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -121,6 +122,23 @@ public:
     [[nodiscard]] FieldContext Context(std::string_view name) const;
     // Records a problem with a field and carries on.
     void AddError(ContentError error) { _errors.push_back(std::move(error)); }
+    // Records an error naming the field unless lowest <= value <= highest (NaN is outside).
+    template <class T>
+    void Limit(std::string_view name, T value, T lowest, T highest) {
+        if (!(value >= lowest && value <= highest)) {
+            AddError(Context(name).Error("must be from " + LimitText(lowest) + " to " + LimitText(highest) + ", found " +
+                                         LimitText(value)));
+        }
+    }
+    // A required asset reference that must not be null either: the component cannot work without it.
+    template <class T>
+    void RequiredAssetReference(std::string_view name, T*& out) {
+        const std::size_t before = _errors.size();
+        AssetReference(name, out);
+        if (out == nullptr && _errors.size() == before) {
+            AddError(Context(name).Error("must name an asset, not null: the component cannot work without it"));
+        }
+    }
 
     // Records every member that no read asked for as an unknown field (after the factory ran).
     void ReportUnknownFields();
@@ -130,6 +148,13 @@ public:
     [[nodiscard]] std::vector<PendingReference> TakeReferences() { return std::move(_references); }
 
 private:
+    template <class T>
+    static std::string LimitText(T value) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    }
+
     using Assign = std::function<std::optional<std::string>(const ReferenceTarget&)>;
 
     template <class T>

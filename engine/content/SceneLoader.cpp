@@ -150,6 +150,19 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
         AddError(ContentError(unit->file, parentPath, slot, "expected an object, found " + DescribeJson(desc)));
         return nullptr;
     }
+    // Templates that instance templates multiply: a few levels of that reach millions of
+    // objects, which no level needs and no check should wait for.
+    if (_nodes.size() >= kMaxObjects) {
+        if (!_objectLimitReported) {
+            _objectLimitReported = true;
+            // Named after what is being built, not the template deep inside where the count ran out.
+            const Unit& outer = *_units.front();
+            AddError(ContentError(outer.file, "", "",
+                                  outer.description + " builds more than " + std::to_string(kMaxObjects) +
+                                      " objects (templates instancing templates many times over?); the rest is not built"));
+        }
+        return nullptr;
+    }
     const auto givenName = desc.find("name");
     std::string where = Join(parentPath, givenName != desc.end() && givenName->is_string()
                                              ? givenName->get<std::string>()

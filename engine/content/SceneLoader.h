@@ -67,6 +67,8 @@ public:
 
     [[nodiscard]] const std::vector<ContentError>& errors() const { return _errors; }
     [[nodiscard]] std::size_t objectCount() const { return _nodes.size(); }
+    // Most objects one scene or template may build, its template instances included.
+    static constexpr std::size_t kMaxObjects = 20'000;
     [[nodiscard]] std::size_t componentCount() const { return _componentCount; }
     [[nodiscard]] std::size_t referenceCount() const { return _referenceCount; }
 
@@ -90,6 +92,7 @@ private:
     Scene* _scene = nullptr;
     std::deque<std::unique_ptr<Unit>> _units;
     std::vector<std::unique_ptr<Node>> _nodes;
+    bool _objectLimitReported = false;
     std::vector<GameObject*> _built;  // live: every object, in build order
     std::vector<GameObject*> _roots;  // live: the objects built without a parent of this build
     std::vector<const Template*> _chain;  // templates being expanded, outermost first

@@ -3,12 +3,17 @@
 // texture over it. The renderer (only
 // in the windowed app) draws every enabled MeshRenderer with its object's world transform; the
 // game code below never touches GL.
+#include <cstdint>
 #include <glm/vec4.hpp>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/EnabledSet.h"
 
 namespace eng {
+
+class MeshFilter;
+class Rigidbody;
 
 enum class PrimitiveMesh { Box, Cylinder, Cone, Sphere, Capsule, Plane, Disc };
 
@@ -29,6 +34,24 @@ public:
     // 0, or a texture id (UITextures) drawn over the colour with its alpha, wrapped as
     // PrimitiveTexCoord.h says (the paint's render texture).
     int mainTexture = 0;
+
+    // Every enabled renderer on an active object, in the order they were enabled: what the
+    // renderer walks each frame instead of searching all objects.
+    static EnabledSet<MeshRenderer>& Enabled() { return EnabledSet<MeshRenderer>::OfType(); }
+
+    // The body that moves this renderer (on its object or an ancestor) and the MeshFilter
+    // beside it, or null; looked up again only after the object's components or parents change.
+    [[nodiscard]] Rigidbody* Body() const;
+    [[nodiscard]] MeshFilter* Filter() const;
+
+protected:
+    void OnEnabledStateChanged(bool enabled) final;
+
+private:
+    void Refresh() const;
+    mutable uint64_t _lookedUpAt = UINT64_MAX;
+    mutable Rigidbody* _body = nullptr;
+    mutable MeshFilter* _filter = nullptr;
 };
 
 }  // namespace eng

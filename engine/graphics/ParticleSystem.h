@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EnabledSet.h"
 
 namespace eng {
 
@@ -15,6 +16,8 @@ public:
     // Read by the renderer; it takes no part in the loop phases.
     [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "ParticleSystem"; }
+    // Every enabled one on an active object, for the renderer's walk.
+    static EnabledSet<ParticleSystem>& Enabled() { return EnabledSet<ParticleSystem>::OfType(); }
 
     struct Particle {
         glm::vec3 position{0.0f};
@@ -30,6 +33,15 @@ public:
     // whose life ran out.
     void Step(float dt, float gravity);
     void Clear() { particles.clear(); }
+
+protected:
+    void OnEnabledStateChanged(bool enabled) final {
+        if (enabled) {
+            Enabled().Add(*this);
+        } else {
+            Enabled().Remove(*this);
+        }
+    }
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
+#include "engine/EnabledSet.h"
 
 namespace eng {
 
@@ -18,6 +19,8 @@ public:
     // Read by the renderer; it takes no part in the loop phases.
     [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "TrailRenderer"; }
+    // Every enabled one on an active object, for the renderer's walk.
+    static EnabledSet<TrailRenderer>& Enabled() { return EnabledSet<TrailRenderer>::OfType(); }
 
     struct Point {
         glm::vec3 position{0.0f};
@@ -45,6 +48,15 @@ public:
 
 private:
     std::deque<Point> _points;
+
+protected:
+    void OnEnabledStateChanged(bool enabled) final {
+        if (enabled) {
+            Enabled().Add(*this);
+        } else {
+            Enabled().Remove(*this);
+        }
+    }
 };
 
 }  // namespace eng

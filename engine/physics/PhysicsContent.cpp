@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsContent.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
@@ -57,12 +58,13 @@ void ReadAxialCollider(AxialCollider& c, FieldReader& r) {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.RegisterComponent<Rigidbody>("Rigidbody", [](Rigidbody& b, FieldReader& r) {
-        float mass = b.mass(), drag = b.drag(), angularDrag = b.angularDrag(), maxDepenetration = b.maxDepenetrationVelocity();
+        float mass = b.mass(), drag = b.drag(), angularDrag = b.angularDrag(), friction = b.friction(), maxDepenetration = b.maxDepenetrationVelocity();
         bool useGravity = b.useGravity(), isKinematic = b.isKinematic();
         std::vector<RigidbodyConstraints> constraints;
         r.OptionalField("mass", mass);
         r.OptionalField("drag", drag);
         r.OptionalField("angularDrag", angularDrag);
+        r.OptionalField("friction", friction);
         r.OptionalField("useGravity", useGravity);
         r.OptionalField("isKinematic", isKinematic);
         r.OptionalField("maxDepenetrationVelocity", maxDepenetration);
@@ -92,6 +94,11 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         }
         b.SetDrag(drag);
         b.SetAngularDrag(angularDrag);
+        if (std::isfinite(friction) && friction >= 0.0f) {
+            b.SetFriction(friction);
+        } else {
+            r.AddError(r.Context("friction").Error("expected a friction of 0 or more"));
+        }
         b.SetUseGravity(useGravity);
         b.SetIsKinematic(isKinematic);
         b.SetMaxDepenetrationVelocity(maxDepenetration);

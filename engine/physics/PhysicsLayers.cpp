@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include "engine/ContentError.h"
+#include "engine/TextFile.h"
 
 #include <cassert>
 #include <fstream>
@@ -196,17 +197,13 @@ PhysicsLayers PhysicsLayers::LoadFromJson(const nlohmann::json& json, const std:
 }
 
 PhysicsLayers PhysicsLayers::LoadFromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        throw ContentError(path, "", "", "cannot be read; the physics layers file is required");
+    std::string text;
+    if (std::string problem = ReadRegularFile(path, kMaxContentFileBytes, text); !problem.empty()) {
+        throw ContentError(path, "", "", "cannot be read (" + problem + "); the physics layers file is required");
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(path, "", "", std::string("is not valid JSON: ") + e.what());
+    if (std::string problem = ParseOutsideJson(text, json); !problem.empty()) {
+        throw ContentError(path, "", "", "is " + problem);
     }
     return LoadFromJson(json, path);
 }

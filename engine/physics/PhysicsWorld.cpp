@@ -13,6 +13,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <algorithm>
+#include <chrono>
 #include <bit>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -987,6 +988,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
     }
     const Rigidbody& rb = *rec.rb;
     body->setDamping(BulletDamping(rb.drag(), dampingDt), BulletDamping(rb.angularDrag(), dampingDt));
+    body->setFriction(rb.friction());
     const auto c = rb.constraints();
     body->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                     HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
@@ -1327,7 +1329,9 @@ void PhysicsWorld::Step(float dt) {
     im.FollowTransforms();
     im.Flush(); // shapes that following the transforms rescaled
     im.ApplyMoves();
+    const auto before = std::chrono::steady_clock::now();
     im.world.stepSimulation(dt, 0);
+    _librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     im.WriteBack();
     im.GatherTriggers();
     im.tracker.Deliver();

@@ -72,8 +72,12 @@ public:
         int triggerOverlaps = 0; // pairs of the last delivery
     };
     [[nodiscard]] Stats stats() const;
+    // Wall time spent inside the physics library's own step, all steps so far: what a
+    // benchmark sets the whole game frame against (two clock reads a step).
+    [[nodiscard]] double librarySeconds() const { return _librarySeconds; }
 
 private:
+    double _librarySeconds = 0.0;
     friend class Collider;
     friend class Rigidbody;
     struct Impl;

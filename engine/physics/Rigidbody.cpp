@@ -74,6 +74,12 @@ void Rigidbody::SetAngularDrag(float value) {
     SettingsChanged();
 }
 
+void Rigidbody::SetFriction(float value) {
+    Require(std::isfinite(value) && value >= 0.0f, *this, "friction must be a finite number >= 0", value);
+    _friction = value;
+    SettingsChanged();
+}
+
 void Rigidbody::SetUseGravity(bool value) {
     _useGravity = value;
     SettingsChanged();

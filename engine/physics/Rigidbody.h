@@ -65,6 +65,11 @@ public:
     void SetDrag(float value);
     [[nodiscard]] float angularDrag() const { return _angularDrag; }
     void SetAngularDrag(float value);
+    // Sliding friction of the body's surfaces; a contact uses the product of both bodies'
+    // values, so 0 makes a surface that holds nothing back (a ring that slides under what it
+    // carries).
+    [[nodiscard]] float friction() const { return _friction; }
+    void SetFriction(float value);
     [[nodiscard]] bool useGravity() const { return _useGravity; }
     void SetUseGravity(bool value);
     [[nodiscard]] bool isKinematic() const { return _isKinematic; }
@@ -116,6 +121,7 @@ private:
     float _mass = 1.0f;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    float _friction = 0.5f;
     bool _useGravity = true;
     bool _isKinematic = false;
     float _maxDepenetrationVelocity = kNoLimit;

@@ -30,6 +30,7 @@ bool Button::Press() {
     if (!IsInteractable()) {
         return false;
     }
+    PressedEvent.Invoke(*this);
     onClick->Invoke(gameObject()->name);
     return true;
 }

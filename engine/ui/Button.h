@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIActions.h"
 
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "Button"; }
 
     std::shared_ptr<ButtonClickedEvent> onClick = std::make_shared<ButtonClickedEvent>();
+
+    // Raised before the click runs for every press of any button that went through (the sound
+    // of a tap). Cleared with the interface's state between runs.
+    static inline Event<const Button&> PressedEvent;
 
     // A click as the player makes it: nothing happens unless the button is interactable.
     // Returns whether the click ran.

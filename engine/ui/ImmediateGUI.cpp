@@ -45,6 +45,14 @@ void GUI::Label(glm::vec4 rect, const std::string& text, const GUIStyle& style) 
                      glm::vec2(0.0f), sink);
 }
 
+void GUI::Box(glm::vec4 rect, glm::vec4 color) {
+    if (!s_target) {
+        Log::Error("GUI::Box called outside OnGUI: the box is not drawn");
+        return;
+    }
+    s_target->push_back(UIQuad{{rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w}, {0.0f, 0.0f}, {1.0f, 1.0f}, color, 0});
+}
+
 void GUI::DrawAll(std::vector<UIQuad>& quads) {
     std::erase_if(Drawers(), [](const Drawer& d) { return !d.owner; });
     const std::vector<Drawer> drawers = Drawers(); // OnGUI may register or unregister

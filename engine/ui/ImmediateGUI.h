@@ -37,6 +37,8 @@ public:
 
     // rect is (x, y, width, height) in canvas pixels from the top-left.
     static void Label(glm::vec4 rect, const std::string& text, const GUIStyle& style);
+    // A filled rectangle of one colour (straight RGBA), for a label's backing.
+    static void Box(glm::vec4 rect, glm::vec4 color);
 
     // Runs every registered, enabled drawer's OnGUI, appending to quads (UISystem calls it).
     static void DrawAll(std::vector<UIQuad>& quads);

@@ -56,6 +56,11 @@ public:
                [method](T& t, const std::string& a) { (t.*method)(std::stof(a)); });
     }
 
+    // Any call on the component without an argument, for actions made from a table of rows.
+    template <class T> void RegisterCall(const std::string& name, std::function<void(T&)> call) {
+        Add<T>(name, UIArgumentKind::None, [call = std::move(call)](T& t, const std::string&) { call(t); });
+    }
+
     [[nodiscard]] const Action* Find(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> Names() const;
     // What is wrong with a call as written (unknown method, missing or malformed argument).

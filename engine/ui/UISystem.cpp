@@ -226,6 +226,7 @@ void UISystem::Reset() {
     S().lastInputFrame = -1;
     S().handledEvents = 0;
     S().inputEngine = nullptr;
+    Button::PressedEvent.Clear();
 }
 
 GameObject* UISystem::Find(const std::string& path) {

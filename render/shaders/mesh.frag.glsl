@@ -15,6 +15,7 @@ uniform float uShadowTexel;     // 1 / shadow map size
 uniform float uNormalSign;      // -1 normally, +1 when the picture is drawn upside down
 uniform int uClipBelowGround;   // 1: nothing under y = 0 is drawn
 uniform float uUndergroundFade; // darkening per metre below the ground
+uniform vec4 uHoleCut;          // xy: the opening's centre (world x, z), z: its radius; w > 0: cut
 
 out vec4 fragColor;
 
@@ -38,6 +39,10 @@ void main() {
     // Face normal from the screen-space slope of the surface: flat shading with no normals.
     vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld))) * uNormalSign;
     if (uClipBelowGround == 1 && vWorld.y < 0.0) {
+        discard;
+    }
+    // Fixtures standing over the opening (a fence across it) are not drawn over the hole.
+    if (uHoleCut.w > 0.0 && distance(vWorld.xz, uHoleCut.xy) < uHoleCut.z) {
         discard;
     }
     float diffuse = max(dot(normal, uToLight), 0.0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/Files.h"
 #include <unistd.h>
 
@@ -174,6 +176,8 @@ TEST_F(DataManagerTest, UnreadableRecordIsKeptAsideAndANewGameStarts) {
         {"number for the hole state", R"({"currentStats":5})"},
         {"null money", R"({"money":null})"},
         {"string in money", R"({"grinderMoney":{"significant":"0"}})"},
+        {"a number too big for a double", R"({"level":1e400})"},
+        {"nesting past the limit", "{\"x\":" + std::string(200, '[') + "}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +243,7 @@ TEST_F(DataManagerTest, OutOfRangeValuesArePulledBackIntoRange) {
     const std::vector<Case> cases = {
         {R"("level":0)", "level", [](const Data& d) { return d.level == 1; }},
         {R"("level":-5)", "level", [](const Data& d) { return d.level == 1; }},
+        {R"("level":2147483647)", "level", [](const Data& d) { return d.level == Murn::MaxLevel; }},
         {R"("currentStats":{"radius":2,"radiusIndex":-1})", "currentStats.radiusIndex",
          [](const Data& d) { return d.currentStats.radiusIndex == 0; }},
         {R"("currentStats":{"radius":2,"speedIndex":99})", "currentStats.speedIndex",
@@ -313,6 +318,26 @@ TEST_F(DataManagerTest, LevelUpSavesTheNextLevel) {
     EXPECT_EQ(DataManager::GameData->level, 2);
     EXPECT_EQ(Restart().status, DataLoadStatus::Loaded);
     EXPECT_EQ(DataManager::GameData->level, 2);
+}
+
+TEST_F(DataManagerTest, TheLevelStopsAtItsMaximum) {
+    DataManager::Load();
+    DataManager::GameData->level = Murn::MaxLevel - 1;
+    DataManager::LevelUp();
+    DataManager::LevelUp();
+    EXPECT_EQ(DataManager::GameData->level, Murn::MaxLevel);
+    EXPECT_EQ(Murn::NextLevel(std::numeric_limits<int32_t>::max()), Murn::MaxLevel);
+}
+
+// The store's check keeps a record that is not one from counting as good; text that reads with
+// repairs is still a record.
+TEST_F(DataManagerTest, TheStoreCheckAcceptsExactlyReadableRecords) {
+    const auto check = DataManager::StoreValueCheck();
+    EXPECT_TRUE(check("Save", R"({"level":3})"));
+    EXPECT_TRUE(check("Save", R"({"level":-3})"));
+    EXPECT_FALSE(check("Save", R"({"level":"3"})"));
+    EXPECT_FALSE(check("Save", R"({"level":1e400})"));
+    EXPECT_TRUE(check("other", "anything"));
 }
 
 TEST_F(DataManagerTest, FailedSaveIsReportedAndTheStoredRecordSurvives) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/TextFile.h"
 #include "tests/support/Files.h"
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,3 +288,152 @@ TEST(KeyValueStoreFolder, DefaultFolderFollowsXdgDataHomeThenHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record the damage tables keep intact somewhere in the file.
+constexpr const char* kIntactSave = R"({\"level\":7})";
+const std::string kIntactValue = R"({"level":7})";
+
+// Each text is damaged outside the "Save" member (or repeats it), so a store that reads only
+// whole files would throw the intact record away.
+struct Damage {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+};
+
+std::vector<Damage> DamagedStores() {
+    const std::string save = std::string("\"Save\":\"") + kIntactSave + "\"";
+    std::string deep(200, '[');
+    return {
+        {"a flipped byte in another key", "{" + save + ",\"other\":\x01\"x\"}", "not valid JSON"},
+        {"missing final brace", "{" + save + ",\"other\":\"x\"", "not valid JSON"},
+        {"another key with a bad value", "{" + save + ",\"other\":12}", "key 'other'"},
+        {"invalid UTF-8 in another key", "{" + save + ",\"other\":\"\xFF\"}", "not valid JSON"},
+        {"trailing bytes", "{" + save + "}garbage", "not valid JSON"},
+        {"a number too big for a double", "{" + save + ",\"other\":1e400}", "not valid JSON"},
+        {"nesting past the limit", "{" + save + ",\"other\":" + deep + "}", "nested deeper"},
+        {"the record twice", "{" + save + "," + save + "}", "appears more than once"},
+    };
+}
+
+}  // namespace
+
+// Without a good copy the readable values are taken out of the damaged text; with one, the copy
+// wins. Either way the damaged file is kept under a dated name and named in the log.
+TEST_F(KeyValueStoreTest, DamageAroundAnIntactRecordKeepsTheRecord) {
+    for (const bool withCopy : {false, true}) {
+        for (const Damage& d : DamagedStores()) {
+            SCOPED_TRACE(std::string(d.name) + (withCopy ? ", with a good copy" : ", no copy"));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            if (withCopy) {
+                WriteBytes(folder / "save.json.bak", R"({"Save":"{\"level\":6}"})");
+            }
+            WriteBytes(file, d.bytes);
+            logLines.clear();
+
+            KeyValueStore store = MakeStore(file);
+            const eng::StoreLoadReport report = store.Load();
+            EXPECT_EQ(report.status, withCopy ? StoreLoadStatus::Restored : StoreLoadStatus::Salvaged);
+            EXPECT_EQ(store.GetString("Save"), withCopy ? R"({"level":6})" : kIntactValue);
+            EXPECT_NE(report.problem.find(d.problem), std::string::npos) << report.problem;
+            EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.corrupt-", "")) << report.backup;
+            EXPECT_EQ(ReadBytes(report.backup), d.bytes);
+            ASSERT_EQ(logLines.size(), 1u);
+            EXPECT_NE(logLines[0].find(report.backup.string()), std::string::npos) << logLines[0];
+        }
+    }
+}
+
+// A check of the values lets the store tell a whole file with a useless record from a good one.
+TEST_F(KeyValueStoreTest, AValueThatFailsTheCheckFallsBackToTheGoodCopyOrIsLeftToItsReader) {
+    const auto readable = [](const std::string& key, const std::string& value) { return key != "Save" || value != "bad"; };
+    WriteBytes(file, R"({"Save":"bad"})");
+    {
+        KeyValueStore store = MakeStore(file);
+        store.SetValueCheck(readable);
+        EXPECT_EQ(store.Load().status, StoreLoadStatus::Loaded) << "no copy: the record's reader deals with it";
+        EXPECT_EQ(store.GetString("Save"), "bad");
+    }
+    WriteBytes(folder / "save.json.bak", R"({"Save":"good"})");
+    KeyValueStore store = MakeStore(file);
+    store.SetValueCheck(readable);
+    EXPECT_EQ(store.Load().status, StoreLoadStatus::Restored);
+    EXPECT_EQ(store.GetString("Save"), "good");
+    EXPECT_EQ(ReadBytes(file), R"({"Save":"bad"})") << "a whole file is not moved";
+
+    // A key name damaged in place leaves valid JSON without the key: the copy still has it.
+    WriteBytes(file, R"({"[[Save":"good"})");
+    KeyValueStore renamed = MakeStore(file);
+    EXPECT_EQ(renamed.Load().status, StoreLoadStatus::Restored);
+    EXPECT_EQ(renamed.GetString("Save"), "good");
+}
+
+// Every good write leaves the same contents in the last good copy, written the same atomic way.
+TEST_F(KeyValueStoreTest, EachGoodWriteRefreshesTheLastGoodCopy) {
+    KeyValueStore store = MakeStore(file);
+    store.SetString("Save", "one");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadBytes(store.LastGoodFile()), ReadBytes(file));
+    store.SetString("Save", "two");
+    store.SaveSoon();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadBytes(store.LastGoodFile()), ReadBytes(file));
+    EXPECT_NE(ReadBytes(file).find("two"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "save.json" ? ".json" : ".bak") << entry.path();
+    }
+}
+
+// Whatever sits in the file's place, Load ends at once with one line and a store it can use.
+TEST_F(KeyValueStoreTest, SpecialFilesAndOversizedFilesAreUnreadableNotAHang) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "FIFO"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "device"},
+        {"larger than the limit",
+         [](const fs::path& p) { WriteBytes(p, "{\"Save\":\"" + std::string(eng::kMaxStoreBytes, 'x') + "\"}"); },
+         "larger than the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(file);
+        WriteBytes(folder / "save.json.bak", R"({"Save":"kept"})");
+        logLines.clear();
+        KeyValueStore store = MakeStore(file);
+        const eng::StoreLoadReport report = store.Load();
+        EXPECT_EQ(report.status, StoreLoadStatus::Restored);
+        EXPECT_NE(report.problem.find(c.problem), std::string::npos) << report.problem;
+        EXPECT_EQ(store.GetString("Save"), "kept");
+        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << "moved aside";
+        ASSERT_TRUE(store.Save());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    }
+}
+
+// A folder that cannot be searched answers every name with an error; the backup-name search
+// must end at once and every step must say what went wrong.
+TEST_F(KeyValueStoreTest, AFolderThatCannotBeSearchedEndsInOneClearMessage) {
+    const fs::path tooLong = folder / std::string(300, 'n') / "save.json";
+    EXPECT_TRUE(eng::DatedBackupPath(tooLong, "corrupt").empty());
+    EXPECT_FALSE(eng::WriteNewFile(eng::DatedBackupPath(tooLong, "Save-corrupt", ".txt"), "x"));
+
+    KeyValueStore store = MakeStore(tooLong);
+    const eng::StoreLoadReport report = store.Load();
+    EXPECT_NE(report.status, StoreLoadStatus::Loaded);
+    EXPECT_EQ(store.Size(), 0u);
+    store.SetString("Save", "x");
+    const eng::StoreResult saved = store.Save();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("File name too long"), std::string::npos) << saved.error;
+    EXPECT_FALSE(store.LastWrite().ok);
+}

@@ -69,7 +69,10 @@ TEST(AutoPlay, EatsGrindsAndEarnsExactlyWhatItWasPaid) {
     EXPECT_GE(paidObjects, made - 20);
     EXPECT_EQ(MoneyOf(run.stats.at("money")), sum) << run.stats.at("money").dump() << " vs " << sum.ToString();
     EXPECT_EQ(run.stats.at("money").at("text"), sum.ToString());
-    EXPECT_EQ(run.stats.at("events").value("LevelStartEvent", 0), 1) << "the bot started the level by a tap";
+    // A short first level may be won within the run: each level is started by a tap once.
+    const auto& counted = run.stats.at("events");
+    EXPECT_GE(counted.value("LevelStartEvent", 0), 1) << "the bot started the level by a tap";
+    EXPECT_EQ(counted.value("LevelStartEvent", 0), counted.value("LevelSuccessEvent", 0) + 1);
 }
 
 TEST(AutoPlay, WithInstantAdvertsItAlsoWinsUpgradesByAdverts) {

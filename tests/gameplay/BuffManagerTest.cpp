@@ -15,6 +15,7 @@
 #include "tests/gameplay/GameWorld.h"
 #include "ui/UIIngameMenuManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -168,6 +169,39 @@ TEST_F(BuffTest, TheShippedLevelKeepsTheRemoteCountOfRealBoosterObjects) {
         ASSERT_TRUE(e);
         EXPECT_NE(e->popUpType, PopUpType::None) << e->gameObject()->name;
     }
+}
+
+TEST_F(BuffTest, FindSpawnListsEveryPickUpObjectOfTheSceneAndNothingElse) {
+    LevelBuffSpawnList* list = world.engine.FindObjectOfType<LevelBuffSpawnList>();
+    ASSERT_NE(list, nullptr);
+    std::vector<Eatable*> expected;
+    Eatable* plain = nullptr;
+    for (Eatable* e : world.engine.FindObjectsOfType<Eatable>()) {
+        if (e->gameObject()->scene() != list->gameObject()->scene()) {
+            continue;
+        }
+        if (e->popUpType != PopUpType::None) {
+            expected.push_back(e);
+        } else if (!plain) {
+            plain = e;
+        }
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_NE(plain, nullptr);
+    // A booster object switched off still belongs to the scene; one that lost its pick-up does not.
+    expected[0]->gameObject()->SetActive(false);
+    plain->popUpType = PopUpType::Capacity;
+    expected.push_back(plain);
+    list->findAllSceneBuffs = {eng::Ref<Eatable>(expected[1])}; // an earlier run's list is replaced
+    list->FindSpawn();
+    std::vector<Eatable*> found;
+    for (const auto& e : list->findAllSceneBuffs) {
+        found.push_back(e.Get());
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(list->spawnBuffEatables.size(), 3u) << "the play-time list is left alone";
 }
 
 TEST_F(BuffTest, APickUpFallsBobsAndOffersItselfEachTimeTheHoleTouchesIt) {

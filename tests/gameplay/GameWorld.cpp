@@ -47,7 +47,7 @@ std::unique_ptr<eng::Engine> CheckedContentThenEngine(eng::ContentLibrary& libra
 }
 }  // namespace
 
-GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)), engine(*enginePtr) {
+GameWorld::GameWorld(bool start, const std::function<void(eng::KeyValueStore&)>& prepare) : enginePtr(CheckedContentThenEngine(library)), engine(*enginePtr) {
     saveDir = fs::temp_directory_path() / ("holegame-gameplay-" + std::to_string(getpid()) + "-" + std::to_string(++g_worlds));
     fs::remove_all(saveDir);
     fs::create_directories(saveDir);
@@ -63,6 +63,9 @@ GameWorld::GameWorld(bool start) : enginePtr(CheckedContentThenEngine(library)),
 
     store = std::make_unique<eng::KeyValueStore>(saveDir / eng::KeyValueStore::DefaultFileName);
     store->Load();
+    if (prepare) {
+        prepare(*store);
+    }
     Murn::DataManager::Reset();
     Murn::DataManager::SetStore(store.get());
 
@@ -87,6 +90,11 @@ GameWorld::~GameWorld() {
     Murn::DataManager::Reset();
     GameplayHooks::Reset();
     BoosterState::Reset();
+    // A purchase's background write may still be on its way into the folder.
+    if (store) {
+        (void)store->Flush();
+        store.reset();
+    }
     std::error_code ignored;
     fs::remove_all(saveDir, ignored);
 }

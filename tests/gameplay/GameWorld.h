@@ -3,6 +3,7 @@
 // saved game in a temporary folder, and the game scene loaded, which loads the first level.
 // Tests then place objects, move the hole and run frames of the real loop.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,8 @@ class GameWorld {
 public:
     // Loads the game scene and runs frames until the level's hole exists; with `start`, the
     // level is started as by the first touch.
-    explicit GameWorld(bool start = true);
+    // `prepare` may write the store before the game reads it (a player who played before).
+    explicit GameWorld(bool start = true, const std::function<void(eng::KeyValueStore&)>& prepare = {});
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;

@@ -1,5 +1,7 @@
 // The hole's bookkeeping and movement: size rounding, capacity and fullness, the speed while
-// full, and the release into the grinder (newest first, paced, capacity given back).
+// full, the release into the grinder (newest first, paced, capacity given back), the capacity
+// meter on its lip, money texts that merge instead of stacking, and houses that turn
+// see-through while they stand between the camera and the hole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +13,21 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "gameplay/BoosterState.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
+#include "gameplay/MurnCamera.h"
+#include "gameplay/SeeThrough.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
+#include "ui/UIIngameMenuManager.h"
 
 namespace {
 
@@ -110,6 +120,124 @@ TEST_F(HoleTest, StopMovementIgnoresTheStick) {
     world.Seconds(0.5f);
     eng::Joystick::Current()->SetOverride(std::nullopt);
     EXPECT_EQ(hole.transform().position(), before);
+}
+
+// A hole that grows into the row of houses (a big rung, then a size booster) while the player
+// keeps pushing outwards stays in the town: it slides along the houses and can back out, but
+// never goes deeper, so it can never come out on the far side of the row.
+TEST_F(HoleTest, AHoleThatGrowsIntoAWallNeverPassesThroughIt) {
+    HoleController& hole = world.Hole();
+    eng::Joystick* stick = eng::Joystick::Current();
+    ASSERT_NE(stick, nullptr);
+    // The north row of level 1 stands at z = 37, six deep: its inner face is at z = 34. At x = 3
+    // no other building is near.
+    constexpr float kInnerFace = 34.0f;
+    Murn::DataManager::GameData->currentStats.radius = 5.0f;
+    EventManager::OnHoleRadiusUpgrade();
+    world.PlaceHole({3.0f, 0.0f, kInnerFace - 5.2f});
+    world.Frames(2);
+    stick->SetOverride(glm::vec2(0.0f, 1.0f));
+    world.Seconds(1.0f); // up against the houses
+    const float touching = hole.transform().position().z;
+    EXPECT_NEAR(touching, kInnerFace - 5.0f, 0.2f) << "stopped by the houses";
+
+    BuffManager::Instance()->ActiveSizeBuff();
+    ASSERT_GT(hole.holeRadius, 7.0f) << "the booster grew the hole into the houses";
+    struct Push {
+        glm::vec2 stick;
+        float seconds;
+    };
+    float deepest = touching;
+    for (const Push push : {Push{{0.0f, 1.0f}, 4.0f}, Push{{0.7f, 0.7f}, 3.0f}, Push{{-0.3f, 1.0f}, 3.0f}}) {
+        stick->SetOverride(push.stick);
+        for (int i = 0; i < static_cast<int>(push.seconds / GameWorld::kFrame); ++i) {
+            world.Frames(1);
+            deepest = std::max(deepest, hole.transform().position().z);
+        }
+    }
+    EXPECT_LT(deepest, touching + 0.3f) << "pushing outwards never takes it deeper into the houses";
+    EXPECT_GT(hole.transform().position().x, 3.0f + 2.0f) << "it slid along the row";
+
+    const float before = hole.transform().position().z;
+    stick->SetOverride(glm::vec2(0.0f, -1.0f));
+    world.Seconds(0.5f);
+    EXPECT_LT(hole.transform().position().z, before - 1.0f) << "and it backs out freely";
+    stick->SetOverride(std::nullopt);
+}
+
+// Once the level has failed or been won, the hole takes, eats and earns nothing more until the
+// next level's hole: not an object already sinking into it, not one that rolls in later, not
+// money that falls in. Money swallowed before the end is still earned, at the end.
+TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
+    struct Case {
+        const char* name;
+        void (*end)();
+    };
+    const Case cases[] = {{"failure", [] { GameManager::OnLevelFail(); }}, {"success", [] { GameManager::OnLevelSuccess(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld world; // a level of its own for each end
+        world.ClearLevel();
+        const glm::vec3 at(0.0f, 0.0f, -12.0f);
+        world.PlaceHole(at);
+        world.Frames(2);
+        HoleController& hole = world.Hole();
+        int eaten = 0;
+        EventManager::HoleEatObjectEvent.Add(&hole, [&eaten](eng::GameObject*) { ++eaten; });
+        auto enlist = [&](const glm::vec3& p) {
+            eng::GameObject* cone = world.Spawn("TrafficCone", p);
+            cone->GetComponent<Eatable>()->OnLevelStart();
+            world.Enlist(cone);
+            return cone;
+        };
+        eng::GameObject* sinking = enlist(at);
+        EventManager::OnHoleRadiusUpgrade(); // the cone learns the hole's radius
+        ASSERT_TRUE(world.RunUntil([&] { return sinking->transform().position().y < -0.5f; }, 5.0f)) << "it tipped in";
+        ASSERT_EQ(eaten, 0) << "not yet deep enough to count";
+
+        hole.MoneyAdded(BigMoney(7, 0)); // swallowed just before the end, not yet shown
+        const BigMoney before = Murn::DataManager::GameData->money;
+        const int capacity = hole.currentCapacity;
+        c.end();
+        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0)) << "what was swallowed is earned";
+        EXPECT_TRUE(hole.levelOver());
+
+        eng::GameObject* later = enlist(at + glm::vec3(0.3f, 0.0f, 0.0f));
+        hole.MoneyAdded(BigMoney(5, 0));
+        world.Seconds(3.0f);
+        EXPECT_EQ(eaten, 0);
+        EXPECT_EQ(hole.currentCapacity, capacity);
+        EXPECT_TRUE(hole.collectedObjects.empty());
+        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0)) << "nothing earned after the end";
+        EXPECT_GT(later->transform().position().y, -0.5f) << "a new object is not let in";
+        const auto& remaining = LevelManager::Instance()->levelEatables;
+        EXPECT_EQ(std::count_if(remaining.begin(), remaining.end(),
+                                [&](const auto& r) { return r.Get() == sinking || r.Get() == later; }),
+                  2)
+            << "the level's progress stands still";
+        EventManager::HoleEatObjectEvent.Remove(&hole);
+    }
+}
+
+// Whatever state the hole got into, the in-game Restart brings a fresh hole at the level's start.
+TEST_F(HoleTest, RestartBringsAStrandedHoleBackToTheLevelsStart) {
+    const HoleController* stranded = &world.Hole();
+    world.PlaceHole({0.0f, 0.0f, 45.0f}); // beyond the north row of houses
+    world.Frames(2);
+    UIIngameMenuManager::Instance()->Restart();
+    ASSERT_TRUE(world.RunUntil(
+        [stranded] {
+            const HoleController* hole = eng::Engine::Current()->FindObjectOfType<HoleController>();
+            return hole && hole != stranded;
+        },
+        2.0f));
+    world.Frames(3);
+    const glm::vec3 start = world.Hole().transform().position();
+    EXPECT_NEAR(start.z, -12.0f, 0.01f);
+    eng::Joystick::Current()->SetOverride(glm::vec2(1.0f, 0.0f));
+    world.Seconds(0.5f);
+    eng::Joystick::Current()->SetOverride(std::nullopt);
+    EXPECT_GT(world.Hole().transform().position().x, start.x + 1.0f) << "and it answers the stick";
 }
 
 // Objects hidden in the hole as if collected, oldest first.
@@ -209,6 +337,107 @@ TEST_F(HoleTest, DeveloperShortcutsWorkOnlyWhenTurnedOn) {
     EXPECT_EQ(GameManager::CurrentLevel, level + 1);
     world.Seconds(0.5f);
     EXPECT_EQ(LevelManager::Instance()->lastLevel(), "Level2");
+}
+
+// Active money texts (the full sign's label is a floating text too, but not a "+" one).
+std::vector<FloatingText*> MoneyTexts(eng::Engine& engine) {
+    std::vector<FloatingText*> texts;
+    for (FloatingText* t : engine.FindObjectsOfType<FloatingText>()) {
+        if (!t->text.empty() && t->text.front() == '+') {
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
+
+TEST_F(HoleTest, MoneyPaidSoonAfterTheLastTextJoinsItAndLaterMoneyGetsATextOfItsOwn) {
+    HoleController& hole = world.Hole();
+    world.Seconds(Setting::Instance->moneyTextTime);  // the first text waits that long after the level starts
+    const BigMoney before = Murn::DataManager::GameData->money;
+    hole.MoneyAdded(BigMoney(10, 0));
+    world.Frames(2);
+    ASSERT_EQ(MoneyTexts(world.engine).size(), 1u);
+    FloatingText* first = MoneyTexts(world.engine).front();
+    EXPECT_EQ(first->text, "+10");
+    world.Seconds(0.3f);
+    hole.MoneyAdded(BigMoney(5, 0));
+    world.Frames(2);
+    ASSERT_EQ(MoneyTexts(world.engine).size(), 1u) << "a second text over the first";
+    EXPECT_EQ(MoneyTexts(world.engine).front(), first);
+    EXPECT_EQ(first->text, "+15");
+    world.Seconds(2.0f);
+    EXPECT_TRUE(MoneyTexts(world.engine).empty()) << "the text rose and went back to its pool";
+    hole.MoneyAdded(BigMoney(7, 0));
+    world.Frames(2);
+    ASSERT_EQ(MoneyTexts(world.engine).size(), 1u);
+    EXPECT_EQ(MoneyTexts(world.engine).front()->text, "+7");
+    // Every sum was earned once.
+    EXPECT_EQ(Murn::DataManager::GameData->money.ToString(), (before + BigMoney(22, 0)).ToString());
+}
+
+TEST_F(HoleTest, TheLipLightsTheFilledShareOfTheCapacityAndTurnsRedWhenFull) {
+    HoleController& hole = world.Hole();
+    ASSERT_NE(hole.lip.Get(), nullptr);
+    const auto& tiles = hole.lip->children();
+    const int count = static_cast<int>(tiles.size());
+    ASSERT_GE(count, 16);
+    auto colourOf = [&](int i) { return tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()->color; };
+    hole.currentCapacity = 0;
+    world.Frames(1);
+    EXPECT_EQ(hole.meterLit(), 0);
+    hole.currentCapacity = hole.capacity / 2;
+    world.Frames(1);
+    const int half = hole.meterLit();
+    EXPECT_NEAR(half, count * hole.currentCapacity / hole.capacity, 1);
+    EXPECT_NE(colourOf(0), colourOf(count - 1)) << "lit and unlit tiles look alike";
+    hole.currentCapacity = hole.capacity;
+    world.Frames(1);
+    EXPECT_EQ(hole.meterLit(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(colourOf(i), colourOf(0)) << i;
+    }
+    EXPECT_GT(colourOf(0).r, 0.8f);
+    EXPECT_LT(colourOf(0).g, 0.2f) << "full is red";
+}
+
+// A house as the levels build them: a wall-layer box collider with its block as a child mesh.
+eng::GameObject* House(eng::Engine& engine, const glm::vec3& at) {
+    eng::GameObject* house = engine.CreateGameObject("House");
+    house->SetLayer(eng::Physics::NameToLayer("Wall"));
+    house->transform().SetPosition(at);
+    auto* collider = house->AddComponent<eng::BoxCollider>();
+    collider->SetSize({6, 6, 6});
+    collider->SetCenter({0, 3, 0});
+    eng::GameObject* block = engine.CreateGameObject("Block", &house->transform());
+    block->transform().SetLocalPosition({0, 3, 0});
+    block->transform().SetLocalScale({6, 6, 6});
+    block->AddComponent<eng::MeshRenderer>();
+    return house;
+}
+
+TEST_F(HoleTest, AHouseBetweenTheCameraAndTheHoleTurnsSeeThroughAndComesBackAfter) {
+    HoleController& hole = world.Hole();
+    auto* seeThrough = hole.gameObject()->GetComponent<SeeThrough>();
+    ASSERT_NE(seeThrough, nullptr);
+    const eng::Camera* camera = MurnCamera::CurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    // A house halfway along the line from the camera to the hole, and one well off to the side.
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 middle = (eye + hole.transform().position()) * 0.5f;
+    eng::GameObject* house = House(world.engine, glm::vec3(middle.x, 0.0f, middle.z));
+    eng::GameObject* aside = House(world.engine, glm::vec3(middle.x + 30.0f, 0.0f, middle.z));
+    world.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(seeThrough->FadeOf(house), 1.0f);
+    EXPECT_FLOAT_EQ(seeThrough->FadeOf(aside), 0.0f);
+    std::vector<eng::MeshRenderer*> walls;
+    house->GetComponentsInChildren<eng::MeshRenderer>(walls);
+    ASSERT_FALSE(walls.empty());
+    EXPECT_LT(walls.front()->color.a, 0.5f);
+    // Moved out of the way, it is solid again.
+    house->transform().SetPosition(glm::vec3(middle.x - 30.0f, 0.0f, middle.z));
+    world.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(seeThrough->FadeOf(house), 0.0f);
+    EXPECT_FLOAT_EQ(walls.front()->color.a, 1.0f);
 }
 
 }  // namespace

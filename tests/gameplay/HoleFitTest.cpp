@@ -1,6 +1,6 @@
 // Which objects the hole takes: every eatable kind of the content falls in within a second
-// once the saved radius reaches its minRadius, and never falls in just below it, however hard
-// it is pushed over the hole.
+// once the saved radius reaches its minRadius and the hole drives under it, and never falls in
+// just below it, however hard it is pushed over the hole.
 #include <gtest/gtest.h>
 
 #include "core/Data.h"
@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/HoleController.h"
+#include "gameplay/HoleMovement.h"
 #include "tests/gameplay/GameWorld.h"
 
 namespace {
@@ -64,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecond) {
+TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecondOfTheHoleReachingIt) {
     const auto kinds = EatableKinds(world.library);
     ASSERT_GE(kinds.size(), 15u);
     for (const std::string& kind : kinds) {
@@ -76,7 +77,22 @@ TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecond) {
             }
             SetSavedRadius(minRadius);
             eng::GameObject* go = e.gameObject();
-            const bool fell = world.RunUntil([&] { return go->transform().position().y < Eatable::kEatDepth; }, 1.0f);
+            // The hole drives at its own speed until it is under the object: one that hangs over
+            // the rim at first tips in on the way.
+            HoleController& hole = world.Hole();
+            const float step = hole.holeMovement->speed * GameWorld::kFrame;
+            const glm::vec3 target = spot + glm::vec3(offset * minRadius, 0.0f, 0.0f);
+            const float travel = offset * minRadius / hole.holeMovement->speed;
+            const bool fell = world.RunUntil(
+                [&] {
+                    const glm::vec3 at = hole.transform().position();
+                    if (at != target) {
+                        const glm::vec3 d = target - at;
+                        world.PlaceHole(glm::length(d) <= step ? target : at + d / glm::length(d) * step);
+                    }
+                    return go->transform().position().y < Eatable::kEatDepth;
+                },
+                1.0f + travel);
             EXPECT_TRUE(fell) << kind << " at radius " << minRadius << ", offset " << offset << ": still at y "
                               << go->transform().position().y;
             // A resting object stays out of the frame walk; the one the hole freed is watched
@@ -84,6 +100,7 @@ TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecond) {
             world.Frames(1);
             EXPECT_TRUE(!fell || e.isEated()) << kind << " fell but was not counted as eaten";
             eng::Engine::Current()->Destroy(go);
+            world.PlaceHole(spot);
             world.Frames(1);
         }
     }

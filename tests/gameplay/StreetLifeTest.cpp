@@ -1,9 +1,11 @@
 // Street life in the real level: a spawner's stream (its timing, and the refill after an
 // object is eaten), walkers and cars moving along their paths and stopping when the hole
-// reaches them, and the hole that eats a stream of spawned people: it still empties at the
-// grinder, while the level's progress does not count them.
+// reaches them, cars keeping their distance and a car spawner that waits for a clear spot, and
+// the hole that eats a stream of spawned people: it still empties at the grinder, while the
+// level's progress does not count them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/EventManager.h"
@@ -161,6 +163,67 @@ TEST_F(StreetTest, AHoleFullOfSpawnedPeopleEmptiesAtTheGrinderAndTheLevelProgres
     for (float p : progress) {
         EXPECT_EQ(p, 0.0f);
     }
+}
+
+// Cars on one loop behind a car that the hole stopped on the road: they brake and queue behind
+// it instead of driving into it (or into each other), and drive on once it is gone.
+TEST_F(StreetTest, CarsOnOneLoopQueueBehindAStoppedCarAndDriveOnWhenItIsGone) {
+    // A square loop 30 on a side, far from the hole.
+    PathCreator* loop = MakePath({{10, 0, 10}, {40, 0, 10}, {40, 0, 40}, {10, 0, 40}});
+    loop->closed = true;
+    loop->NotifyPathModified();
+    const float length = loop->path().length;
+    std::vector<eng::GameObject*> cars;
+    for (const float d : {0.0f, 7.0f, 30.0f}) {
+        eng::GameObject* car = world.Spawn("Driver", {10, 0, 10});
+        auto* positioner = car->GetComponent<PathPositioner>();
+        positioner->pathCreator = loop;
+        positioner->distance = d;
+        positioner->SnapPosition();
+        cars.push_back(car);
+    }
+    // In the way: the third car, stopped on the road as the hole stops a car it touches.
+    eng::GameObject* blocker = cars.back();
+    cars.pop_back();
+    eng::Engine::Current()->Destroy(blocker->GetComponent<CarMovement>());
+    world.Frames(1);
+    const float carLength = 3.2f;  // the Driver's box, scaled
+    auto along = [&](const eng::GameObject* car) { return car->GetComponent<PathPositioner>()->distance; };
+    float closest = length, closestToBlocker = 1e9f;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        world.Frames(1);
+        const float gap = std::fmod(along(cars[1]) - along(cars[0]) + length, length);
+        closest = std::min({closest, gap, length - gap});
+        if (blocker) {
+            for (const eng::GameObject* car : cars) {
+                closestToBlocker = std::min(closestToBlocker, glm::length(car->transform().position() - blocker->transform().position()));
+            }
+        }
+        if (frame == 40 * 60) {
+            eng::Engine::Current()->Destroy(blocker);
+            blocker = nullptr;
+            world.Frames(1);
+        }
+    }
+    EXPECT_GE(closest, carLength) << "two cars on the loop overlapped";
+    EXPECT_GE(closestToBlocker, carLength) << "a car drove into the stopped one";
+    // Queued, then on again: both drove well past where the blocker stood.
+    for (const eng::GameObject* car : cars) {
+        EXPECT_GT(car->GetComponent<CarMovement>()->speed(), 0.0f);
+    }
+}
+
+TEST_F(StreetTest, ACarSpawnerWaitsWhileItsSpotIsTaken) {
+    PathCreator* road = MakePath({{20, 0, 30}, {60, 0, 30}});
+    Spawner* spawner = MakeSpawner(road, {20, 0, 30}, 0.5f, 3);
+    spawner->prefab = &world.library.GetTemplate("Driver");
+    spawner->clearRadius = 3.0f;
+    eng::GameObject* parked = world.Spawn("Car", {21, 0, 30});
+    world.Seconds(2.0f);
+    EXPECT_TRUE(spawner->spawnedObjects.empty()) << "a car was dropped onto the parked one";
+    eng::Engine::Current()->Destroy(parked);
+    world.Seconds(1.0f);
+    EXPECT_FALSE(spawner->spawnedObjects.empty());
 }
 
 }  // namespace

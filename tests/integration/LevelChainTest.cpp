@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -90,6 +91,58 @@ TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
     EXPECT_EQ(StoredRecord(world.saveDir).at("level"), kLevelsToWin + 1);
 }
 
+// The publisher service's report lines, event name -> lines.
+std::map<std::string, std::vector<nlohmann::json>> PublisherReports(const std::filesystem::path& dir) {
+    std::map<std::string, std::vector<nlohmann::json>> out;
+    for (const auto& line : JsonLines(ReadFile(dir / "analytics" / "veltrom.jsonl"))) {
+        std::string event = line.at("event");
+        if (event.empty()) {
+            event = line.at("call");  // LevelStarted, LevelCompleted, LevelFailed carry no event name
+        }
+        out[event].push_back(line);
+    }
+    return out;
+}
+
+// What analytics reports happened once per happening over a whole run: an upgrade report per
+// rung bought or won (never for the hole's refreshes at a level start or a booster's start and
+// end), a level report per level event, an advert report per advert event.
+void ExpectOneReportPerHappening(const std::vector<nlohmann::json>& events, const std::filesystem::path& dir) {
+    std::map<std::string, std::vector<int>> bought;  // kind -> the count of each purchase line
+    std::map<std::string, int> lines;
+    for (const auto& e : events) {
+        const std::string name = e.value("event", "");
+        ++lines[name];
+        if (name == "UpgradeBought") {
+            bought[e.at("kind")].push_back(e.at("count").get<int>());
+        }
+    }
+    auto reports = PublisherReports(dir);
+    EXPECT_GE(lines["BuffStarted"], 1) << "the run had a booster, whose start and end refresh the hole";
+    for (const char* kind : {"Radius", "Speed", "Capacity"}) {
+        SCOPED_TRACE(kind);
+        const auto& counts = bought[kind];
+        const auto& reported = reports[std::string(kind) + "UpgradeEvent"];
+        ASSERT_EQ(reported.size(), counts.size()) << "one analytics report per UpgradeBought line";
+        EXPECT_GE(counts.size(), 1u);
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            EXPECT_EQ(counts[i], static_cast<int>(i) + 1) << "a fresh game counts its purchases 1, 2, 3, ...";
+            EXPECT_EQ(reported[i].at("params").at(0).at("value"), counts[i]);
+        }
+    }
+    EXPECT_EQ(reports["LevelStarted"].size(), static_cast<std::size_t>(lines["LevelStartEvent"]));
+    EXPECT_EQ(reports["LevelCompleted"].size(), static_cast<std::size_t>(lines["LevelSuccessEvent"]));
+    EXPECT_EQ(reports["LevelFailed"].size(), static_cast<std::size_t>(lines["LevelFailEvent"]));
+    EXPECT_EQ(lines["LevelStartEvent"], lines["LevelLoadEvent"]) << "each loaded level was started once";
+    EXPECT_EQ(reports["ShowInterstitial"].size(), static_cast<std::size_t>(lines["ShowInterstitialEvent"]));
+    EXPECT_EQ(reports["RewardedFinishEvent"].size(), static_cast<std::size_t>(lines["RewardedFinishedEvent"]));
+    std::size_t rewardedShown = 0;
+    for (const auto& [event, list] : reports) {
+        rewardedShown += event.rfind("ShowRewarded:", 0) == 0 ? list.size() : 0;
+    }
+    EXPECT_EQ(rewardedShown, static_cast<std::size_t>(lines["ShowRewardedEvent"]));
+}
+
 TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     TempDir dir;
     const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "3", "--seconds", "4000",
@@ -98,7 +151,8 @@ TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<int> loaded;
     int wins = 0;
-    for (const auto& e : JsonLines(r.out)) {
+    const auto events = JsonLines(r.out);
+    for (const auto& e : events) {
         const std::string name = e.value("event", "");
         if (name == "LevelLoadEvent") {
             loaded.push_back(e.at("level").get<int>());
@@ -111,6 +165,7 @@ TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     ASSERT_GE(loaded.size(), 6u);
     EXPECT_EQ(list.at(static_cast<std::size_t>(loaded.at(5) - 1) % list.size()), list.at(0));
     EXPECT_GE(StoredRecord(dir.path()).at("level").get<int>(), kLevelsToWin + 1);
+    ExpectOneReportPerHappening(events, dir.path());
 }
 
 TEST(LevelChain, AKilledRunStartsAgainOnTheSameLevelWithTheSameMoneyAndRungs) {

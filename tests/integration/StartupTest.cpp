@@ -1,6 +1,7 @@
 // The real holegame process on the shipped content and on broken copies of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -176,6 +177,151 @@ TEST(Startup, BrokenContentExitsWithThreeAndNamesFileObjectAndField) {
         }
         EXPECT_TRUE(r.out.empty()) << c.name;
     }
+}
+
+// Finds the first component of `type` anywhere under `object` (children included).
+json* FindComponent(json& object, const std::string& type) {
+    if (object.contains("components")) {
+        for (auto& c : object["components"]) {
+            if (c.value("type", "") == type) {
+                return &c;
+            }
+        }
+    }
+    if (object.contains("children")) {
+        for (auto& child : object["children"]) {
+            if (json* found = FindComponent(child, type)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+json& ComponentIn(json& scene, const std::string& type) {
+    for (auto& o : scene["objects"]) {
+        if (json* found = FindComponent(o, type)) {
+            return *found;
+        }
+    }
+    throw std::runtime_error("fixture: no " + type + " in the scene");
+}
+
+// Removes every object (at any depth) that holds a component of `type` or instances `templateName`.
+void EraseObjects(json& list, const std::string& type, const std::string& templateName) {
+    for (auto it = list.begin(); it != list.end();) {
+        bool holds = !templateName.empty() && it->value("template", "") == templateName;
+        for (const auto& c : it->value("components", json::array())) {
+            holds = holds || (!type.empty() && c.value("type", "") == type);
+        }
+        if (holds) {
+            it = list.erase(it);
+            continue;
+        }
+        if (it->contains("children")) {
+            EraseObjects((*it)["children"], type, templateName);
+        }
+        ++it;
+    }
+}
+
+// Content that once passed the check and then crashed, hung or could never be finished in play:
+// each is a content error naming the file and the field, both for --check-content and at start-up.
+TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> breakIt;
+        std::vector<std::string> mustName;
+    };
+    const auto level1 = [](const std::function<void(json&)>& edit) {
+        return [edit](const fs::path& d) { EditJson(d / "scenes/Level1.json", edit); };
+    };
+    const auto setting = [](const std::function<void(json&)>& edit) {
+        return [edit](const fs::path& d) { EditJson(d / "settings.json", edit); };
+    };
+    const auto game = [](const std::string& type, const std::string& field, json value) {
+        return [=](const fs::path& d) { EditJson(d / "scenes/Game.json", [&](json& s) { Component(s, "Managers", type)[field] = value; }); };
+    };
+    const Case cases[] = {
+        {"null setting", game("GameManager", "setting", nullptr), {"Game.json", "Managers", "setting", "null"}},
+        {"null level list", game("LevelManager", "levelList", nullptr), {"Game.json", "Managers", "levelList", "null"}},
+        {"empty build order", [](const fs::path& d) { WriteFile(d / "scenes.json", R"({"scenes": []})"); }, {"scenes.json", "empty"}},
+        {"game scene not first",
+         [](const fs::path& d) { WriteFile(d / "scenes.json", R"({"scenes": ["Level1", "Game", "Level2", "Level3", "Level4", "Level5"]})"); },
+         {"scenes.json", "scenes[0]", "Level1"}},
+        {"game scene missing",
+         [](const fs::path& d) { WriteFile(d / "scenes.json", R"({"scenes": ["Level1", "Level2", "Level3", "Level4", "Level5"]})"); },
+         {"scenes.json", "scenes[0]"}},
+        {"game scene as a level",
+         [](const fs::path& d) { EditJson(d / "levels.json", [](json& l) { l["levelList"].push_back("Game"); }); },
+         {"levels.json", "levelList[5]", "game scene"}},
+        {"path piece scaled to 0", level1([](json& s) { ComponentIn(s, "PathMeshCreator")["meshScale"] = {0, 0, 0}; }),
+         {"Level1.json", "RoadEW", "meshScale"}},
+        {"flat source piece",
+         [](const fs::path& d) {
+             EditJson(d / "meshes/KerbPiece.json", [](json& m) {
+                 for (auto& v : m["vertices"]) {
+                     v[2] = 0;
+                 }
+             });
+         },
+         {"Level1.json", "meshScale", "KerbPiece"}},
+        {"path piece copies beyond the limit", level1([](json& s) { ComponentIn(s, "PathMeshCreator")["count"] = 2000000000; }),
+         {"Level1.json", "count", "2000000000"}},
+        {"a hundred million particles",
+         [](const fs::path& d) { EditJson(d / "templates/Grinder.json", [](json& t) { (*FindComponent(t, "ParticleBurst"))["count"] = 100000000; }); },
+         {"Grinder.json", "count", "100000000"}},
+        {"negative notification day", game("ScheduleNotifications", "scheduleDays", json::array({1, -3})),
+         {"Game.json", "scheduleDays", "-3"}},
+        {"money power near the 32-bit limit", setting([](json& s) { s["levelMinMoneys"][1]["power"] = 2147483000; }),
+         {"settings.json", "levelMinMoneys[1]"}},
+        {"capacity 0", setting([](json& s) { s["capacityUpgrades"][0]["upgradedValue"] = 0; }),
+         {"settings.json", "capacityUpgrades[0].upgradedValue"}},
+        {"a start radius of 1e-30", setting([](json& s) { s["startRadius"] = 1e-30; }), {"settings.json", "startRadius"}},
+        {"level without a key spawn point", level1([](json& s) { EraseObjects(s["objects"], "LevelKeySpawnPose", ""); }),
+         {"Level1.json", "key spawn point"}},
+        {"level without a grinder", level1([](json& s) { EraseObjects(s["objects"], "", "Grinder"); }), {"Level1.json", "grinder"}},
+        {"level without a hole", level1([](json& s) { EraseObjects(s["objects"], "", "Hole"); }), {"Level1.json", "hole"}},
+        {"money template without money",
+         [](const fs::path& d) {
+             EditJson(d / "templates/Money.json", [](json& t) {
+                 auto& components = t["components"];
+                 components.erase(std::remove_if(components.begin(), components.end(),
+                                                 [](const json& c) { return c.value("type", "") == "Money"; }),
+                                  components.end());
+             });
+         },
+         {"settings.json", "moneyPrefab", "Money"}},
+        {"templates fanning out to a million objects",
+         [](const fs::path& d) {
+             WriteFile(d / "templates/Fan0.json", R"({"name": "Fan0"})");
+             for (int i = 1; i <= 20; ++i) {
+                 const std::string inner = "Fan" + std::to_string(i - 1);
+                 WriteFile(d / ("templates/Fan" + std::to_string(i) + ".json"),
+                           json{{"name", "Fan" + std::to_string(i)},
+                                {"children", json::array({{{"template", inner}}, {{"template", inner}}})}}
+                               .dump());
+             }
+         },
+         {"Fan20.json", "template 'Fan20'", "20000 objects"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto checked = RunOnBrokenCopy(c.breakIt, {"--check-content"});
+        EXPECT_EQ(checked.exitCode, 3) << checked.out << checked.err;
+        // Every named word in one error line.
+        bool named = false;
+        std::istringstream lines(checked.out);
+        for (std::string line; std::getline(lines, line) && !named;) {
+            named = line.rfind("error: ", 0) == 0 &&
+                    std::all_of(c.mustName.begin(), c.mustName.end(), [&line](const std::string& w) { return line.find(w) != std::string::npos; });
+        }
+        EXPECT_TRUE(named) << "no error line names all of the expected words in\n" << checked.out;
+    }
+    // The same faults stop a start before the first frame.
+    const auto started = RunOnBrokenCopy(cases[0].breakIt);
+    EXPECT_EQ(started.exitCode, 3) << started.err;
+    EXPECT_NE(started.err.find("setting"), std::string::npos) << started.err;
 }
 
 TEST(Startup, RemoteConfigFileThatIsNotAnObjectIsAUsageError) {

@@ -17,11 +17,11 @@
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
-#include "levels/LevelKey.h"
-#include "levels/LevelKeyPiece.h"
-#include "levels/LevelKeySpawnPose.h"
+#include "gameplay/LevelKey.h"
+#include "gameplay/LevelKeyPiece.h"
+#include "gameplay/LevelKeySpawnPose.h"
 #include "levels/LevelManager.h"
-#include "levels/NextLevelTargetPos.h"
+#include "gameplay/NextLevelTargetPos.h"
 #include "tests/gameplay/GameWorld.h"
 
 namespace {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
@@ -55,6 +58,27 @@ protected:
     std::vector<int> loads;
     std::vector<std::string> built;
 };
+
+// Skipping the repeats of the loop scaling must change no bit, for any factor; the highest
+// level a record may hold must not cost a long start.
+TEST_F(LevelManagerTest, LoopScalingMatchesThePlainLoopBitForBit) {
+    for (const BigMoney& factor : {BigMoney(1000, 0), BigMoney(60, 0), BigMoney(7, 1), BigMoney(123, 2), BigMoney(1, 0)}) {
+        BigMoney plain(1, 0);
+        for (int64_t loops = 0; loops <= 10007; ++loops) {
+            if (loops > 400 && loops % 97 != 0 && loops != 10007) {
+                plain = plain * factor;
+                continue;
+            }
+            const BigMoney fast = LevelManager::LoopScale(factor, loops);
+            ASSERT_EQ(fast.significant, plain.significant) << factor.significant << " x" << loops;
+            ASSERT_EQ(fast.power, plain.power) << factor.significant << " x" << loops;
+            plain = plain * factor;
+        }
+    }
+    const BigMoney top = LevelManager::ComputeLevelMinMoney(Murn::MaxLevel, 1);
+    EXPECT_GT(top.power, 100000);
+    EXPECT_THROW((void)LevelManager::LoopScale(BigMoney(999, 3000), 1'000'000), std::overflow_error);
+}
 
 TEST_F(LevelManagerTest, LevelIndexLoopAndMinimumMoney) {
     struct Case {

@@ -20,29 +20,34 @@ TEST(PrimitiveGeometry, EveryMeshIsClosedOutwardWoundAndWithinItsBounds) {
     struct Case {
         PrimitiveMesh mesh;
         glm::vec3 lo, hi;
-        bool flat;  // faces up, no inside
+        bool flat;        // faces up, no inside
+        std::size_t corners;  // each corner once: 16 segments round, the sphere 8 stacks high
     };
-    for (const Case& c : {Case{PrimitiveMesh::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
-                          Case{PrimitiveMesh::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
-                          Case{PrimitiveMesh::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false},
-                          Case{PrimitiveMesh::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false},
-                          Case{PrimitiveMesh::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
-                          Case{PrimitiveMesh::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true},
-                          Case{PrimitiveMesh::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true}}) {
+    for (const Case& c : {Case{PrimitiveMesh::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 8},
+                          Case{PrimitiveMesh::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 7 * 16 + 2},
+                          Case{PrimitiveMesh::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false, 2 * 16 + 2},
+                          Case{PrimitiveMesh::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false, 8 * 16 + 2},
+                          Case{PrimitiveMesh::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 16 + 2},
+                          Case{PrimitiveMesh::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true, 4},
+                          Case{PrimitiveMesh::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true, 24 + 1}}) {
         const auto g = eng::render::BuildPrimitive(c.mesh);
         const int index = eng::render::MeshIndex(c.mesh);
-        ASSERT_GT(g.positions.size(), 0u) << index;
-        ASSERT_EQ(g.positions.size() % 3, 0u) << index;
+        ASSERT_GT(g.triangleCount(), 0u) << index;
+        ASSERT_EQ(g.indices.size() % 3, 0u) << index;
+        EXPECT_EQ(g.positions.size(), c.corners) << "mesh " << index << " repeats corners";
+        for (const uint32_t i : g.indices) {
+            ASSERT_LT(i, g.positions.size()) << index;
+        }
         glm::vec3 lo(1e9f), hi(-1e9f);
         glm::vec3 areaSum(0.0f);  // a closed surface's face normals sum to zero
         const glm::vec3 centre = (c.lo + c.hi) * 0.5f;
-        for (std::size_t i = 0; i < g.positions.size(); i += 3) {
-            const glm::vec3 a = g.positions[i], b = g.positions[i + 1], d = g.positions[i + 2];
+        for (std::size_t i = 0; i < g.triangleCount(); ++i) {
+            const glm::vec3 a = g.Corner(i, 0), b = g.Corner(i, 1), d = g.Corner(i, 2);
             const glm::vec3 n = glm::cross(b - a, d - a);
             areaSum += n;
             const glm::vec3 mid = (a + b + d) / 3.0f;
             const glm::vec3 out = c.flat ? glm::vec3(0, 1, 0) : mid - centre;
-            EXPECT_GT(glm::dot(n, out), 0.0f) << "mesh " << index << " triangle " << i / 3 << " faces inwards";
+            EXPECT_GT(glm::dot(n, out), 0.0f) << "mesh " << index << " triangle " << i << " faces inwards";
             for (const glm::vec3& p : {a, b, d}) {
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
@@ -57,11 +62,11 @@ TEST(PrimitiveGeometry, EveryMeshIsClosedOutwardWoundAndWithinItsBounds) {
     }
     // The well faces inwards: its floor up, its walls towards its axis.
     const auto well = eng::render::BuildWell();
-    for (std::size_t i = 0; i < well.positions.size(); i += 3) {
-        const glm::vec3 a = well.positions[i], b = well.positions[i + 1], d = well.positions[i + 2];
+    for (std::size_t i = 0; i < well.triangleCount(); ++i) {
+        const glm::vec3 a = well.Corner(i, 0), b = well.Corner(i, 1), d = well.Corner(i, 2);
         const glm::vec3 mid = (a + b + d) / 3.0f;
         const glm::vec3 in = mid.y < -0.999f ? glm::vec3(0, 1, 0) : glm::vec3(-mid.x, 0, -mid.z);
-        EXPECT_GT(glm::dot(glm::cross(b - a, d - a), in), 0.0f) << "well triangle " << i / 3;
+        EXPECT_GT(glm::dot(glm::cross(b - a, d - a), in), 0.0f) << "well triangle " << i;
     }
 }
 

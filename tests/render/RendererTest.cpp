@@ -131,7 +131,10 @@ TEST(Renderer, RepeatedMeshesAreDrawnInstancedInAFewCalls) {
     Keep(picture, "instanced");
     const eng::render::RenderStats& stats = renderer.lastStats();
     EXPECT_EQ(stats.renderers, 302);
-    EXPECT_EQ(stats.instances, 301);  // the hole's disc is not an instance of the main pass
+    // The hole's disc is not an instance of the main pass; props to the sides of the view
+    // are left out of it.
+    EXPECT_EQ(stats.instances + stats.culled, 301);
+    EXPECT_GT(stats.culled, 0);
     // Shadows: 3 caster batches; main: ground, 3 prop batches, footprint and well.
     EXPECT_EQ(stats.shadowDrawCalls, 3);
     EXPECT_EQ(stats.drawCalls, 3 + 1 + 3 + 2);

@@ -59,7 +59,9 @@ TEST(RuntimeMesh, SortsIntoThePassesByItsFlagsAndItsBounds) {
         primitives += batch.size();
     }
     EXPECT_EQ(primitives, 1u);
-    EXPECT_EQ(eng::render::ExpandTriangles(*runtime.ground.front().mesh).positions.size(), 6u);
+    const auto road = eng::render::GeometryOf(*runtime.ground.front().mesh);
+    EXPECT_EQ(road.positions.size(), 4u);
+    EXPECT_EQ(road.indices, (std::vector<uint32_t>{0, 2, 1, 1, 2, 3}));
 }
 
 TEST(RuntimeMesh, IsDrawnWhereItsVerticesAreAndFollowsTheirChanges) {

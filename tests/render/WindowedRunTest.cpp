@@ -108,4 +108,65 @@ TEST(WindowedRun, UnderAVirtualDisplayTheWindowTakesAClickAndAKeyAndWritesItsScr
     ExpectAPicture(shot);
 }
 
+TEST(WindowedRun, WithoutADisplayTheGameSaysOnceThatItDrawsOffscreen) {
+    TempDir dir;
+    const auto r = RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", HOLEGAME_EXE, "--frames",
+                               "5", "--save-dir", dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string line = "no display found";
+    const auto first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "said once: " << r.err;
+    EXPECT_NE(r.err.find("draws offscreen"), std::string::npos) << r.err;
+
+    // Asked for by name, the offscreen driver needs no explanation.
+    const auto asked = RunProcess(Offscreen({"--frames", "5", "--save-dir", dir.path().string()}));
+    ASSERT_EQ(asked.exitCode, 0) << asked.err;
+    EXPECT_EQ(asked.err.find(line), std::string::npos) << asked.err;
+}
+
+// Without a window manager nobody carries out a fullscreen request, though SDL reports the
+// screen's size for the window from then on; the picture must keep to the window's real size
+// through F11, F11 again and a resize.
+TEST(WindowedRun, UnderAVirtualDisplayThePictureFollowsTheWindowThroughFullscreenAndBack) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("xwininfo")) {
+        GTEST_SKIP() << "xvfb-run, xdotool or xwininfo is missing (scripts/install-deps installs them)";
+    }
+    TempDir dir;
+    const std::string script = R"(
+        "$1" --seconds 30 --save-dir "$2" & app=$!
+        wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^holegame$' 2>/dev/null | head -n 1)
+        if [ -z "$wid" ]; then kill $app; wait $app; exit 90; fi
+        size() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print "x11 size " w "x" h}'; }
+        sleep 1
+        xdotool mousemove --window "$wid" 270 480; sleep 0.3
+        xdotool key F11; sleep 1.5; size
+        xdotool key F11; sleep 1.5; size
+        xdotool key F11; sleep 1.5; size
+        xdotool key F11; sleep 1.5; size
+        xdotool windowsize "$wid" 600 800; sleep 1.5; size
+        kill -TERM $app; wait $app
+    )";
+    const auto r = RunProcess({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/bash", "-c", script, "play", HOLEGAME_EXE,
+                               dir.path().string()},
+                              std::chrono::seconds(180));
+    ASSERT_NE(r.exitCode, 90) << "no window appeared: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::set<std::string> windowSizes;
+    for (std::size_t at = 0; (at = r.out.find("x11 size ", at)) != std::string::npos; ++at) {
+        windowSizes.insert(r.out.substr(at + 9, r.out.find('\n', at) - at - 9));
+    }
+    ASSERT_EQ(windowSizes, (std::set<std::string>{"540x960", "600x800"})) << "the window stayed put until resized: " << r.out;
+    std::vector<std::string> drawn;
+    const std::string tag = "window: drawing at ";
+    for (std::size_t at = 0; (at = r.err.find(tag, at)) != std::string::npos; ++at) {
+        drawn.push_back(r.err.substr(at + tag.size(), r.err.find(' ', at + tag.size()) - at - tag.size()));
+    }
+    ASSERT_FALSE(drawn.empty()) << "the resize was followed: " << r.err;
+    EXPECT_EQ(drawn.back(), "600x800") << r.err;
+    for (const std::string& size : drawn) {
+        EXPECT_TRUE(windowSizes.count(size)) << "drew at " << size << ", a size the window never had: " << r.err;
+    }
+}
+
 }  // namespace

@@ -160,17 +160,17 @@ TEST_F(AnalyticsManagerTest, EachTriggerReportsItsNamesAndParametersPerService) 
            {Line("CustomEvent", "AdManager_RewardedFinishedEvent", {Str("rewardedType", "rw_sizeBuff")})}}}},
         {"radius",
          5,
-         [] { EventManager::OnHoleRadiusUpgrade(); },
+         [] { EventManager::OnUpgradePurchased({UpgradeKind::Radius, 3, 4, BigMoney(5, 0), PurchaseSource::Money}); },
          {{"veltrom", {Line("Event", "RadiusUpgradeEvent", {Int("UpgradeLevel", 4)})}},
           {"engine", {Line("CustomEvent", "Radius_UpgradeEvent", {Int("radiusUpgrade", 4)})}}}},
         {"speed",
          5,
-         [] { EventManager::OnHoleSpeedUpgrade(); },
+         [] { EventManager::OnUpgradePurchased({UpgradeKind::Speed, 1, 2, BigMoney(), PurchaseSource::Advert}); },
          {{"veltrom", {Line("Event", "SpeedUpgradeEvent", {Int("UpgradeLevel", 2)})}},
           {"engine", {Line("CustomEvent", "Speed_UpgradeEvent", {Int("SpeedUpgrade", 2)})}}}},
         {"capacity",
          5,
-         [] { EventManager::OnHoleCapacityUpgrade(); },
+         [] { EventManager::OnUpgradePurchased({UpgradeKind::Capacity, 2, 9, BigMoney(7, 1), PurchaseSource::Money}); },
          {{"veltrom", {Line("Event", "CapacityUpgradeEvent", {Int("UpgradeLevel", 9)})}},
           {"engine", {Line("CustomEvent", "Capacity_UpgradeEvent", {Int("capacityUpgrade", 9)})}}}},
         {"impression",
@@ -192,10 +192,6 @@ TEST_F(AnalyticsManagerTest, EachTriggerReportsItsNamesAndParametersPerService) 
                   Str("ad_unit_name", "rewarded_video"), Str("ad_format", "Rewarded"), Dbl("value", 0.25),
                   Str("currency", "USD"), Str("precision", "BID")})}}}},
     };
-    HoleStats& stats = Murn::DataManager::GameData->currentStats;
-    stats.radiusUpgradeCount = 4;
-    stats.speedUpgradeCount = 2;
-    stats.capacityUpgradeCount = 9;
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder / "analytics");
@@ -204,6 +200,16 @@ TEST_F(AnalyticsManagerTest, EachTriggerReportsItsNamesAndParametersPerService) 
         EXPECT_EQ(Reports(), c.expected);
     }
     EXPECT_TRUE(warnings.empty());
+}
+
+// The hole's refresh events fire at its start and for the boosters as well as after a purchase:
+// only the purchase itself is an upgrade to report.
+TEST_F(AnalyticsManagerTest, RefreshesOfTheHoleAreNoUpgradeReports) {
+    GameManager::CurrentLevel = 2;
+    EventManager::OnHoleRadiusUpgrade();
+    EventManager::OnHoleSpeedUpgrade();
+    EventManager::OnHoleCapacityUpgrade();
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(AnalyticsManagerTest, ASecondManagerDestroysItselfAndReportsAreNotDoubled) {
@@ -236,11 +242,18 @@ TEST_F(AnalyticsManagerTest, AnUnwritableFolderWarnsOnceAndPlayGoesOn) {
     EXPECT_GT(Analytics::FailedWrites(), 1);
 }
 
-TEST_F(AnalyticsManagerTest, AnImpressionWithoutRevenueIsNotReportedToFirebase) {
+TEST_F(AnalyticsManagerTest, AnImpressionWithoutRevenueIsReportedWithZeroAndAWarning) {
     AnalyticsImpressions::Raise({"unity", "banner", "Banner", std::nullopt, "BID"}, 0);
+    const json params = {Str("ad_platform", "ironSource"), Str("ad_source", "unity"), Str("ad_unit_name", "banner"),
+                         Str("ad_format", "Banner"),       Dbl("value", 0.0),        Str("currency", "USD"),
+                         Str("precision", "BID")};
     const auto reports = Reports();
-    EXPECT_EQ(reports.count("firebase"), 0u);
+    ASSERT_EQ(reports.count("firebase"), 1u);
+    EXPECT_EQ(reports.at("firebase"),
+              (std::vector<json>{Line("LogEvent", "ad_impression", params), Line("LogEvent", "custom_ad_impression", params)}));
     EXPECT_EQ(reports.at("ironsource").size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("without revenue; reported with 0"), std::string::npos) << warnings[0];
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include "ui/Emoji.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -74,6 +77,75 @@ TEST_F(NotificationScheduleTest, PlansOnePerOffsetCyclingFromTheRandomStart) {
             EXPECT_EQ(planned[i].channelId, "channel_id");
         }
     }
+}
+
+// Sets the process's time zone for one test and puts the old one back.
+class TimeZone {
+public:
+    explicit TimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) {
+            _old = old;
+        }
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (_old) {
+            ::setenv("TZ", _old->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> _old;
+};
+
+Clock::time_point Utc(int year, int month, int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return Clock::from_time_t(::timegm(&t));
+}
+
+TEST_F(NotificationScheduleTest, DaysAreCalendarDaysInLocalTimeAcrossDaylightSavingChanges) {
+    // Central European rules written out, so the test needs no time zone database.
+    const TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    struct Case {
+        const char* name;
+        Clock::time_point now;
+        int32_t days;
+        Clock::time_point expected;
+    };
+    const Case cases[] = {
+        // 29 March 2025, 10:00 CET (09:00 UTC); the clocks go forward that night.
+        {"spring: 10:00 the next day is 23 hours on", Utc(2025, 3, 29, 9, 0), 1, Utc(2025, 3, 30, 8, 0)},
+        // 25 October 2025, 10:00 CEST (08:00 UTC); the clocks go back that night.
+        {"autumn: 10:00 the next day is 25 hours on", Utc(2025, 10, 25, 8, 0), 1, Utc(2025, 10, 26, 9, 0)},
+        {"a week across the spring change", Utc(2025, 3, 27, 17, 30), 7, Utc(2025, 4, 3, 16, 30)},
+        {"no change: whole days of 24 hours", Utc(2025, 6, 10, 8, 15), 3, Utc(2025, 6, 13, 8, 15)},
+        {"across the year's end", Utc(2025, 12, 30, 22, 0), 2, Utc(2026, 1, 1, 22, 0)},
+    };
+    schedule.perDayNotifications = {{"t", "x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        schedule.scheduleDays = {c.days};
+        const auto fraction = std::chrono::milliseconds(250); // kept as it was
+        schedule.SetupDailyNotifications(c.now + fraction);
+        ASSERT_EQ(LocalNotifications::Planned().size(), 1u);
+        EXPECT_EQ(LocalNotifications::Planned()[0].fireTime, c.expected + fraction);
+    }
+    // The stored plan still gives the local wall-clock time beside the moment.
+    const json planned = File().at("notifications").at(0);
+    EXPECT_EQ(planned.at("fireTime"), "2026-01-01T23:00:00");
+    EXPECT_EQ(planned.at("fireTimeUnix"),
+              std::chrono::duration_cast<std::chrono::seconds>(Utc(2026, 1, 1, 22, 0).time_since_epoch()).count());
 }
 
 TEST_F(NotificationScheduleTest, TestModeCountsOffsetsAsTensOfSeconds) {

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+
+#include "engine/TextFile.h"
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -219,6 +223,8 @@ TEST_F(RemoteManagerTest, UnknownKeysAreIgnoredWithOneWarningEach) {
 
 TEST_F(RemoteManagerTest, AFileThatIsNotAnObjectIsAnErrorNamingItAndKeepsTheOldValues) {
     RemoteConfig::SetValues(json{{"boost_count_per_level", 4}});
+    const std::string deep = "{\"x\":" + std::string(100000, '[') + "}";
+    const std::string oversized = "{\"x\":\"" + std::string(eng::kMaxRemoteConfigBytes, ' ') + "\"}";
     struct Case {
         const char* name;
         const char* text; // nullptr: no such file
@@ -231,6 +237,9 @@ TEST_F(RemoteManagerTest, AFileThatIsNotAnObjectIsAnErrorNamingItAndKeepsTheOldV
         {"broken.json", "{\"interstitial_time\": ", "not valid JSON"},
         {"empty.json", "", "not valid JSON"},
         {"missing.json", nullptr, "no such file"},
+        {"huge-number.json", "{\"interstitial_time\": 1e400}", "not valid JSON"},
+        {"deep.json", deep.c_str(), "nested deeper than the limit"},
+        {"oversized.json", oversized.c_str(), "larger than the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +255,62 @@ TEST_F(RemoteManagerTest, AFileThatIsNotAnObjectIsAnErrorNamingItAndKeepsTheOldV
         }
     }
     EXPECT_THROW(RemoteConfig::LoadFile(folder), RemoteConfigError);
+    const fs::path fifo = folder / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    try {
+        RemoteConfig::LoadFile(fifo);  // must not wait for a writer
+        ADD_FAILURE() << "no error for a FIFO";
+    } catch (const RemoteConfigError& error) {
+        EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(RemoteConfig::GetInstance()->GetInt("boost_count_per_level", 3), 4);
+}
+
+// The designer's table in content/README.md names every key with the type and default the game
+// really has, so a changed default or a new key cannot leave the documentation behind.
+TEST(RemoteKeysDocumentation, TheContentReadmeListsEveryKeyWithItsTypeAndDefault) {
+    std::ifstream in(fs::path(HOLE_SOURCE_DIR) / "content" / "README.md");
+    ASSERT_TRUE(in) << "content/README.md";
+    std::map<std::string, std::vector<std::string>> rows; // key -> its table cells
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| `", 0) != 0) {
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::size_t at = 1;
+        for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1) {
+            std::string cell = line.substr(at, bar - at);
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+        }
+        if (cells.size() >= 3 && cells[0].size() > 2) {
+            rows[cells[0].substr(1, cells[0].size() - 2)] = cells;
+        }
+    }
+    ASSERT_EQ(RemoteManager::Keys().size(), kTable.size());
+    for (const Row& row : kTable) {
+        SCOPED_TRACE(row.key);
+        const auto it = rows.find(row.key);
+        ASSERT_NE(it, rows.end()) << "no row for the key";
+        const std::string& type = it->second[1];
+        const std::string& def = it->second[2];
+        std::visit(
+            [&](auto v) {
+                using T = decltype(v);
+                if constexpr (std::is_same_v<T, bool>) {
+                    EXPECT_EQ(type, "bool");
+                    EXPECT_EQ(def, v ? "true" : "false");
+                } else if constexpr (std::is_same_v<T, int32_t>) {
+                    EXPECT_EQ(type, "int");
+                    EXPECT_EQ(def, std::to_string(v));
+                } else {
+                    EXPECT_EQ(type.rfind("float", 0), 0u) << type;
+                    EXPECT_EQ(std::stof(def), v) << def;
+                }
+            },
+            row.builtIn);
+    }
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The game's screens on the shipped content through the real frame loop: the start panel, the
 // HUD, the success and failure panels, the frozen picture of a level exchange, the settings
 // panel, and the developer controls.
+#include <cmath>
+
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIScreen.h"
 #include "engine/ui/UITextures.h"
 #include "gameplay/Paint.h"
 #include "gameplay/GameplayHooks.h"
@@ -19,6 +22,8 @@
 #include "ui/UIMainMenuManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -136,10 +141,24 @@ TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
     EXPECT_EQ(events.starts, 2);
     EXPECT_TRUE(Active("Canvas/HUD"));
 
-    // The next exchange makes a new picture and lets the previous one go.
+    // The next exchange draws into the same picture while the window keeps its size...
     GameManager::OnLevelSuccess();
     Click("Canvas/Success/Continue");
+    EXPECT_EQ(UIFakeMenu::Instance()->renderTexture, picture);
+    EXPECT_NE(eng::UITextures::Get().Texture(picture), nullptr);
+    FinishExchange();
+    Touch();
+    // ...and into a new one of the new size, letting the old one go, once it changed.
+    const glm::vec2 windowSize = eng::UIScreen::WindowSize();
+    eng::UIScreen::SetWindowSize(windowSize * 2.0f);
+    GameManager::OnLevelSuccess();
+    Click("Canvas/Success/Continue");
+    const int resized = UIFakeMenu::Instance()->renderTexture;
+    eng::UIScreen::SetWindowSize(windowSize);
+    EXPECT_NE(resized, picture);
     EXPECT_EQ(eng::UITextures::Get().Texture(picture), nullptr);
+    ASSERT_NE(eng::UITextures::Get().Texture(resized), nullptr);
+    EXPECT_EQ(eng::UITextures::Get().Texture(resized)->width, static_cast<int>(std::lround(eng::UIScreen::Viewport().z * 2.0f)));
 }
 
 TEST_F(UIScreens, AQuickTapOnContinueDoesNotAlsoStartTheNextLevel) {
@@ -162,8 +181,20 @@ TEST_F(UIScreens, GivingUpAndTryingAgainReplaysTheSameLevel) {
     Touch();
     Click("Canvas/HUD/Settings/Gear");
     EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel"));
+    // Giving up asks first: "play on" keeps the level, the second press of "give up" ends it.
     Click("Canvas/HUD/Settings/Panel/GiveUp");
+    EXPECT_EQ(events.fails, 0);
+    ASSERT_TRUE(Active("Canvas/HUD/GiveUpSure"));
+    EXPECT_EQ(TextAt("Canvas/HUD/GiveUpSure/Box/Message"), "Give up this level?");
+    Click("Canvas/HUD/GiveUpSure/Box/No");
+    EXPECT_FALSE(Active("Canvas/HUD/GiveUpSure"));
+    EXPECT_EQ(events.fails, 0);
+    EXPECT_TRUE(Active("Canvas/HUD"));
+
+    Click("Canvas/HUD/Settings/Panel/GiveUp");
+    Click("Canvas/HUD/GiveUpSure/Box/Yes");
     EXPECT_EQ(events.fails, 1);
+    EXPECT_FALSE(Active("Canvas/HUD/GiveUpSure"));
     EXPECT_TRUE(Active("Canvas/Failure"));
     EXPECT_FALSE(Active("Canvas/HUD"));
 

@@ -9,7 +9,10 @@
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -155,12 +158,13 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
 TEST_F(UpgradeShop, ALevelReloadedWithTheHoleOnTheAreaComesBackWithTheMenuClosed) {
     OnArea();
     ASSERT_TRUE(Shown(kPanel));
-    const HoleController* before = &world.Hole();
+    // A handle, not the address: the new level's hole may well be built where the old one was.
+    const eng::Ref<HoleController> before(&world.Hole());
     UIIngameMenuManager::Instance()->Restart();
     ASSERT_TRUE(world.RunUntil(
-        [before] {
+        [&before] {
             const HoleController* hole = eng::Engine::Current()->FindObjectOfType<HoleController>();
-            return hole && hole != before;
+            return hole && !before;
         },
         2.0f));
     world.Frames(3);
@@ -215,6 +219,45 @@ TEST_F(UpgradeShop, EachButtonShowsThePriceTheAdvertFaceADeadPriceOrMax) {
             EXPECT_EQ(Stats().radiusIndex, before) << "a dead button does not react";
         }
     }
+}
+
+TEST_F(UpgradeShop, APressOnAMaxButtonStaysOnTheShopAndNeverSteersTheHole) {
+    UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
+    OnArea();
+    eng::Joystick* stick = eng::Joystick::Current();
+    ASSERT_NE(stick, nullptr);
+    // A drag that starts at `from` for half a second; how far the hole went.
+    auto drag = [&](glm::vec2 from) {
+        const glm::vec3 before = world.Hole().transform().position();
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, from});
+        world.Frames(1);
+        for (int i = 1; i <= 30; ++i) {
+            eng::Input::Get().PushPointer({0, eng::PointerPhase::Moved, from + glm::vec2(4.0f * i, -4.0f * i)});
+            world.Frames(1);
+        }
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, from + glm::vec2(120.0f, -120.0f)});
+        world.Frames(2);
+        const glm::vec3 after = world.Hole().transform().position();
+        world.PlaceHole(area);
+        world.Frames(3);
+        return glm::length(after - before);
+    };
+    const std::string radius = ButtonPath(UpgradeKind::Radius);
+    const glm::vec2 onButton = UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
+    ASSERT_GT(drag({onButton.x, 200.0f}), 1.0f) << "the same drag away from the shop steers the hole";
+
+    Stats().radiusIndex = static_cast<int32_t>(Setting::Instance->radiusUpgradeCosts.size()) - 1;
+    Money() = BigMoney(999, 9);
+    hud.UpdateButtons();
+    ASSERT_TRUE(Shown(kPanel));
+    ASSERT_EQ(TextAt(radius + "/Money/Price"), "MAX");
+    EXPECT_FALSE(UISystem::Find(radius)->GetComponent<eng::Button>()->interactable);
+    EXPECT_TRUE(UISystem::Find(radius)->GetComponent<eng::Image>()->raycastTarget) << "the image keeps its touch flag";
+    const HoleStats before = Stats();
+    EXPECT_LT(drag(onButton), 0.01f) << "the press stayed on the MAX button";
+    EXPECT_EQ(Stats(), before) << "and bought nothing";
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+    EXPECT_EQ(stick->Vertical(), 0.0f);
 }
 
 TEST_F(UpgradeShop, WithoutMoneyATapWinsTheRungThroughARewardedAdvertOfItsKind) {

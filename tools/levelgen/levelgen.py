@@ -1,14 +1,34 @@
 """Writes the level scenes and the object templates of content/ (run: python3 tools/levelgen/levelgen.py).
 
-The shipped content is this script's output; edit the script, run it, and commit both.
+The shipped content is this script's output; edit the script, run it, and commit both. The test
+command regenerates it into a scratch folder (--out DIR) and fails unless every file comes out
+byte for byte as shipped. The tuning (settings.json) is always read from the tree's content/.
 Other content pieces that belong in the levels come from the hook modules beside it:
 boosters.py (which eatables are booster objects), street.py (street life) and extras.py
 (any further objects of a level); each takes the level's number.
 """
-import json, math, random, os, sys
+import argparse, json, math, random, os, sys
+from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import boosters, street, extras, models
-ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+import boosters, street, extras, pacing, models
+CONTENT=os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content'))
+
+def main(argv=None):
+    """Reads the command line and prepares the folder the rest of this script writes into: the
+    tree's content/ unless --out names another. The generation itself is this module's body, kept
+    at the top level so it reads as the list of what a level holds."""
+    parser = argparse.ArgumentParser(description="Writes the level scenes and object templates.")
+    parser.add_argument("--out", default=CONTENT, help="folder that receives scenes/ and templates/ (default: content/)")
+    args = parser.parse_args(argv)
+    out = os.path.abspath(args.out)
+    for sub in ("scenes", "templates"):
+        os.makedirs(os.path.join(out, sub), exist_ok=True)
+    street.ROOT = out
+    return out
+
+if __name__ != "__main__":
+    raise ImportError("levelgen.py is a script: run it (python3 tools/levelgen/levelgen.py [--out DIR])")
+ROOT = main()
 random.seed(11)
 
 def mr(mesh, color, pos=(0,0,0), scale=(1,1,1), rot=None, name=None, **flags):
@@ -75,28 +95,58 @@ for name,(t,minr) in T.items():
 print("minimum radii", {k:v[1] for k,v in T.items()}, file=sys.stderr)
 
 # ---- hole, grinder, money, texts, key, boosters
+RIM_FRICTION=0.5
+HOLE_WALL=[0.36,0.29,0.24,1.0]
+LIP_EMPTY=[0.26,0.27,0.31,1.0]
+LIP_TILES=32
+LIP_R=1.05   # tile centres: the tiles run from just inside the opening's edge to 1.12 r
+LIP_W=round(2*math.pi*1.12/LIP_TILES,3)
 hole={"name":"Hole","layer":"Hole","components":[
   {"type":"Rigidbody","isKinematic":True,"useGravity":False},
   {"type":"HoleController","disk":"Hole/Disk","water":"Hole/Water","parent":"Hole/Body",
    "leftDoor":"Hole/Body/LeftDoor","rightDoor":"Hole/Body/RightDoor","fullParent":"Hole/FullSign",
-   "holeMovement":"Hole","upgradeIndicator":"Hole/Disk/UpgradeArrow","moneyIndicator":"Hole/Disk/MoneyArrow","keyIndicator":"Hole/Disk/KeyArrow"},
-  {"type":"HoleMovement","holeController":"Hole"}],
+   "rim":"Hole/Rim","lip":"Hole/Disk/Lip","pop":"Hole/Pop","holeMovement":"Hole","upgradeIndicator":"Hole/Disk/UpgradeArrow","moneyIndicator":"Hole/Disk/MoneyArrow","keyIndicator":"Hole/Disk/KeyArrow"},
+  {"type":"HoleMovement","holeController":"Hole"},
+  # Past nine tenths of the level, the fourth arrow and a screen marker lead to the last objects.
+  {"type":"LastObjectsPointer","indicator":"Hole/Disk/NearestArrow","marker":"Hole/NearestMarker","fromProgress":0.9},
+  {"type":"SeeThrough","alpha":0.3,"fadeTime":0.2,"minHeight":2.0}],
  "children":[
   {"name":"Body","children":[
-     {"name":"Trigger","layer":"Hole","components":[{"type":"CylinderCollider","isTrigger":True,"radius":0.9,"height":12,"center":[0,-5.5,0]}]},
+     {"name":"Trigger","layer":"Hole","components":[{"type":"CylinderCollider","isTrigger":True,"radius":1.1,"height":12,"center":[0,-5.5,0]}]},
      {"name":"SuctionArea","layer":"Hole","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False},
         {"type":"SphereCollider","isTrigger":True,"radius":2.2},{"type":"ForceArea"}]},
      {"name":"LeftDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(-0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]},
      {"name":"RightDoor","position":[0,0,0],"children":[mr("Box",C['dgray'],(0.5,-0.03,0),(1.0,0.05,2.0),name="Panel")]}]},
+  # The ground around the opening for what the hole took: "HoleLayer" passes through the real
+  # ground, so without it a taken object drops as one piece. Sixteen overlapping boxes, each with
+  # its inner face a tangent of the unit circle, cover the annulus from r to 3r (a 16-gon
+  # opening, 2% wider at its corners than the disc). Little friction: the ring moves with the
+  # hole and must not carry what rests on it, yet enough to trip what the hole drives into.
+  {"name":"Rim","layer":"HoleRim","components":[{"type":"Rigidbody","isKinematic":True,"useGravity":False,"friction":RIM_FRICTION}],
+   "children":[{"name":f"Segment{i}","layer":"HoleRim","rotation":[0,i*22.5,0],
+                "components":[{"type":"BoxCollider","size":[1.3,0.5,2.2],"center":[0,-0.25,2.1]}]} for i in range(16)]},
   # The arrows ride on the disk, so they keep outside the rim as the hole grows.
-  {"name":"Disk","children":[mr("Disc",[0.04,0.04,0.06,1.0],(0,0,0),(2,1,2),name="Cut",holeInterior=True),
+  # The cut's colour is the inner wall's: the renderer darkens it with depth.
+  {"name":"Disk","children":[mr("Disc",HOLE_WALL,(0,0,0),(2,1,2),name="Cut",holeInterior=True),
+  # The lip around the opening, a ring of low tiles that is also the capacity meter: the hole
+  # lights them one by one as it fills and turns them all red when full.
+  {"name":"Lip","children":[dict(mr("Box",LIP_EMPTY,(round(LIP_R*math.sin(math.radians(i*360/LIP_TILES)),4),0.0,
+                                                  round(LIP_R*math.cos(math.radians(i*360/LIP_TILES)),4)),
+                                    (LIP_W,0.06,0.14),rot=(0,i*360/LIP_TILES,0),name=f"Tile{i}",castShadows=False))
+                            for i in range(LIP_TILES)]},
   *[{"name":arrow,"components":[{"type":"PlayerIndicator","child":f"Hole/Disk/{arrow}/Visual"}],
      "children":[dict(mr("Cone",col,(0,0.15,1.25),(0.35,0.45,0.14),rot=(90,0,0),name="Visual"),active=False)]}
-    for arrow,col in (("MoneyArrow",C['money']),("UpgradeArrow",C['purple']),("KeyArrow",C['gold']))]]},
-  {"name":"Water","children":[mr("Disc",[0.06,0.1,0.2,1.0],(0,-0.8,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
+    for arrow,col in (("MoneyArrow",C['money']),("UpgradeArrow",C['purple']),("KeyArrow",C['gold']),("NearestArrow",C['sky']))]]},
+  {"name":"NearestMarker","components":[{"type":"IndicatorComponent","indicatorSprite":"Circle","size":0.55,"deadZone":36,
+     "canRotate":True,"doNotShowWhenIn":False,"show":False,"color":C['sky']}]},
+  # The little burst at the rim when something drops in, in the colour of what fell.
+  {"name":"Pop","components":[{"type":"ParticleBurst","count":10,"speed":3.5,"coneAngle":40,"lifetime":0.45,"size":0.16}]},
+  # Deep down, past where objects count as eaten, so what falls stays in sight until then.
+  {"name":"Water","children":[mr("Disc",[0.02,0.03,0.06,1.0],(0,-4.5,0),(1.9,1,1.9),name="Depth",holeInterior=True)]},
   {"name":"FullSign","active":False,"position":[0,2.6,0],"children":[
      mr("Box",C['red'],(0,0,0),(2.2,0.8,0.1),name="Board"),
-     {"name":"Label","position":[0,0,-0.08],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6}]}]}]}
+     {"name":"Label","position":[0,0,-0.45],"components":[{"type":"FloatingText","text":"FULL","color":C['white'],"fontSize":0.6,
+                                                                "outlineColor":[0.35,0.02,0.08,1.0],"outlineWidth":0.05}]}]}]}
 json.dump(hole, open(f'{ROOT}/templates/Hole.json','w'), indent=1)
 
 def wallbox(name,pos,size,color,rot=None):
@@ -142,7 +192,8 @@ json.dump(grinder, open(f'{ROOT}/templates/Grinder.json','w'), indent=1)
 json.dump({"name":"Money","components":[{"type":"BoxCollider","size":[0.6,0.3,0.6]},{"type":"Rigidbody","mass":0.5,"angularDrag":0.5},{"type":"Money"}],
   "children":[mr("Box",C['money'],(0,0,0),(0.6,0.3,0.6),name="Stack"),mr("Box",C['gold'],(0,0,0),(0.62,0.08,0.2),name="Band")]},
   open(f'{ROOT}/templates/Money.json','w'), indent=1)
-json.dump({"name":"MoneyText","components":[{"type":"FloatingText","text":"+0","color":C['gold'],"fontSize":0.8}]},
+json.dump({"name":"MoneyText","components":[{"type":"FloatingText","text":"+0","color":C['gold'],"fontSize":0.8,
+                                           "outlineColor":[0.16,0.1,0.02,1.0],"outlineWidth":0.06}]},
   open(f'{ROOT}/templates/MoneyText.json','w'), indent=1)
 # The key lies flat on the ground in three pieces that the hole swallows one by one; each piece
 # rests kinematic until the hole's pull lets it fall.
@@ -276,8 +327,12 @@ for side in range(4):
         elif side==2: pos,size=(E,0,cx),(6,h,w)
         else: pos,size=(-E,0,cx),(6,h,w)
         houses.append(town_house(f"House ({n})",pos,size,1,side,LOOK)); n+=1; p+=w
-houses.append(town_house("Cafe",(-22,0,24),(7,4,6),1,1,LOOK,shop=True))
-houses.append(wallbox("Fountain",(22,0,20),(4,1.2,4),C['sky']))
+# The cafe backs onto the west row of houses, and the park's pond is water on the ground: a
+# building standing free leaves a pocket between it and the houses that a grown hole cannot
+# drive into, and whatever stands in the pocket is lost to it.
+houses.append(town_house("Cafe",(-30.5,0,24),(7,4,6),1,3,LOOK,shop=True))
+CAFE=(-34.5,-26.5,20.5,27.5)
+ground("Pond",(22,20),(4,4),C['sky'],0.004)
 open_gap(houses, E, 0)
 objs.append({"name":"Houses","children":houses})
 
@@ -344,9 +399,10 @@ def report_clearing(n, props, roads):
     moved, removed = street.keep_clear(props, roads, half_size)
     print(f"level {n}: {len(moved)} props moved off the walks and the car route, taken out: {removed or 'none'}", file=sys.stderr)
 report_clearing(1, props, roads)
+print(pacing.tidy(1, props, HALF, walls=[CAFE]), file=sys.stderr)
 objs.append({"name":"Props","children":props})
 objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(1, props)}]})
-objs.extend(street.objects(1, roads))
+objs.extend(street.objects(1, roads, hole=(0, -12)))
 objs.extend(extras.objects(1))
 objs.append({"template":"Hole","position":[0,0,-12]})
 objs.append(grinder_at(22, -22))
@@ -355,14 +411,14 @@ objs.append({"name":"KeySpawn","position":[0,0,14],"components":[{"type":"LevelK
 objs.extend(way_out(1, 0, E, 45, 70))
 level={"//":"Level 1: a town block: two crossing roads with pavements, a park, a plaza, a car park and a yard with the grinder, houses all round.","objects":objs}
 total=len(props)
-print("eatables",total, count, file=sys.stderr)
+print("eatables",total, dict(Counter(p["template"] for p in props)), file=sys.stderr)
 # compact: one template instance per line
 txt=json.dumps(level, indent=1)
 open(f'{ROOT}/scenes/Level1.json','w').write(txt+"\n")
 
 # ---- the economy: a player who grinds everything the hole can take must be able to afford the
 # radius upgrades that the level's biggest objects need, level by level, from an empty purse
-SETTINGS=json.load(open(f'{ROOT}/settings.json'))
+SETTINGS=json.load(open(f'{CONTENT}/settings.json'))
 def check_economy(level_number, props):
     costs=SETTINGS["radiusUpgradeCosts"]; mult=SETTINGS["radiusMultiplier"]; radius=SETTINGS["startRadius"]
     # Level 1 of a new save starts at rung 0 and pays row index+1; later levels start at rung 1
@@ -420,7 +476,8 @@ def district(t, kind, box, color):
     x0,x1,z0,z1=box; cx,cz=(x0+x1)/2,(z0+z1)/2; w,d=x1-x0,z1-z0
     t.ground(f"{kind.title()}{len(t.flat)}",(cx,cz),(w,d),color,0.002)
     if kind=="park":
-        t.houses.append(wallbox(f"Pond ({len(t.houses)})",(cx,0,cz),(4,0.6,4),C['sky']))
+        # Water on the ground, not a wall: see the first level's pond.
+        t.ground(f"Pond{len(t.flat)}",(cx,cz),(4,4),C['sky'],0.004)
         keep=[(cx-3,cx+3,cz-3,cz+3)]
         scatter(t,box,["Tree","Tree","BigTree","Bush","Bush","FlowerPot","people"],int(w*d/14),keep)
         for x in range(int(x0)+3,int(x1)-2,5): t.place("Bench",x,z0+1.2,0)
@@ -522,17 +579,19 @@ def build_level(n, half, lines, districts, yard, bx, note):
     objs.append({"name":"Streets","children":t.flat})
     objs.append({"name":"Houses","children":t.houses})
     report_clearing(n, t.props, roads)
+    print(pacing.tidy(n, t.props, half), file=sys.stderr)
     objs.append({"name":"Props","children":t.props})
     objs.append({"name":"Boosters","components":[{"type":"LevelBuffSpawnList","spawnBuffEatables":boosters.mark(n, t.props)}]})
-    objs.extend(street.objects(n, roads))
-    objs.extend(extras.objects(n))
     hk,hc_=lines[0]
-    objs.append({"template":"Hole","position":[bx+ (0 if hk=='H' else 0),0,hc_ if hk=='H' else 0]})
+    hole_spot=(bx, hc_ if hk=='H' else 0)
+    objs.extend(street.objects(n, roads, hole=hole_spot))
+    objs.extend(extras.objects(n))
+    objs.append({"template":"Hole","position":[hole_spot[0],0,hole_spot[1]]})
     objs.append(grinder_at(gx, gz))
     objs.append(upgrade_area(ux, uz))
     objs.append({"name":"KeySpawn","position":[bx,0,half-10],"components":[{"type":"LevelKeySpawnPose"}]})
     objs.extend(way_out(n, bx, E, half+11, E+33))
-    print(f"level {n}: eatables {len(t.props)}", t.count, file=sys.stderr)
+    print(f"level {n}: eatables {len(t.props)}", dict(Counter(p["template"] for p in t.props)), file=sys.stderr)
     print(f"level {n} economy: radius, upgrades needed", check_economy(n, t.props), file=sys.stderr)
     open(f'{ROOT}/scenes/Level{n}.json','w').write(json.dumps({"//":note,"objects":objs}, indent=1)+"\n")
 

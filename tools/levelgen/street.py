@@ -32,6 +32,11 @@ CONTROL_LENGTH = 0.3  # the path component's default: where automatic controls s
 
 # ---- the curve, as the path component draws it (anchors with automatic controls)
 
+# How far a car placed at load stays from the hole's start spot (x, z): a truck and its trailer
+# are about 8 m long, and the hole starts at a radius of a metre or two.
+HOLE_CLEARANCE = 9.0
+
+
 def _norm(v):
     l = math.hypot(v[0], v[1])
     return (v[0] / l, v[1] / l) if l > 1e-5 else (0.0, 0.0)
@@ -328,7 +333,7 @@ def keep_clear(props, roads, half_size, max_shift=2.0):
     return moved, removed
 
 
-def objects(level_number, roads):
+def objects(level_number, roads, hole=None):
     """Returns the level's street-life scene objects."""
     _write_templates()
     rnd = random.Random(1000 + level_number)
@@ -375,9 +380,15 @@ def objects(level_number, roads):
         rcurve = Curve(route, True)
         for j, template in enumerate([rnd.choice(DRIVERS), "TrailerTruck"]):
             d = rcurve.length * (0.3 + 0.5 * j)
+            # Never over the hole's start spot: a level must not begin with a car in the hole.
+            for _ in range(int(rcurve.length)):
+                if hole is None or math.dist(rcurve.at(d)[0], hole) >= HOLE_CLEARANCE:
+                    break
+                d = (d + 1.0) % rcurve.length
             p = rcurve.at(d)[0]
             objs.append({"template": template, "name": f"{rname} {template} ({j + 1})", "position": [round(p[0], 2), 0, round(p[1], 2)],
                          "components": [{"type": "PathPositioner", "pathCreator": rname, "distance": round(d, 2)}]})
         objs.append({"name": f"{rname}Spawner", "position": [round(route[0][0], 2), 0, round(route[0][1], 2)], "components": [
-            {"type": "Spawner", "prefab": rnd.choice(DRIVERS), "spawnTime": 6.0, "pathCreator": rname, "maxSpawnCount": 3}]})
+            {"type": "Spawner", "prefab": rnd.choice(DRIVERS), "spawnTime": 6.0, "pathCreator": rname, "maxSpawnCount": 3,
+             "clearRadius": 3.0}]})
     return objs

@@ -1,6 +1,7 @@
-#include "levels/LevelKeyPiece.h"
+#include "gameplay/LevelKeyPiece.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "gameplay/GameplayHooks.h"
 
 void LevelKeyPiece::ApplyForce(const glm::vec3& force) {
     if (eng::Rigidbody* body = _rigidbody.Get()) {
@@ -14,5 +15,6 @@ void LevelKeyPiece::OnEnable() { _rigidbody = gameObject()->GetComponent<eng::Ri
 void LevelKeyPiece::OnFrame() {
     if (!isUnderLevel && transform().position().y < kUnderLevelDepth) {
         isUnderLevel = true;
+        GameplayHooks::KeyPieceSunkEvent.Invoke();
     }
 }

@@ -1,4 +1,4 @@
-#include "levels/LevelKey.h"
+#include "gameplay/LevelKey.h"
 
 #include <algorithm>
 
@@ -16,10 +16,10 @@
 #include "gameplay/HoleController.h"
 #include "gameplay/IndicatorComponent.h"
 #include "gameplay/MurnCamera.h"
-#include "levels/LevelKeyPiece.h"
-#include "levels/LevelKeySpawnPose.h"
-#include "levels/LevelManager.h"
-#include "levels/NextLevelTargetPos.h"
+#include "gameplay/LevelKeyPiece.h"
+#include "gameplay/LevelKeySpawnPose.h"
+#include "gameplay/LevelStock.h"
+#include "gameplay/NextLevelTargetPos.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ float LevelKey::NextLevelRadius(int currentLevel, int levelCount) {
 void LevelKey::OnEnable() {
     _transform = &transform();
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
-    LevelManager* levels = LevelManager::Instance();
+    LevelStock* levels = LevelStock::Current();
     _holeController = levels && levels->holeController ? levels->holeController.Get()
                                                        : eng::Engine::Current()->FindObjectOfType<HoleController>();
     _isComplete = false;
@@ -62,7 +62,9 @@ bool LevelKey::AllPiecesUnderLevel() const {
 }
 
 void LevelKey::OnAfterFrame() {
-    if (!_isComplete && AllPiecesUnderLevel()) {
+    // A key swallowed after the level was given up does not win it.
+    const HoleController* hole = _holeController.Get();
+    if (!_isComplete && !(hole && hole->levelOver()) && AllPiecesUnderLevel()) {
         CompleteLevel();
     }
 }
@@ -72,6 +74,7 @@ void LevelKey::CompleteLevel() {
         return;
     }
     _isComplete = true;
+    GameplayHooks::KeyCompleteEvent.Invoke();
     eng::Engine* engine = eng::Engine::Current();
     HoleController* hole = _holeController.Get();
     if (hole) {
@@ -116,7 +119,7 @@ void LevelKey::CompleteLevel() {
     auto setter = [mover](glm::vec3 p) { mover->SetPosition(p); };
 
     const float from = Murn::DataManager::GameData->currentStats.radius;
-    const float to = NextLevelRadius(GameManager::CurrentLevel, LevelManager::Instance() ? LevelManager::Instance()->GetLevelCount() : 0);
+    const float to = NextLevelRadius(GameManager::CurrentLevel, LevelStock::Current() ? LevelStock::Current()->GetLevelCount() : 0);
     const eng::Ref<HoleController> holeRef(hole);
     // No ease of its own: the tween library's default shapes the growth.
     eng::TweenHandle grow = eng::Tweens::Value<float>(from, to, kTripTime, [holeRef](float radius) {

@@ -1,0 +1,172 @@
+#include "ui/Onboarding.h"
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "core/Data.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/UpgradeLadder.h"
+#include "levels/LevelManager.h"
+#include "ui/Tutorial.h"
+#include "ui/UIIngameMenuManager.h"
+
+OnboardingFlags OnboardingFlags::Parse(const std::string& text) {
+    OnboardingFlags flags;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        return flags;
+    }
+    auto read = [&j](const char* name, bool& out) {
+        if (auto it = j.find(name); it != j.end() && it->is_boolean()) {
+            out = it->get<bool>();
+        }
+    };
+    read("drag", flags.drag);
+    read("upgrade", flags.upgrade);
+    read("booster", flags.booster);
+    return flags;
+}
+
+std::string OnboardingFlags::Serialize() const {
+    return nlohmann::json{{"drag", drag}, {"upgrade", upgrade}, {"booster", booster}}.dump();
+}
+
+void Onboarding::OnStart() {
+    if (const eng::KeyValueStore* store = Murn::DataManager::Store()) {
+        _seen = OnboardingFlags::Parse(store->GetString(StoreKey, "{}"));
+    }
+}
+
+void Onboarding::OnEnable() {
+    GameManager::LevelStartEvent.Add(this, &Onboarding::LevelStarted);
+    GameManager::LevelSuccessEvent.Add(this, &Onboarding::LevelOver);
+    GameManager::LevelFailEvent.Add(this, &Onboarding::LevelOver);
+    GameManager::LevelLoadEvent.Add(this, &Onboarding::LevelOver);
+}
+
+void Onboarding::OnDisable() {
+    GameManager::LevelStartEvent.Remove(this, &Onboarding::LevelStarted);
+    GameManager::LevelSuccessEvent.Remove(this, &Onboarding::LevelOver);
+    GameManager::LevelFailEvent.Remove(this, &Onboarding::LevelOver);
+    GameManager::LevelLoadEvent.Remove(this, &Onboarding::LevelOver);
+}
+
+void Onboarding::Save() {
+    if (eng::KeyValueStore* store = Murn::DataManager::Store()) {
+        store->SetString(StoreKey, _seen.Serialize());
+        store->SaveSoon();
+    }
+}
+
+void Onboarding::Hide(eng::Ref<eng::GameObject>& hint) {
+    if (eng::GameObject* go = hint.Get(); go && go->activeSelf()) {
+        go->SetActive(false);
+    }
+}
+
+void Onboarding::LevelStarted() {
+    _playing = true;
+    _dragFromSet = false;
+    if (!_seen.drag) {
+        _seen.drag = true;
+        _dragShown = true;
+        Save();
+        if (eng::GameObject* hand = dragHint.Get()) {
+            hand->SetActive(true);
+        }
+    }
+}
+
+void Onboarding::LevelOver() {
+    _playing = false;
+    _dragShown = false;
+    Hide(dragHint);
+    Hide(boosterHint);
+}
+
+void Onboarding::WatchDrag() {
+    if (!_dragShown) {
+        return;
+    }
+    const LevelManager* levels = LevelManager::Instance();
+    const HoleController* hole = levels ? levels->holeController.Get() : nullptr;
+    if (!hole) {
+        return;
+    }
+    const glm::vec3 at = hole->transform().position();
+    if (!_dragFromSet) {
+        _dragFrom = at;
+        _dragFromSet = true;
+    }
+    if (glm::length(glm::vec2(at.x - _dragFrom.x, at.z - _dragFrom.z)) >= kDragDistance) {
+        _dragShown = false;
+        Hide(dragHint);
+    }
+}
+
+void Onboarding::WatchUpgrade(UIIngameMenuManager& hud) {
+    if (_seen.upgrade) {
+        return;
+    }
+    const eng::GameObject* menu = hud.upgradeMenuParent.Get();
+    Murn::Tutorial* highlight = tutorial.Get();
+    if (!menu || !menu->activeInHierarchy() || !highlight) {
+        return;
+    }
+    // The button the player can pay for, in the shop's own order of preference.
+    eng::Button* button = nullptr;
+    for (UpgradeKind kind : UpgradeLadder::kAll) {
+        if (!UpgradeLadder::CurrentCanPay(kind)) {
+            continue;
+        }
+        eng::Ref<eng::Button>& ref = kind == UpgradeKind::Radius ? hud.radiusButton
+                                     : kind == UpgradeKind::Speed ? hud.speedButton
+                                                                  : hud.capacityButton;
+        if (eng::Button* b = ref.Get(); b && b->IsInteractable()) {
+            button = b;
+            break;
+        }
+    }
+    if (!button) {
+        return;
+    }
+    _seen.upgrade = true;
+    Save();
+    highlight->ActiveTutorialButton(button, [] {});
+}
+
+void Onboarding::WatchBoosters(UIIngameMenuManager& hud) {
+    eng::GameObject* hand = boosterHint.Get();
+    if (!hand) {
+        return;
+    }
+    if (hand->activeSelf()) {
+        _boosterClock -= eng::Time::unscaledDeltaTime();
+        if (_boosterClock <= 0.0f) {
+            hand->SetActive(false);
+        }
+        return;
+    }
+    if (_seen.booster || !hud.isButtonOpened) {
+        return;
+    }
+    _seen.booster = true;
+    Save();
+    _boosterClock = kBoosterHintTime;
+    hand->SetActive(true);
+}
+
+void Onboarding::OnFrame() {
+    if (!_playing) {
+        return;
+    }
+    WatchDrag();
+    if (UIIngameMenuManager* hud = UIIngameMenuManager::Instance()) {
+        WatchUpgrade(*hud);
+        WatchBoosters(*hud);
+    }
+}
