@@ -3,6 +3,7 @@
 #include "app/ContentRules.h"
 
 #include "core/CoreContent.h"
+#include "gameplay/ModelCheck.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
@@ -94,6 +95,12 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
             }
         }
     }
+    // What the player sees of an eatable must be what the hole's physics swallows.
+    std::vector<std::pair<std::string, const nlohmann::json*>> templates;
+    for (const eng::Template* t : library.templates()) {
+        templates.emplace_back(t->name(), &t->root());
+    }
+    model_check::CheckTemplates(templates, errors, checked);
     CheckGameRules(library, setting, levels, errors, checked);
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
         errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");

@@ -129,6 +129,9 @@ void Animator::Apply(const AnimatorState& state) {
         case AnimationTrack::Property::Active:
             go->SetActive(v.x >= 0.5f);
             break;
+        case AnimationTrack::Property::Rotation:
+            go->transform().SetLocalEulerAngles(v);
+            break;
         }
     }
 }
@@ -143,7 +146,8 @@ struct PropertyName {
 constexpr PropertyName kProperties[] = {{"scale", AnimationTrack::Property::Scale, 2, 3},
                                         {"position", AnimationTrack::Property::Position, 2, 2},
                                         {"alpha", AnimationTrack::Property::Alpha, 1, 1},
-                                        {"active", AnimationTrack::Property::Active, 1, 1}};
+                                        {"active", AnimationTrack::Property::Active, 1, 1},
+                                        {"rotation", AnimationTrack::Property::Rotation, 3, 3}};
 
 AnimationTrack ReadTrack(const nlohmann::json& value, const FieldContext& at) {
     at.ExpectObject(value, {"target", "property", "keys"});
@@ -158,7 +162,7 @@ AnimationTrack ReadTrack(const nlohmann::json& value, const FieldContext& at) {
         }
     }
     if (!kind) {
-        at.At("property").Fail("expected one of scale, position, alpha, active, found \"" + property + "\"");
+        at.At("property").Fail("expected one of scale, position, alpha, active, rotation, found \"" + property + "\"");
     }
     track.property = kind->property;
     const auto keys = value.find("keys");

@@ -17,7 +17,7 @@ class GameObject;
 // active flag (on from 0.5). Keys are (time, value) pairs; values between keys are linear,
 // the active flag steps.
 struct AnimationTrack {
-    enum class Property { Scale, Position, Alpha, Active };
+    enum class Property { Scale, Position, Alpha, Active, Rotation };
     std::string target; // path below the animator's object; "" for the object itself
     Property property = Property::Scale;
     std::vector<float> times;

@@ -1,4 +1,4 @@
-// The animator's named states: keyframes of scale, position, alpha and the active flag.
+// The animator's named states: keyframes of scale, position, alpha, rotation and the active flag.
 #include "engine/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
@@ -52,7 +52,10 @@ json Animator(const std::string& defaultState = "Idle", bool keep = false) {
                  {{"target", "Badge"}, {"property", "alpha"}, {"keys", {{0, 1}, {0.5, 0.5}}}}}}},
               {{"name", "Spin"},
                {"loop", true},
-               {"tracks", {{{"property", "scale"}, {"keys", {{0, 1, 1}, {1, 2, 2}}}}}}}}}};
+               {"tracks", {{{"property", "scale"}, {"keys", {{0, 1, 1}, {1, 2, 2}}}}}}},
+              {{"name", "Swing"},
+               {"loop", true},
+               {"tracks", {{{"target", "Badge"}, {"property", "rotation"}, {"keys", {{0, 0, 0, 0}, {0.5, 30, 0, -10}, {1, 0, 0, 0}}}}}}}}}};
 }
 
 class UIAnimator : public testing::Test {
@@ -106,6 +109,15 @@ TEST_F(UIAnimator, LoopingStatesWrapAndUnknownStatesChangeNothing) {
     EXPECT_EQ(Anim().CurrentState(), "Spin");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("no state named 'Nope'"), std::string::npos) << lines[0];
+}
+
+TEST_F(UIAnimator, RotationTracksTurnTheTargetThroughEulerAngles) {
+    ui.Load(Animated(Animator()));
+    Anim().Play("Swing");
+    ui.Frames(15, 1.0f / 60.0f);  // a quarter into the 1 s swing: half way to its top
+    const glm::vec3 euler = ui.Object("Canvas/Menu/Badge").transform().localEulerAngles();
+    EXPECT_NEAR(euler.x, 15.0f, 0.1f);
+    EXPECT_NEAR(euler.z, 355.0f, 0.1f);  // read back in 0..360
 }
 
 TEST(UIAnimatorEnable, EnablingRestartsTheDefaultStateUnlessTheStateIsKept) {

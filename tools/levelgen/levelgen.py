@@ -10,7 +10,7 @@ boosters.py (which eatables are booster objects), street.py (street life) and ex
 import argparse, json, math, random, os, sys
 from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import boosters, street, extras, pacing
+import boosters, street, extras, pacing, models
 CONTENT=os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content'))
 
 def main(argv=None):
@@ -37,14 +37,7 @@ def mr(mesh, color, pos=(0,0,0), scale=(1,1,1), rot=None, name=None, **flags):
     if rot: o["rotation"]=list(rot)
     return o
 
-def rgb(h):
-    h=h.lstrip('#'); return [round(int(h[i:i+2],16)/255,3) for i in (0,2,4)]+[1.0]
-
-C = {k: rgb(v) for k,v in dict(orange='#ff7a1a', white='#f4f4f4', green='#3cb44b', dgreen='#2e8b3a', red='#e6194b',
-    blue='#2f6fd6', yellow='#ffd21f', brown='#8b5a2b', gray='#8a8f99', dgray='#4a4f57', black='#202226', pink='#ff8fb1',
-    purple='#8e44ad', teal='#1abc9c', cream='#f5e6c8', sky='#7fc8f8', lime='#a3e635', navy='#24325f', tan='#d2a679',
-    leaf='#46c35a', darkleaf='#2f9e44', gold='#f1c40f', money='#2ecc71', skin='#f1c27d', road='#55585f', pave='#c9cbd1',
-    grass='#7ccf6b', plaza='#e8d9b5', line='#fbfbfb', roof1='#c0392b', roof2='#7f4a2a', roof3='#34495e').items()}
+from palette import rgb, C, P, DISTRICTS, vary
 
 def eatable_template(name, scale, collider, visuals, money, mass, color, sleep=True, apparent=None):
     # collider: dict of collider component; bound: its box size (unscaled)
@@ -66,77 +59,36 @@ T={}
 def add(name, *a, **k):
     t,minr=eatable_template(name,*a,**k); T[name]=(t,minr)
 
-add("TrafficCone",1,{"type":"BoxCollider","size":[0.45,0.7,0.45],"center":[0,0.35,0]},
-    [mr("Box",C['white'],(0,0.03,0),(0.55,0.06,0.55),name="Base"),mr("Cone",C['orange'],(0,0.38,0),(0.42,0.64,0.42),name="Cone"),
-     mr("Cylinder",C['white'],(0,0.36,0),(0.3,0.04,0.3),name="Stripe")],1,1,C['orange'])
-add("Bin",1,{"type":"CylinderCollider","radius":0.3,"height":0.9,"center":[0,0.45,0]},
-    [mr("Cylinder",C['dgreen'],(0,0.42,0),(0.56,0.42,0.56),name="Can"),mr("Cylinder",C['dgray'],(0,0.87,0),(0.62,0.03,0.62),name="Lid")],2,1.5,C['dgreen'])
-add("Hydrant",1,{"type":"CylinderCollider","radius":0.2,"height":0.8,"center":[0,0.4,0]},
-    [mr("Cylinder",C['red'],(0,0.33,0),(0.3,0.33,0.3),name="Body"),mr("Sphere",C['red'],(0,0.68,0),(0.3,0.24,0.3),name="Cap"),
-     mr("Cylinder",C['yellow'],(0,0.45,0),(0.12,0.16,0.12),rot=(0,0,90),name="Nozzle")],2,2,C['red'])
-add("Mailbox",1,{"type":"BoxCollider","size":[0.5,1.1,0.4],"center":[0,0.55,0]},
-    [mr("Box",C['dgray'],(0,0.3,0),(0.1,0.6,0.1),name="Post"),mr("Box",C['blue'],(0,0.85,0),(0.5,0.5,0.4),name="Box"),
-     mr("Box",C['white'],(0,0.95,0.21),(0.3,0.05,0.02),name="Slot")],3,1.5,C['blue'])
-add("Bench",1,{"type":"BoxCollider","size":[1.6,0.8,0.6],"center":[0,0.4,0]},
-    [mr("Box",C['brown'],(0,0.42,0),(1.6,0.08,0.55),name="Seat"),mr("Box",C['brown'],(0,0.7,-0.25),(1.6,0.35,0.06),name="Back"),
-     mr("Box",C['black'],(-0.7,0.2,0),(0.08,0.4,0.5),name="LegL"),mr("Box",C['black'],(0.7,0.2,0),(0.08,0.4,0.5),name="LegR")],4,3,C['brown'])
-add("StreetLamp",1,{"type":"CylinderCollider","radius":0.15,"height":3.0,"center":[0,1.5,0]},
-    [mr("Cylinder",C['dgray'],(0,1.4,0),(0.14,1.4,0.14),name="Pole"),mr("Box",C['dgray'],(0.25,2.85,0),(0.6,0.08,0.12),name="Arm"),
-     mr("Sphere",C['yellow'],(0.5,2.75,0),(0.35,0.35,0.35),name="Light")],3,2,C['yellow'])
-add("Tree",1,{"type":"CylinderCollider","radius":0.25,"height":3.0,"center":[0,1.5,0]},
-    [mr("Cylinder",C['brown'],(0,0.8,0),(0.3,0.8,0.3),name="Trunk"),mr("Sphere",C['leaf'],(0,2.3,0),(1.4,1.5,1.4),name="Crown"),
-     mr("Sphere",C['darkleaf'],(0.3,2.9,0.2),(0.8,0.8,0.8),name="Top")],5,3,C['leaf'])
-for i,(shirt,pants) in enumerate([('red','navy'),('blue','dgray'),('yellow','brown'),('purple','black'),('teal','navy'),('pink','dgray')]):
+M=models
+add("TrafficCone",1,{"type":"BoxCollider","size":[0.45,0.7,0.45],"center":[0,0.35,0]},M.traffic_cone(P),1,1,C['orange'])
+add("Bin",1,{"type":"CylinderCollider","radius":0.3,"height":0.9,"center":[0,0.45,0]},M.bin_(P),2,1.5,C['dgreen'])
+add("Hydrant",1,{"type":"CylinderCollider","radius":0.2,"height":0.8,"center":[0,0.4,0]},M.hydrant(P),2,2,C['red'])
+add("Mailbox",1,{"type":"BoxCollider","size":[0.5,1.1,0.4],"center":[0,0.55,0]},M.mailbox(P),3,1.5,C['blue'])
+add("Bench",1,{"type":"BoxCollider","size":[1.6,0.8,0.6],"center":[0,0.4,0]},M.bench(P),4,3,C['brown'])
+add("StreetLamp",1,{"type":"CylinderCollider","radius":0.15,"height":3.0,"center":[0,1.5,0]},M.street_lamp(P),3,2,C['yellow'])
+# Trees are as wide as their crowns, so the hole has to be that wide to take one.
+add("Tree",1,{"type":"CylinderCollider","radius":0.7,"height":3.0,"center":[0,1.5,0]},M.tree(P),5,3,C['leaf'])
+LOOKS=[('red','navy','skin','brown','short'),('blue','dgray','skin2','black','cap'),('yellow','brown','skin3','black','long'),
+       ('purple','black','skin','blond','skirt'),('teal','navy','skin2','brown','short'),('pink','dgray','skin3','blond','long')]
+for i,(shirt,pants,skin,hair,style) in enumerate(LOOKS):
     add(f"Person{i+1}" if i else "Person",1,{"type":"CapsuleCollider","radius":0.25,"height":1.7,"center":[0,0.85,0]},
-        [mr("Capsule",C[pants],(0,0.45,0),(0.4,0.25,0.35),name="Legs"),mr("Capsule",C[shirt],(0,1.0,0),(0.5,0.3,0.4),name="Body"),
-         mr("Sphere",C['skin'],(0,1.5,0),(0.32,0.32,0.32),name="Head")],2,1,C[shirt])
-add("Bollard",1,{"type":"CylinderCollider","radius":0.12,"height":0.8,"center":[0,0.4,0]},
-    [mr("Cylinder",C['dgray'],(0,0.4,0),(0.24,0.4,0.24),name="Post"),mr("Cylinder",C['yellow'],(0,0.7,0),(0.26,0.04,0.26),name="Band")],1,1,C['dgray'])
-add("FlowerPot",1,{"type":"CylinderCollider","radius":0.35,"height":0.5,"center":[0,0.25,0]},
-    [mr("Cylinder",C['tan'],(0,0.2,0),(0.66,0.2,0.66),name="Pot"),mr("Sphere",C['pink'],(0,0.5,0),(0.55,0.35,0.55),name="Flowers")],1,1,C['pink'])
-add("Barrel",1,{"type":"CylinderCollider","radius":0.35,"height":1.0,"center":[0,0.5,0]},
-    [mr("Cylinder",C['blue'],(0,0.5,0),(0.68,0.5,0.68),name="Drum"),mr("Cylinder",C['white'],(0,0.75,0),(0.7,0.04,0.7),name="Hoop")],2,2,C['blue'])
-add("Crate",1,{"type":"BoxCollider","size":[0.8,0.8,0.8],"center":[0,0.4,0]},
-    [mr("Box",C['tan'],(0,0.4,0),(0.8,0.8,0.8),name="Box"),mr("Box",C['brown'],(0,0.4,0.41),(0.82,0.1,0.02),name="Slat")],2,2,C['tan'])
-add("Bicycle",1,{"type":"BoxCollider","size":[0.3,0.9,1.6],"center":[0,0.45,0]},
-    [mr("Cylinder",C['black'],(0,0.35,0.55),(0.7,0.03,0.7),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(0,0.35,-0.55),(0.7,0.03,0.7),rot=(0,0,90),name="WheelB"),
-     mr("Box",C['red'],(0,0.6,0),(0.06,0.06,1.1),name="Frame"),mr("Box",C['black'],(0,0.85,-0.3),(0.2,0.05,0.25),name="Saddle")],3,1.5,C['red'])
-add("Bush",1,{"type":"BoxCollider","size":[0.9,0.7,0.9],"center":[0,0.35,0]},
-    [mr("Sphere",C['darkleaf'],(0,0.35,0),(0.95,0.75,0.95),name="Leaves"),mr("Sphere",C['leaf'],(0.2,0.5,0.1),(0.5,0.4,0.5),name="Tuft")],2,1.5,C['darkleaf'])
-add("RoadSign",1,{"type":"BoxCollider","size":[0.6,1.8,0.15],"center":[0,0.9,0]},
-    [mr("Box",C['gray'],(0,0.7,0),(0.08,1.4,0.08),name="Post"),mr("Box",C['white'],(0,1.5,0.05),(0.6,0.6,0.04),name="Board"),
-     mr("Box",C['red'],(0,1.5,0.08),(0.45,0.45,0.02),name="Mark")],2,1.5,C['white'])
-add("Kiosk",2,{"type":"BoxCollider","size":[0.6,1.2,0.6],"center":[0,0.6,0]},
-    [mr("Box",C['teal'],(0,0.5,0),(0.6,1.0,0.6),name="Stand"),mr("Box",C['white'],(0,1.1,0),(0.7,0.15,0.7),name="Roof"),
-     mr("Box",C['sky'],(0,0.65,0.31),(0.45,0.35,0.02),name="Window")],10,6,C['teal'])
-add("BigTree",2,{"type":"CylinderCollider","radius":0.3,"height":3.0,"center":[0,1.5,0]},
-    [mr("Cylinder",C['brown'],(0,0.8,0),(0.4,0.8,0.4),name="Trunk"),mr("Sphere",C['darkleaf'],(0,2.3,0),(1.6,1.5,1.6),name="Crown"),
-     mr("Sphere",C['leaf'],(-0.3,2.9,0.2),(0.9,0.9,0.9),name="Top")],12,8,C['darkleaf'])
-for i,col in enumerate(['red','blue','yellow','lime','purple','white']):
-    add("Car" if i==0 else f"Car{i+1}",2,{"type":"BoxCollider","size":[0.8,0.6,1.6],"center":[0,0.3,0]},
-        [mr("Box",C[col],(0,0.25,0),(0.8,0.3,1.6),name="Body"),mr("Box",C[col],(0,0.5,-0.1),(0.7,0.25,0.8),name="Cabin"),
-         mr("Box",C['sky'],(0,0.5,0.31),(0.62,0.2,0.02),name="Windshield"),
-         mr("Cylinder",C['black'],(0.4,0.12,0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelFR"),mr("Cylinder",C['black'],(-0.4,0.12,0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelFL"),
-         mr("Cylinder",C['black'],(0.4,0.12,-0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelBR"),mr("Cylinder",C['black'],(-0.4,0.12,-0.5),(0.25,0.05,0.25),rot=(0,0,90),name="WheelBL")],
-        15,8,C[col])
-add("Van",2,{"type":"BoxCollider","size":[0.9,0.9,2.0],"center":[0,0.45,0]},
-    [mr("Box",C['white'],(0,0.5,-0.15),(0.9,0.8,1.7),name="Cargo"),mr("Box",C['orange'],(0,0.35,0.8),(0.9,0.5,0.4),name="Cab"),
-     mr("Box",C['sky'],(0,0.55,1.0),(0.75,0.2,0.02),name="Windshield"),
-     mr("Cylinder",C['black'],(0.45,0.12,0.6),(0.25,0.05,0.25),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(-0.45,0.12,-0.6),(0.25,0.05,0.25),rot=(0,0,90),name="WheelB")],
-    30,12,C['white'])
+        M.person(P,C[shirt],C[pants],P[skin],P[hair],style),2,1,C[shirt])
+add("Bollard",1,{"type":"CylinderCollider","radius":0.12,"height":0.8,"center":[0,0.4,0]},M.bollard(P),1,1,C['dgray'])
+add("FlowerPot",1,{"type":"CylinderCollider","radius":0.35,"height":0.5,"center":[0,0.25,0]},M.flower_pot(P,C['pink']),1,1,C['pink'])
+add("Barrel",1,{"type":"CylinderCollider","radius":0.35,"height":1.0,"center":[0,0.5,0]},M.barrel(P,C['blue']),2,2,C['blue'])
+add("Crate",1,{"type":"BoxCollider","size":[0.8,0.8,0.8],"center":[0,0.4,0]},M.crate(P),2,2,C['tan'])
+add("Bicycle",1,{"type":"BoxCollider","size":[0.3,0.9,1.6],"center":[0,0.45,0]},M.bicycle(P,C['red']),3,1.5,C['red'])
+add("Bush",1,{"type":"BoxCollider","size":[0.9,0.7,0.9],"center":[0,0.35,0]},M.bush(P,C['pink']),2,1.5,C['darkleaf'])
+add("RoadSign",1,{"type":"BoxCollider","size":[0.6,1.8,0.15],"center":[0,0.9,0]},M.road_sign(P),2,1.5,C['white'])
+add("Kiosk",2,{"type":"BoxCollider","size":[0.6,1.2,0.6],"center":[0,0.6,0]},M.kiosk(P,C['teal']),10,6,C['teal'])
+add("BigTree",2,{"type":"CylinderCollider","radius":0.75,"height":3.0,"center":[0,1.5,0]},M.pine(P),12,8,C['darkleaf'])
+for i,(col,kind) in enumerate([('red',None),('blue','police'),('yellow','taxi'),('lime',None),('purple','roofbox'),('white',None)]):
+    add("Car" if i==0 else f"Car{i+1}",2,{"type":"BoxCollider","size":[0.8,0.6,1.6],"center":[0,0.3,0]},M.car(P,C[col],kind),15,8,C[col])
+add("Van",2,{"type":"BoxCollider","size":[0.9,0.9,2.0],"center":[0,0.45,0]},M.van(P,C['white'],C['orange']),30,12,C['white'])
 # the big vehicles of the later levels' depots
-add("Bus",2,{"type":"BoxCollider","size":[1.0,1.1,2.5],"center":[0,0.55,0]},
-    [mr("Box",C['yellow'],(0,0.6,0),(1.0,1.0,2.5),name="Body"),mr("Box",C['sky'],(0,0.8,0),(1.02,0.3,2.2),name="Windows"),
-     mr("Cylinder",C['black'],(0.5,0.12,0.8),(0.28,0.05,0.28),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(-0.5,0.12,-0.8),(0.28,0.05,0.28),rot=(0,0,90),name="WheelB")],
-    45,20,C['yellow'])
-add("Truck",2,{"type":"BoxCollider","size":[1.0,1.2,2.7],"center":[0,0.6,0]},
-    [mr("Box",C['red'],(0,0.5,1.05),(1.0,0.9,0.6),name="Cab"),mr("Box",C['gray'],(0,0.65,-0.3),(1.0,1.1,2.0),name="Box"),
-     mr("Box",C['sky'],(0,0.75,1.36),(0.8,0.25,0.02),name="Windshield"),
-     mr("Cylinder",C['black'],(0.5,0.14,0.9),(0.3,0.05,0.3),rot=(0,0,90),name="WheelF"),mr("Cylinder",C['black'],(-0.5,0.14,-0.9),(0.3,0.05,0.3),rot=(0,0,90),name="WheelB")],
-    60,25,C['red'])
-add("Container",2,{"type":"BoxCollider","size":[1.1,1.2,2.85],"center":[0,0.6,0]},
-    [mr("Box",C['teal'],(0,0.6,0),(1.1,1.2,2.85),name="Box"),mr("Box",C['dgray'],(0,0.6,1.43),(1.0,1.1,0.02),name="Doors")],
-    80,30,C['teal'])
+add("Bus",2,{"type":"BoxCollider","size":[1.0,1.1,2.5],"center":[0,0.55,0]},M.bus(P,C['yellow']),45,20,C['yellow'])
+add("Truck",2,{"type":"BoxCollider","size":[1.0,1.2,2.7],"center":[0,0.6,0]},M.truck(P,C['red'],C['gray']),60,25,C['red'])
+add("Container",2,{"type":"BoxCollider","size":[1.1,1.2,2.85],"center":[0,0.6,0]},M.container(P,C['teal']),80,30,C['teal'])
 
 for name,(t,minr) in T.items():
     json.dump(t, open(f'{ROOT}/templates/{name}.json','w'), indent=1)
@@ -208,6 +160,19 @@ def wallbox(name,pos,size,color,rot=None):
     if rot: o["rotation"]=list(rot)
     return o
 
+FACING={0:(0,-1),1:(0,1),2:(-1,0),3:(1,0)}  # the street side of a house in the north, south, east, west row
+def town_house(name, pos, size, level_number, side, rng, shop=None):
+    """A house of the level's district: a wall the hole cannot pass, with windows and a door (or
+    a shop front) on its street side and a roof of one of three shapes. The south row also has
+    windows at the back, which the camera looks across."""
+    walls, roofs = DISTRICTS[level_number]
+    o=wallbox(name,pos,size,vary(rng.choice(walls),rng))
+    style=rng.choice(["gable","gable","flat","stepped"])
+    if shop is None: shop = rng.random()<0.25 and min(size[0],size[2])>=6
+    o["children"]=models.house_visuals(P,size,o["children"][0]["components"][0]["color"],rng.choice(roofs),FACING[side],style,rng,
+                                       shop=shop,back=side==1)
+    return o
+
 grinder={"name":"Grinder","layer":"Sensor","components":[
   {"type":"BoxCollider","isTrigger":True,"size":[4.5,4,4.5],"center":[0,1.5,0]},
   {"type":"Grinder","releasePoint":"Grinder/ReleasePoint","particleSystem":"Grinder/Spray","gridStartPoint":"Grinder/PileStart",
@@ -257,7 +222,7 @@ for name,col in (("CapacityBoost",C['blue']),("SizeBoost",C['purple'])):
 
 # ---- the way out of a level: a gap in the north row of houses, a bridge that rises when the
 # level is complete, and the next level's spot across the water
-def open_gap(houses, edge, bx, half_width=3.8):
+def open_gap(houses, edge, bx, half_width=3.8, level_number=1):
     """Takes the houses of the north row that stand in the bridge's way out of the list and puts
     a gate there (a wall the hole cannot pass while the level is played)."""
     gone=[h for h in houses if h["position"][2]==edge and abs(h["position"][0]-bx) < half_width+h["children"][0]["scale"][0]/2]
@@ -268,9 +233,7 @@ def open_gap(houses, edge, bx, half_width=3.8):
     g0,g1=bx-half_width-0.7,bx+half_width+0.7
     for k,(a,b) in enumerate(((lo,g0),(g1,hi))):
         if b-a > 0.5:
-            filler=wallbox(f"GateHouse ({k})",((a+b)/2,0,edge),(b-a,5,6),C['cream'])
-            filler["children"].append(mr("Box",C['roof2'],(0,5.3,0),(b-a+0.4,0.6,6.4),name="Roof"))
-            houses.append(filler)
+            houses.append(town_house(f"GateHouse ({k})",((a+b)/2,0,edge),(b-a,5,6),level_number,0,random.Random(level_number*10+k),shop=False))
     lo,hi=g0,g1
     gate=wallbox("Gate",((lo+hi)/2,0,edge),(hi-lo,0.6,6),C['white'])
     gate["children"]=[mr("Box",C['red'] if i%2 else C['white'],(lo+(i+0.5)*(hi-lo)/8-(lo+hi)/2,0.9,-2.6),((hi-lo)/8,0.25,0.25),name=f"Bar{i}")
@@ -289,11 +252,29 @@ def way_out(level_number, bx, edge, ground_edge, spot_z):
             mr("Box",C['brown'],(3.4,0.35,0),(0.2,0.7,1.9),name="RailR"),mr("Box",C['brown'],(-3.4,0.35,0),(0.2,0.7,1.9),name="RailL")]})
     bridge={"name":"Bridge","position":[bx,0,0],"components":[{"type":"BridgeController",
         "bridgePieces":[f"Bridge/{p['name']}" for p in pieces],"moveTime":[0.1,0.5]}],"children":pieces}
-    water=mr("Plane",C['sky'],(bx,-2.5,(ground_edge+spot_z+8)/2),(120,1,spot_z+8-ground_edge),name="Water")
+    # A lake from the town's edge to a far shore, wide enough to fill the view, so that the next
+    # level's island sits in water and the fog takes over where the eye runs out.
+    water=mr("Plane",P['water'],(bx,-2.5,ground_edge+150),(800,1,300),name="Water")
     spot={"name":"NextLevelSpot","position":[bx,0,spot_z],"components":[{"type":"NextLevelTargetPos"}],
-          "children":[mr("Box",C['brown'],(0,-2.0,0),(16,1.8,12),name="Island"),mr("Plane",C['grass'],(0,0.0,0),(16,1,12),name="Lawn",isGround=True),mr("Box",C['gold'],(0,1.2,4.5),(3,1.4,0.2),name="Sign"),
+          "children":[mr("Box",C['brown'],(0,-1.3,0),(16,2.6,12),name="Island"),mr("Box",P['sand'],(0,-2.35,0),(18.5,0.5,14.5),name="Beach"),mr("Plane",C['grass'],(0,0.0,0),(16,1,12),name="Lawn",isGround=True),mr("Box",C['gold'],(0,1.2,4.5),(3,1.4,0.2),name="Sign"),
                       {"name":"Label","position":[0,1.2,4.35],"rotation":[0,180,0],"components":[{"type":"FloatingText","text":f"LEVEL {level_number+1}","color":C['black'],"fontSize":0.5}]}]}
-    return [bridge,{"name":"Water","children":[water]},spot]
+    return [bridge,{"name":"Water","children":[water]},spot,countryside(level_number, ground_edge, spot_z)]
+
+def countryside(level_number, ground_edge, spot_z):
+    """Fields round the town up to the lake, and the lake's far shore: ground the hole never
+    reaches (the houses wall the town in), drawn as ground so the hole still cuts it."""
+    rng=random.Random(500+level_number)
+    land=[mr("Plane",P['field'],(0,-0.02,ground_edge-300),(800,1,600),name="Fields",isGround=True),
+          mr("Plane",P['field'],(0,-0.02,spot_z+160),(800,1,200),name="FarShore",isGround=True)]
+    # Patches of crops and meadow beside and behind the town, in rows like farmland.
+    for k in range(14):
+        side=rng.choice((-1,1)); x=side*rng.uniform(ground_edge+8, ground_edge+90); z=rng.uniform(-ground_edge-90, ground_edge-12)
+        col=rng.choice([P['crop'],P['meadow'],P['wheat'],P['crop']])
+        land.append(mr("Plane",col,(round(x,1),-0.015,round(z,1)),(round(rng.uniform(14,30),1),1,round(rng.uniform(14,30),1)),name=f"Patch{k}",isGround=True))
+    for k in range(10):
+        x=rng.uniform(-ground_edge-80, ground_edge+80); z=-ground_edge-rng.uniform(8, 80)
+        land.append(mr("Plane",rng.choice([P['crop'],P['meadow'],P['wheat']]),(round(x,1),-0.015,round(z,1)),(round(rng.uniform(14,30),1),1,round(rng.uniform(14,30),1)),name=f"SouthPatch{k}",isGround=True))
+    return {"name":"Countryside","children":land}
 
 # The upgrade area of a level: a trigger pad. Behaviours that belong on it (the shop's) are listed
 # here once and go into every level.
@@ -335,7 +316,8 @@ for i,x in enumerate(range(-29,-10,4)):
         ground(f"Bay{i}_{z}",(x,z+ (2.5 if z==-26 else -2.5)),(0.15,4),C['white'],0.004)
 objs.append({"name":"Streets","children":flat})
 
-houses=[]; hc=[C['cream'],C['pink'],C['sky'],C['tan'],C['lime'],C['white'],C['orange']]; rc=[C['roof1'],C['roof2'],C['roof3']]
+# The houses' looks draw from a generator of their own, so that the layout does not change with them.
+houses=[]; LOOK=random.Random(1001)
 n=0
 E=HALF+3
 for side in range(4):
@@ -348,14 +330,11 @@ for side in range(4):
         elif side==1: pos,size=(cx,0,-E),(w,h,6)
         elif side==2: pos,size=(E,0,cx),(6,h,w)
         else: pos,size=(-E,0,cx),(6,h,w)
-        o=wallbox(f"House ({n})",pos,size,random.choice(hc))
-        o["children"].append(mr("Box",random.choice(rc),(0,h+0.3,0),(size[0]+0.4,0.6,size[2]+0.4),name="Roof"))
-        houses.append(o); n+=1; p+=w
+        houses.append(town_house(f"House ({n})",pos,size,1,side,LOOK)); n+=1; p+=w
 # The cafe backs onto the west row of houses, and the park's pond is water on the ground: a
 # building standing free leaves a pocket between it and the houses that a grown hole cannot
 # drive into, and whatever stands in the pocket is lost to it.
-houses.append(dict(wallbox("Cafe",(-30.5,0,24),(7,4,6),C['pink']),))
-houses[-1]["children"].append(mr("Box",C['roof1'],(0,4.3,0),(7.4,0.6,6.4),name="Roof"))
+houses.append(town_house("Cafe",(-30.5,0,24),(7,4,6),1,3,LOOK,shop=True))
 CAFE=(-34.5,-26.5,20.5,27.5)
 ground("Pond",(22,20),(4,4),C['sky'],0.004)
 open_gap(houses, E, 0)
@@ -469,6 +448,7 @@ class Town:
     def __init__(self, n, half, seed):
         self.n, self.half = n, half
         self.rng = random.Random(seed)
+        self.look = random.Random(seed+1000)  # the houses' looks, apart from the layout's draws
         self.flat, self.houses, self.props, self.count = [], [], [], {}
     def ground(self, name, pos, size, color, y=0.005):
         self.flat.append(mr("Plane",color,(pos[0],y,pos[1]),(size[0],1,size[1]),name=name,isGround=True))
@@ -506,9 +486,7 @@ def district(t, kind, box, color):
         scatter(t,box,["Tree","Tree","BigTree","Bush","Bush","FlowerPot","people"],int(w*d/14),keep)
         for x in range(int(x0)+3,int(x1)-2,5): t.place("Bench",x,z0+1.2,0)
     elif kind=="plaza":
-        cafe=wallbox(f"Cafe ({len(t.houses)})",(cx,0,z1-4),(min(8,w-4),4,5),C['pink'])
-        cafe["children"].append(mr("Box",C['roof1'],(0,4.3,0),(min(8,w-4)+0.4,0.6,5.4),name="Roof"))
-        t.houses.append(cafe)
+        t.houses.append(town_house(f"Cafe ({len(t.houses)})",(cx,0,z1-4),(min(8,w-4),4,5),t.n,1,t.look,shop=True))
         keep=[(cx-5,cx+5,z1-7,z1)]
         for x in (x0+3,x1-3): t.place("Kiosk",x,cz)
         scatter(t,box,["Bench","FlowerPot","Bin","people","people","Bollard"],int(w*d/16),keep)
@@ -590,7 +568,7 @@ def build_level(n, half, lines, districts, yard, bx, note):
             [(gx-4,gx+4,z0-1,gz+4),(gx-8,gx+8,gz-4,gz+9),(ux-4,ux+4,uz-4,uz+4)])
     street_furniture(t, lines)
     # houses all round, with the gap for the bridge in the north row
-    E=half+3; hc=[C['cream'],C['pink'],C['sky'],C['tan'],C['lime'],C['white'],C['orange']]; rc=[C['roof1'],C['roof2'],C['roof3']]
+    E=half+3
     h=0
     for side in range(4):
         p=-E
@@ -598,10 +576,10 @@ def build_level(n, half, lines, districts, yard, bx, note):
             w=t.rng.choice([6,7,8,9]); w=min(w,E-p) if E-p>=4 else w
             ht=t.rng.choice([4,5,6,7,9]); cx=p+w/2
             pos,size={0:((cx,0,E),(w,ht,6)),1:((cx,0,-E),(w,ht,6)),2:((E,0,cx),(6,ht,w)),3:((-E,0,cx),(6,ht,w))}[side]
-            o=wallbox(f"House ({h})",pos,size,t.rng.choice(hc))
-            o["children"].append(mr("Box",t.rng.choice(rc),(0,ht+0.3,0),(size[0]+0.4,0.6,size[2]+0.4),name="Roof"))
-            t.houses.append(o); h+=1; p+=w
-    open_gap(t.houses, E, bx)
+            # The wall colour still takes its draw from the layout's generator, so the layout stays put.
+            t.rng.random()
+            t.houses.append(town_house(f"House ({h})",pos,size,n,side,t.look)); h+=1; p+=w
+    open_gap(t.houses, E, bx, level_number=n)
     objs.append({"name":"Streets","children":t.flat})
     objs.append({"name":"Houses","children":t.houses})
     report_clearing(n, t.props, roads)

@@ -14,6 +14,8 @@ The walker and car templates (Walker*, Driver*, TrailerTruck) are written here f
 Person*/Car*/Van looks that levelgen.py has just written.
 """
 import json, math, os, random
+import models
+from palette import P
 
 # When True, the road surfaces come from objects() and levelgen.py draws no flat road planes.
 DRAWS_ROADS = True
@@ -135,17 +137,28 @@ def _write(name, t):
 
 
 def _walker_animator(name):
-    legs, body = f"{name}/Legs", f"{name}/Body"
+    """Idle: a slow breath. Walking: legs and arms swing in opposite pairs from the hips and the
+    shoulders, with a little sway of the body. Falling: arms thrown up, legs apart."""
+    def swing(target, axis, amp, period, phase=0.0):
+        keys = []
+        for k in range(5):
+            t = period * k / 4
+            a = amp * [0, 1, 0, -1, 0][k] * (1 if phase == 0 else -1)
+            keys.append([round(t, 3)] + [round(a if i == axis else 0.0, 2) for i in range(3)])
+        return {"target": target, "property": "rotation", "keys": keys}
+    step = 0.5
     return {"type": "Animator", "defaultState": "Idle", "states": [
         {"name": "Idle", "loop": True, "tracks": [
-            {"target": "Legs", "property": "scale", "keys": [[0, 0.4, 0.25, 0.35]]},
-            {"target": "Body", "property": "scale", "keys": [[0, 0.5, 0.3, 0.4], [1.0, 0.5, 0.31, 0.4], [2.0, 0.5, 0.3, 0.4]]}]},
+            {"target": "Body", "property": "scale", "keys": [[0, 1, 1, 1], [1.0, 1.0, 1.02, 1.02], [2.0, 1, 1, 1]]}]},
         {"name": "Walking (2)", "loop": True, "tracks": [
-            {"target": "Legs", "property": "scale", "keys": [[0, 0.4, 0.25, 0.35], [0.25, 0.32, 0.24, 0.5], [0.5, 0.4, 0.25, 0.35]]},
-            {"target": "Body", "property": "scale", "keys": [[0, 0.5, 0.3, 0.4], [0.25, 0.5, 0.29, 0.4], [0.5, 0.5, 0.3, 0.4]]}]},
+            swing("Legs/LegL", 0, 28, step), swing("Legs/LegR", 0, 28, step, 1),
+            swing("Body/ArmL", 0, 24, step, 1), swing("Body/ArmR", 0, 24, step),
+            swing("Body", 2, 3, step)]},
         {"name": "Falling", "loop": False, "tracks": [
-            {"target": "Body", "property": "scale", "keys": [[0, 0.5, 0.3, 0.4], [0.3, 0.75, 0.34, 0.4]]},
-            {"target": "Legs", "property": "scale", "keys": [[0, 0.4, 0.25, 0.35], [0.3, 0.45, 0.2, 0.45]]}]}]}
+            {"target": "Body/ArmL", "property": "rotation", "keys": [[0, 0, 0, 0], [0.3, 0, 0, -150]]},
+            {"target": "Body/ArmR", "property": "rotation", "keys": [[0, 0, 0, 0], [0.3, 0, 0, 150]]},
+            {"target": "Legs/LegL", "property": "rotation", "keys": [[0, 0, 0, 0], [0.3, 0, 0, -20]]},
+            {"target": "Legs/LegR", "property": "rotation", "keys": [[0, 0, 0, 0], [0.3, 0, 0, 20]]}]}]}
 
 
 def _write_templates():
@@ -174,13 +187,7 @@ def _write_templates():
         {"type": "Eatable", "money": {"significant": 12, "power": 0}, "minRadius": 1.1, "color": [0.95, 0.6, 0.2, 1.0],
          "sleepAtStart": True, "bound": [0.8, 0.7, 1.5]},
         {"type": "TrailerComponent", "moveTowardValue": 1.5}],
-        "children": [
-            {"name": "Bed", "position": [0, 0.4, -0.1], "scale": [0.8, 0.5, 1.4],
-             "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.95, 0.6, 0.2, 1.0]}]},
-            {"name": "Hitch", "position": [0, 0.2, 0.75], "scale": [0.1, 0.1, 0.4],
-             "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.2, 0.2, 0.2, 1.0]}]},
-            {"name": "Wheel", "position": [0, 0.12, -0.2], "rotation": [0, 0, 90], "scale": [0.25, 0.45, 0.25],
-             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.12, 0.13, 0.15, 1.0]}]}]}
+        "children": models.trailer(P, [0.95, 0.6, 0.2, 1.0])}
     van["children"].append(trailer)
     _write("TrailerTruck", van)
 
