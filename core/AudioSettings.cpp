@@ -30,7 +30,10 @@ AudioSettings AudioSettings::Load(const eng::KeyValueStore& store) {
     }
     const std::string text = store.GetString(StoreKey);
     if (!FromJson(text, settings)) {
-        eng::Log::Warning(std::string("audio switches under \"") + StoreKey + "\" are unreadable (" + text +
+        // Enough of the text to recognise it: a damaged store may hold a megabyte here.
+        constexpr std::size_t kShown = 60;
+        const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+        eng::Log::Warning(std::string("audio switches under \"") + StoreKey + "\" are unreadable (" + shown +
                           "); sound and music start on");
     }
     return settings;

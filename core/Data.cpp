@@ -240,9 +240,9 @@ DataParseResult ParseData(std::string_view text, const Setting& setting) {
     read.Clamp("currentStats.radiusIndex", hole.radiusIndex, 0, LastRung(setting.radiusUpgradeCosts.size()));
     read.Clamp("currentStats.speedIndex", hole.speedIndex, 0, LastRung(setting.speedUpgrades.size()));
     read.Clamp("currentStats.capacityIndex", hole.capacityIndex, 0, LastRung(setting.capacityUpgrades.size()));
-    read.Clamp("currentStats.radiusUpgradeCount", hole.radiusUpgradeCount, 0, -1);
-    read.Clamp("currentStats.speedUpgradeCount", hole.speedUpgradeCount, 0, -1);
-    read.Clamp("currentStats.capacityUpgradeCount", hole.capacityUpgradeCount, 0, -1);
+    read.Clamp("currentStats.radiusUpgradeCount", hole.radiusUpgradeCount, 0, MaxUpgradeCount);
+    read.Clamp("currentStats.speedUpgradeCount", hole.speedUpgradeCount, 0, MaxUpgradeCount);
+    read.Clamp("currentStats.capacityUpgradeCount", hole.capacityUpgradeCount, 0, MaxUpgradeCount);
     if (!(hole.radius > 0.0f)) {
         read.Note("'currentStats.radius' " + FloatText(hole.radius) + " was not positive, took the start radius " +
                   FloatText(setting.startRadius));

@@ -42,6 +42,12 @@ namespace Murn {
 // 32-bit limit that no level arithmetic can overflow.
 inline constexpr int32_t MaxLevel = 1'000'000;
 
+// The most purchases of one kind a record counts over a career: the rungs are climbed again in
+// every level, so a real count stays far below this; a stored count above it is pulled back to
+// it and a purchase there is not counted, so neither the count nor the shop's "Level N" label
+// can overflow.
+inline constexpr int32_t MaxUpgradeCount = 1'000'000'000;
+
 // The level after `level`, never past MaxLevel.
 [[nodiscard]] constexpr int32_t NextLevel(int32_t level) { return level < MaxLevel ? level + 1 : MaxLevel; }
 

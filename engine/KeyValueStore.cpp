@@ -287,13 +287,27 @@ StoreLoadReport KeyValueStore::Load() {
     _values.clear();
     std::error_code ec;
     const fs::file_status status = fs::status(_file, ec);
+    std::string problem;
     if (status.type() == fs::file_type::not_found) {
-        return {StoreLoadStatus::Missing, {}, {}};
+        std::error_code linkError;
+        if (fs::symlink_status(_file, linkError).type() == fs::file_type::symlink) {
+            // A link to a file that is gone (a folder elsewhere, not there now) is damage, not a first start.
+            problem = "cannot be read: it is a link to a missing file";
+        } else if (auto good = ReadLastGood()) {
+            // The copy is written only after the file itself, so a copy without its file means the
+            // file was lost, not that this is a first start.
+            WriteLog("save store " + Quoted(_file) + " is missing; took the last good copy " + Quoted(LastGoodFile()));
+            _values = std::move(*good);
+            return {StoreLoadStatus::Restored, {}, "the file is missing"};
+        } else {
+            return {StoreLoadStatus::Missing, {}, {}};
+        }
     }
 
-    std::string problem;
     std::string text;
-    if (ec) {
+    if (!problem.empty()) {
+        // a dangling link: nothing to read, it goes aside like any damaged file
+    } else if (ec) {
         problem = "cannot be examined: " + ec.message();
     } else if (std::string reason = ReadRegularFile(_file, kMaxStoreBytes, text); !reason.empty()) {
         problem = "cannot be read: " + reason;

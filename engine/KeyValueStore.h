@@ -28,10 +28,11 @@ struct StoreResult {
 };
 
 enum class StoreLoadStatus {
-    Missing,     // no file yet: a first start, the store is empty
+    Missing,     // no file and no last good copy yet: a first start, the store is empty
     Loaded,      // the file was read
-    Restored,    // the file (or a value in it) was unreadable; the last good copy was taken. The
-                 // damaged file was moved to `backup` (empty when it was whole or could not be moved)
+    Restored,    // the file (or a value in it) was unreadable, or the file was gone while its last good
+                 // copy was there; that copy was taken. The damaged file was moved to `backup` (empty
+                 // when it was whole, missing or could not be moved)
     Salvaged,    // the file was damaged and there was no good copy; the readable values of the
                  // damaged text were taken and the file moved to `backup` (when it could be)
     Recovered,   // the file was unreadable; it was moved to `backup` and the store is empty

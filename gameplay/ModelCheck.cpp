@@ -42,6 +42,18 @@ glm::vec3 Vec3(const nlohmann::json& object, const char* key, glm::vec3 fallback
     return v;
 }
 
+// The template walked here may be one its own check has just refused: a member of the wrong
+// type reads as its fallback (the template's own error names it), never as a thrown type error.
+std::string Text(const nlohmann::json& object, const char* key, const char* fallback) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
+bool Flag(const nlohmann::json& object, const char* key, bool fallback) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 float Number(const nlohmann::json& object, const char* key, float fallback) {
     const auto it = object.find(key);
     return it != object.end() && it->is_number() ? it->get<float>() : fallback;
@@ -53,7 +65,7 @@ const nlohmann::json* FindComponent(const nlohmann::json& object, const std::str
         return nullptr;
     }
     for (const auto& c : *comps) {
-        if (c.is_object() && c.value("type", std::string()) == type) {
+        if (c.is_object() && Text(c, "type", "") == type) {
             return &c;
         }
     }
@@ -64,7 +76,7 @@ const nlohmann::json* FindComponent(const nlohmann::json& object, const std::str
 std::optional<Box3> ColliderBox(const nlohmann::json& object) {
     for (const char* type : {"BoxCollider", "CylinderCollider", "CapsuleCollider", "SphereCollider"}) {
         const nlohmann::json* c = FindComponent(object, type);
-        if (!c || c->value("isTrigger", false)) {
+        if (!c || Flag(*c, "isTrigger", false)) {
             continue;
         }
         const glm::vec3 centre = Vec3(*c, "center", glm::vec3(0.0f));
@@ -77,7 +89,7 @@ std::optional<Box3> ColliderBox(const nlohmann::json& object) {
             const float r = Number(*c, "radius", 0.5f);
             // A capsule is never shorter than its two end caps; a cylinder may be a flat disc.
             const float h = std::string(type) == "CapsuleCollider" ? std::max(Number(*c, "height", 2.0f), 2 * r) : Number(*c, "height", 2.0f);
-            const std::string dir = c->value("direction", std::string("Y"));
+            const std::string dir = Text(*c, "direction", "Y");
             const int axis = dir == "X" ? 0 : dir == "Z" ? 2 : 1;
             half = glm::vec3(r);
             half[axis] = h * 0.5f;
@@ -106,7 +118,7 @@ std::optional<eng::PrimitiveMesh> MeshOf(const nlohmann::json& renderer) {
                                                                                        {"Capsule", eng::PrimitiveMesh::Capsule},
                                                                                        {"Plane", eng::PrimitiveMesh::Plane},
                                                                                        {"Disc", eng::PrimitiveMesh::Disc}}};
-    const std::string name = renderer.value("mesh", std::string("Box"));
+    const std::string name = Text(renderer, "mesh", "Box");
     for (const auto& [n, mesh] : kNames) {
         if (name == n) {
             return mesh;
@@ -153,7 +165,7 @@ void CollectParts(const nlohmann::json& object, const glm::mat4& parentToModel, 
     }
     for (const auto& child : *children) {
         if (child.is_object()) {
-            const std::string name = child.value("name", std::string("?"));
+            const std::string name = Text(child, "name", "?");
             CollectParts(child, toModel, path.empty() ? name : path + "/" + name, parts, triangles, false);
         }
     }
@@ -248,7 +260,7 @@ void CheckTemplates(const std::vector<std::pair<std::string, const nlohmann::jso
             if (children != object->end() && children->is_array()) {
                 for (const auto& child : *children) {
                     if (child.is_object() && FindComponent(child, "Eatable")) {
-                        objects.emplace_back(objectName + "/" + child.value("name", std::string("?")), &child);
+                        objects.emplace_back(objectName + "/" + Text(child, "name", "?"), &child);
                     }
                 }
             }

@@ -69,7 +69,9 @@ bool UpgradeLadder::Step(UpgradeKind kind, HoleStats& stats, const Setting& sett
         return false;
     }
     ++Index(kind, stats);
-    ++Count(kind, stats);
+    if (int32_t& count = Count(kind, stats); count < Murn::MaxUpgradeCount) {
+        ++count;
+    }
     if (const auto step = InfoOf(kind).onStep) {
         step(stats, setting);
     }

@@ -252,6 +252,8 @@ TEST_F(DataManagerTest, OutOfRangeValuesArePulledBackIntoRange) {
          [](const Data& d) { return d.currentStats.capacityIndex == 3; }},
         {R"("currentStats":{"radius":2,"capacityUpgradeCount":-2})", "currentStats.capacityUpgradeCount",
          [](const Data& d) { return d.currentStats.capacityUpgradeCount == 0; }},
+        {R"("currentStats":{"radius":2,"radiusUpgradeCount":2147483647})", "currentStats.radiusUpgradeCount",
+         [](const Data& d) { return d.currentStats.radiusUpgradeCount == Murn::MaxUpgradeCount; }},
         {R"("currentStats":{"radius":0})", "currentStats.radius",
          [](const Data& d) { return d.currentStats.radius == StartRadius; }},
         {R"("currentStats":{"radius":-2.5})", "currentStats.radius",

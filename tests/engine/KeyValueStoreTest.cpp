@@ -387,7 +387,8 @@ TEST_F(KeyValueStoreTest, EachGoodWriteRefreshesTheLastGoodCopy) {
     }
 }
 
-// Whatever sits in the file's place, Load ends at once with one line and a store it can use.
+// Whatever sits in the file's place (or nothing, while its last good copy is there), Load ends at
+// once with one line and the last good copy.
 TEST_F(KeyValueStoreTest, SpecialFilesAndOversizedFilesAreUnreadableNotAHang) {
     struct Case {
         const char* name;
@@ -397,6 +398,8 @@ TEST_F(KeyValueStoreTest, SpecialFilesAndOversizedFilesAreUnreadableNotAHang) {
     const std::vector<Case> cases = {
         {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "FIFO"},
         {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "device"},
+        {"a link to a missing file", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }, "missing file"},
+        {"missing", [](const fs::path&) {}, "missing"},
         {"larger than the limit",
          [](const fs::path& p) { WriteBytes(p, "{\"Save\":\"" + std::string(eng::kMaxStoreBytes, 'x') + "\"}"); },
          "larger than the limit"},
@@ -413,7 +416,8 @@ TEST_F(KeyValueStoreTest, SpecialFilesAndOversizedFilesAreUnreadableNotAHang) {
         EXPECT_EQ(report.status, StoreLoadStatus::Restored);
         EXPECT_NE(report.problem.find(c.problem), std::string::npos) << report.problem;
         EXPECT_EQ(store.GetString("Save"), "kept");
-        EXPECT_EQ(logLines.size(), 1u);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("save.json.bak"), std::string::npos) << logLines[0];
         EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << "moved aside";
         ASSERT_TRUE(store.Save());
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));

@@ -92,6 +92,15 @@ TEST_F(UpgradeLadderTest, OnlyTheRadiusRungChangesTheSavedRadius) {
     EXPECT_EQ(stats.radius, 2.5f);
 }
 
+// A career's purchase count stops at its maximum instead of overflowing; the rung still climbs.
+TEST_F(UpgradeLadderTest, APurchaseAtTheCountMaximumClimbsTheRungAndKeepsTheCount) {
+    HoleStats stats;
+    stats.speedUpgradeCount = Murn::MaxUpgradeCount;
+    ASSERT_TRUE(UpgradeLadder::Step(UpgradeKind::Speed, stats, setting));
+    EXPECT_EQ(stats.speedIndex, 1);
+    EXPECT_EQ(stats.speedUpgradeCount, Murn::MaxUpgradeCount);
+}
+
 TEST_F(UpgradeLadderTest, AdvertRungsStopAtTheRemoteLimitOfTheIndexNotOfTheCount) {
     RemoteManager::MaxSizeLevelUpgradeWithRewarded = 2;
     RemoteManager::MaxSpeedLevelUpgradeWithRewarded = 0;

@@ -188,6 +188,23 @@ TEST_F(NotificationScheduleTest, TheFileHoldsOneSetAfterEveryStartAndNothingAfte
     EXPECT_TRUE(LocalNotifications::Planned().empty());
 }
 
+// A plan file the game did not write (a time past the clock's range, a fraction, text) is dropped
+// with a warning and rewritten at the next change; it never overflows the clock.
+TEST_F(NotificationScheduleTest, APlanWithATimeOutsideTheClocksRangeIsDroppedAndRewritten) {
+    for (const char* stamp : {"9223372036854775807", "-9223372036854775808", "253402300800", "1e300", "1.5", "\"1799079933\""}) {
+        SCOPED_TRACE(stamp);
+        LocalNotifications::ResetStatics();
+        LocalNotifications::SaveFolder = folder;
+        fs::create_directories(folder);
+        std::ofstream(folder / "notifications.json")
+            << R"({"channels": [], "notifications": [{"channel": "c", "title": "t", "text": "x", "fireTimeUnix": )" << stamp << "}]}";
+        Murn::NotificationSystem::SendNotification("later", "again");
+        const json doc = File();
+        ASSERT_EQ(doc.at("notifications").size(), 1u) << "the bad plan is dropped, the new one kept";
+        EXPECT_EQ(doc["notifications"][0]["title"], "later");
+    }
+}
+
 TEST_F(NotificationScheduleTest, PlansAtTheFirstFrameOfTheGame) {
     eng::Engine engine;
     auto* component = engine.CreateGameObject("Managers")->AddComponent<ScheduleNotifications>();
