@@ -345,7 +345,7 @@ StoreLoadReport KeyValueStore::Load() {
     std::string kept;
     bool movedAside = false;
     if (backup.empty()) {
-        kept = "could not be moved aside (no free backup name in its folder)";
+        kept = "could not be moved aside (its folder cannot be searched or has no free backup name)";
     } else if (fs::rename(_file, backup, ec); ec) {
         kept = "could not be moved aside (" + ec.message() + ")";
     } else {

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Fault run: tries to make holegame crash, hang or lose progress.
 
-Damaged and odd save stores, damaged saved records, broken content, odd remote files, bad
-flags and two games on one save folder. Every run must end on its own with a known exit code
-and no sanitizer report; a run that starts from a stored level must end on that level unless
-the game logged why not. The full-disk and failing-write checks need a small tmpfs (root).
+Damaged and odd save stores, damaged saved records and notification plans, broken content, odd
+remote files, bad flags, two games on one save folder and kills at random moments. Every run
+must end on its own with a known exit code and no sanitizer report (the dev build has them); a
+run that starts from a stored level must end on that level unless the game logged why not. The
+full-disk and failing-write checks need a small tmpfs (root); without one they are skipped.
 
   tools/faultrun.py [--exe build/dev/app/holegame] [--seed 1] [--count 200] [--jobs 4] [--only store,content,...]
 
@@ -408,6 +409,36 @@ def two_games_part(runner, rng, count, jobs):
     return {k: outcomes.count(k) for k in sorted(set(outcomes))}, count
 
 
+# --- kills at random moments -----------------------------------------------------------------
+
+def kill_part(runner, rng, count, jobs):
+    """SIGKILL in the middle of play (purchases, won levels, level loads): the next start must
+    find a whole record at least as far as the one before."""
+    cases = [rng.uniform(0.3, 6.0) for _ in range(count)]
+
+    def one(delay):
+        folder = runner.folder("kill")
+        (folder / "save.json").write_text(json.dumps(STORE))
+        args = [runner.exe, "--headless", "--ads", "instant", "--seconds", "600", "--save-dir", str(folder)]
+        proc = subprocess.Popen(args + ["--autoplay"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(delay)
+        proc.kill()
+        proc.wait()
+        code, out, err = runner.run(["--headless", "--frames", "3", "--stats", "--save-dir", str(folder)], timeout=60)
+        what = f"killed after {delay:.2f} s"
+        if not runner.check("kill", what, code, err, {0}):
+            return "fault"
+        level = (stats_of(out) or {}).get("level")
+        if level is None or level < LEVEL or "save store" in err or "saved record" in err:
+            runner.findings.append(f"kill: {what}: the next start is at level {level}; {err.strip()[-300:]}")
+            return "fault"
+        return "ok"
+
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        outcomes = list(pool.map(one, cases))
+    return {k: outcomes.count(k) for k in sorted(set(outcomes))}, len(cases)
+
+
 # --- a full disk and a failing write (tmpfs, root only) ---------------------------------------
 
 def disk_part(runner, rng, count, jobs):
@@ -482,7 +513,7 @@ def disk_part(runner, rng, count, jobs):
 
 
 PARTS = {"store": store_part, "record": record_part, "notifications": notifications_part, "content": content_part, "remote": remote_part,
-         "flags": flags_part, "two": two_games_part, "disk": disk_part}
+         "flags": flags_part, "two": two_games_part, "kill": kill_part, "disk": disk_part}
 
 
 def main():
