@@ -162,15 +162,29 @@ std::optional<std::string> StringLiteralAt(const std::string& text, std::size_t 
     return std::nullopt;
 }
 
-// Every `"key": "value"` pair still readable in damaged store text, in the order found.
-std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string& text) {
+// Whether the quote at text[at] can open a key: the character before it (blanks aside) is the
+// object's opening brace or a comma.
+bool AfterSeparator(const std::string& text, std::size_t at) {
+    while (at > 0 && std::isspace(static_cast<unsigned char>(text[at - 1]))) {
+        --at;
+    }
+    return at > 0 && (text[at - 1] == '{' || text[at - 1] == ',');
+}
+
+// Every `"key": "value"` pair still readable in damaged store text, in the order found. The plain
+// scan takes quotes in turn, so a quote lost or added inside one value puts every later string
+// out of step; the scan at separators only tries quotes after a brace or a comma and moves on by
+// one character when a try fails, so it finds the keys after such damage. Either scan ends
+// within each try's next quote: linear in the text.
+std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string& text, bool atSeparators) {
     std::vector<std::pair<std::string, std::string>> pairs;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] != '"') {
+        if (text[i] != '"' || (atSeparators && !AfterSeparator(text, i))) {
             ++i;
             continue;
         }
+        const std::size_t start = i;
         std::size_t end = 0;
         std::optional<std::string> key = StringLiteralAt(text, i, end);
         std::size_t next = end;
@@ -178,7 +192,7 @@ std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string&
             ++next;
         }
         if (!key || next >= text.size() || text[next] != ':') {
-            i = end;
+            i = atSeparators ? start + 1 : end;
             continue;
         }
         ++next;
@@ -189,10 +203,12 @@ std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string&
             std::optional<std::string> value = StringLiteralAt(text, next, end);
             if (value) {
                 pairs.emplace_back(std::move(*key), std::move(*value));
+                i = end;
+            } else {
+                i = atSeparators ? start + 1 : end;
             }
-            i = end;
         } else {
-            i = next;
+            i = atSeparators ? start + 1 : next;
         }
     }
     return pairs;
@@ -274,11 +290,16 @@ std::optional<std::map<std::string, std::string>> KeyValueStore::ReadLastGood() 
 std::map<std::string, std::string> KeyValueStore::Salvage(const std::string& text) const {
     // Of the readable copies of a key, the last one that passes the check wins, as a JSON reader
     // would take the last of two.
+    // The plain scan first; a key it could not read in step is taken from the scan at separators.
     std::map<std::string, std::string> values;
-    for (auto& [key, value] : SalvagePairs(text)) {
-        if (!_check || _check(key, value)) {
-            values.insert_or_assign(std::move(key), std::move(value));
+    for (const bool atSeparators : {false, true}) {
+        std::map<std::string, std::string> found;
+        for (auto& [key, value] : SalvagePairs(text, atSeparators)) {
+            if (!_check || _check(key, value)) {
+                found.insert_or_assign(std::move(key), std::move(value));
+            }
         }
+        values.merge(found);  // keeps what the plain scan read
     }
     return values;
 }

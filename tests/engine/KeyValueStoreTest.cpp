@@ -315,6 +315,8 @@ std::vector<Damage> DamagedStores() {
         {"a number too big for a double", "{" + save + ",\"other\":1e400}", "not valid JSON"},
         {"nesting past the limit", "{" + save + ",\"other\":" + deep + "}", "nested deeper"},
         {"the record twice", "{" + save + "," + save + "}", "appears more than once"},
+        // A backslash lost before a quote ends the other value early: every later quote is out of step.
+        {"a quote cut loose in the value before", R"({"other":"{\"a*":true}",)" + save + "}", "not valid JSON"},
     };
 }
 

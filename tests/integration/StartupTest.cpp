@@ -295,6 +295,9 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
              });
          },
          {"settings.json", "moneyPrefab", "Money"}},
+        {"a model part's name that is a number",
+         [](const fs::path& d) { EditJson(d / "templates/Mailbox.json", [](json& t) { t["children"][0]["name"] = 7; }); },
+         {"Mailbox.json", "children[0]", "name", "the number 7"}},
         {"a number too big for a double",
          [](const fs::path& d) { WriteFile(d / "levels.json", R"({"levelList": ["Level1"], "x": 1e400})"); },
          {"levels.json", "invalid JSON", "number overflow"}},
