@@ -156,6 +156,40 @@ private:
 
 int32_t LastRung(std::size_t ladderLength) { return static_cast<int32_t>(ladderLength) - 1; }
 
+// Whether `a` becomes `b` by changing, dropping or adding one byte.
+bool OneEditApart(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) {
+        std::swap(a, b);
+    }
+    if (a == b || b.size() - a.size() > 1) {
+        return false;
+    }
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i]) {
+        ++i;
+    }
+    return a.size() == b.size() ? a.substr(i + 1) == b.substr(i + 1) : a.substr(i) == b.substr(i + 1);
+}
+
+// A byte damaged in the key's own name leaves valid JSON with the record whole under another
+// name; the last good copy catches that, but a store without one would start a new game in
+// silence. The key one byte away from "Save" whose value is a record with a level is taken.
+std::optional<std::pair<std::string, std::string>> RecordUnderDamagedKey(const eng::KeyValueStore& store,
+                                                                        std::string_view saveKey) {
+    for (const std::string& key : store.Keys()) {
+        if (!OneEditApart(key, saveKey)) {
+            continue;
+        }
+        std::string value = store.GetString(key);
+        json document;
+        if (eng::ParseOutsideJson(value, document).empty() && document.is_object() && document.contains("level") &&
+            DataManager::IsReadableRecord(value)) {
+            return std::make_pair(key, std::move(value));
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view ToString(DataLoadStatus status) {
@@ -256,9 +290,16 @@ DataLoadReport DataManager::Load() {
     assert(Setting::Instance && "install Setting::Instance before loading the saved record");
     assert(_store && "give DataManager its store (SetStore) before loading the saved record");
     const Setting& setting = *Setting::Instance;
-    const std::string text = _store->GetString(SaveKey);
+    std::string text = _store->GetString(SaveKey);
 
     DataLoadReport report;
+    if (text.empty()) {
+        if (auto found = RecordUnderDamagedKey(*_store, SaveKey)) {
+            eng::Log::Warning("saved record found under the damaged key \"" + found->first + "\" of '" +
+                              _store->File().string() + "'; took it, the next save writes it under \"Save\" again");
+            text = std::move(found->second);
+        }
+    }
     if (text.empty()) {
         GameData = std::make_unique<Data>(NewRecord(setting.startRadius));
         report.status = DataLoadStatus::Fresh;

@@ -409,6 +409,15 @@ bool KeyValueStore::HasKey(const std::string& key) const { return _values.count(
 
 void KeyValueStore::DeleteKey(const std::string& key) { _values.erase(key); }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& [key, value] : _values) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 namespace {
 
 // Writes the store's file and then its last good copy. A failure to write the copy leaves the

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -104,6 +105,8 @@ public:
     // The staging name of `file` for this process.
     [[nodiscard]] static std::filesystem::path TempFor(const std::filesystem::path& file);
     [[nodiscard]] std::size_t Size() const { return _values.size(); }
+    // Every key held, in sorted order.
+    [[nodiscard]] std::vector<std::string> Keys() const;
 
     // Receives the store's log lines (one per recovered file or failed save). The default
     // writes them to the engine log, which prints to stderr.

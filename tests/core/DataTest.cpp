@@ -194,6 +194,39 @@ TEST_F(DataManagerTest, UnreadableRecordIsKeptAsideAndANewGameStarts) {
     }
 }
 
+// One byte damaged in the key's name leaves the record whole under another name: it is found
+// and taken; a key further away, or a value that is no record, is not.
+TEST_F(DataManagerTest, ARecordUnderAKeyOneByteFromSaveIsTaken) {
+    const std::string record = R"({"level":7})";
+    struct Case {
+        const char* key;
+        std::string value;
+        int level;
+    };
+    const Case cases[] = {
+        {"Sve", record, 7},   {"Sxve", record, 7},          {"Saave", record, 7},
+        {"Sv", record, 1},    {"Sound", record, 1},         {"Sav", R"({"sound":true})", 1},
+        {"Sae", "[1]", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        store->DeleteKey(DataManager::SaveKey);
+        for (const std::string& key : store->Keys()) {
+            store->DeleteKey(key);
+        }
+        store->SetString(c.key, c.value);
+        logLines.clear();
+        DataManager::Load();
+        EXPECT_EQ(DataManager::GameData->level, c.level);
+        if (c.level == 7) {
+            ASSERT_FALSE(logLines.empty());  // then the repairs of the short record
+            EXPECT_NE(logLines[0].find(std::string("damaged key \"") + c.key), std::string::npos) << logLines[0];
+        } else {
+            EXPECT_TRUE(logLines.empty()) << logLines[0];
+        }
+    }
+}
+
 TEST_F(DataManagerTest, MissingMembersTakeNewRecordValues) {
     struct Case {
         const char* text;
