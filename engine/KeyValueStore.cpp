@@ -140,9 +140,22 @@ std::string ParseStore(const std::string& text, std::map<std::string, std::strin
     return {};
 }
 
+std::optional<std::string> DecodeLiteral(std::string_view literal) {
+    try {
+        const nlohmann::json decoded = nlohmann::json::parse(literal);
+        if (decoded.is_string()) {
+            return decoded.get<std::string>();
+        }
+    } catch (const nlohmann::json::exception&) {
+    }
+    return std::nullopt;
+}
+
 // The JSON string literal that starts at text[at] (a quote), decoded; nullopt when it does not
-// end or does not decode (a bad escape, invalid UTF-8). `end` is set past its closing quote.
-std::optional<std::string> StringLiteralAt(const std::string& text, std::size_t at, std::size_t& end) {
+// end or does not decode (a bad escape, invalid UTF-8). `end` is set past its closing quote. For
+// a key (`ascii`), bytes outside ASCII are dropped when the literal does not decode: the store's
+// keys are plain ASCII names, so such a byte can only be damage.
+std::optional<std::string> StringLiteralAt(const std::string& text, std::size_t at, std::size_t& end, bool ascii = false) {
     std::size_t i = at + 1;
     while (i < text.size() && text[i] != '"') {
         i += text[i] == '\\' ? 2 : 1;
@@ -152,14 +165,18 @@ std::optional<std::string> StringLiteralAt(const std::string& text, std::size_t 
         return std::nullopt;
     }
     end = i + 1;
-    try {
-        const nlohmann::json literal = nlohmann::json::parse(std::string_view(text).substr(at, end - at));
-        if (literal.is_string()) {
-            return literal.get<std::string>();
+    const std::string_view literal = std::string_view(text).substr(at, end - at);
+    std::optional<std::string> decoded = DecodeLiteral(literal);
+    if (!decoded && ascii) {
+        std::string kept;
+        for (const char c : literal) {
+            if (static_cast<unsigned char>(c) < 0x80) {
+                kept += c;
+            }
         }
-    } catch (const nlohmann::json::exception&) {
+        decoded = DecodeLiteral(kept);
     }
-    return std::nullopt;
+    return decoded;
 }
 
 // Whether the quote at text[at] can open a key: the character before it (blanks aside) is the
@@ -186,7 +203,7 @@ std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string&
         }
         const std::size_t start = i;
         std::size_t end = 0;
-        std::optional<std::string> key = StringLiteralAt(text, i, end);
+        std::optional<std::string> key = StringLiteralAt(text, i, end, true);
         std::size_t next = end;
         while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) {
             ++next;
