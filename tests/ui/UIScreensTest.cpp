@@ -251,6 +251,12 @@ TEST_F(UIScreens, SettingsPanelOpensAndClosesAndTheHapticsSwitchGivesFeedbackOnl
     EXPECT_TRUE(hud.isSettingOpened);
     world.Seconds(0.3f);
     EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel"));
+    // Every switch says what it switches.
+    for (const auto& [button, label] : {std::pair{"Vibration", "VIBRATION"}, {"Sound", "SOUND"}, {"Music", "MUSIC"}, {"GiveUp", "GIVE UP"}}) {
+        const std::string path = std::string("Canvas/HUD/Settings/Panel/") + button + "/Label";
+        EXPECT_TRUE(Active(path)) << button;
+        EXPECT_EQ(TextAt(path + "/Text"), label);
+    }
 
     const int64_t played = Haptics::PlayedCount();
     ASSERT_TRUE(GameManager::VibrationOn);
