@@ -206,6 +206,26 @@ TEST_F(UIScreens, GivingUpAndTryingAgainReplaysTheSameLevel) {
     EXPECT_TRUE(Active("Canvas/Start"));
 }
 
+TEST_F(UIScreens, TheOpenSettingsPanelLiesOverTheBoosterButtons) {
+    // The booster buttons come up beside the gear, where the panel opens: a press on a switch
+    // is the switch's, never the booster's under it.
+    Touch();
+    UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
+    hud.OpenButtons();
+    world.Seconds(1.0f);
+    ASSERT_TRUE(Active("Canvas/HUD/Boosters/Size"));
+    Click("Canvas/HUD/Settings/Gear");
+    world.Seconds(0.5f);
+    ASSERT_FALSE(Active("Canvas/HUD/Settings/Panel/Music/MusicLine"));
+    ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Settings/Panel/Music"));
+    world.Frames(1);
+    EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel/Music/MusicLine")) << "the press switched the music off";
+    ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Settings/Panel/GiveUp"));
+    world.Frames(1);
+    EXPECT_TRUE(Active("Canvas/HUD/GiveUpSure")) << "the press asked to give up";
+    EXPECT_FALSE(Active("Canvas/HUD/BoostPopUp/Box"));
+}
+
 TEST_F(UIScreens, RestartAsksFirstThenReloadsTheLevelWithTheHudStillUp) {
     Touch();
     Click("Canvas/HUD/Restart");
