@@ -287,18 +287,26 @@ DataLoadReport DataManager::Load() {
                               ") and could not be kept aside (" + written.error + "); started a new game");
         }
     }
+    _live = GameData->currentStats;
     _lastLoad = report;
     return report;
 }
 
+void DataManager::Install(Data record) {
+    GameData = std::make_unique<Data>(std::move(record));
+    _live = GameData->currentStats;
+}
+
 eng::StoreResult DataManager::Save() {
     assert(GameData && _store && "Save needs a loaded record and a store");
+    GameData->currentStats = _live;
     _store->SetString(SaveKey, SerializeData(*GameData));
     return _store->Save();
 }
 
 void DataManager::SaveSoon() {
     assert(GameData && _store && "SaveSoon needs a loaded record and a store");
+    GameData->currentStats = _live;
     _store->SetString(SaveKey, SerializeData(*GameData));
     _store->SaveSoon();
 }
@@ -338,6 +346,7 @@ void DataManager::InterSeen() {
 
 void DataManager::Reset() {
     GameData.reset();
+    _live = {};
     _store = nullptr;
     _lastLoad = {};
 }

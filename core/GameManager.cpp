@@ -29,10 +29,11 @@ void GameManager::OnLevelSuccess() {
     LevelSuccessEvent.Invoke();
     Murn::Data& data = *Murn::DataManager::GameData;
     data.grinderMoney = BigMoney();
-    data.currentStats.capacityIndex = 1;
-    data.currentStats.speedIndex = 1;
-    data.currentStats.radiusIndex = 1;
-    data.currentStats.radius = Setting::Instance->startRadius;
+    HoleStats& stats = Murn::DataManager::LiveStats();
+    stats.capacityIndex = 1;
+    stats.speedIndex = 1;
+    stats.radiusIndex = 1;
+    stats.radius = Setting::Instance->startRadius;
     if (RateUsTriggerRequest) {
         RateUsTriggerRequest();
     }

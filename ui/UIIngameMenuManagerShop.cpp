@@ -84,7 +84,7 @@ BigMoney UIIngameMenuManager::GetCapacityCost() const {
 
 void UIIngameMenuManager::UpdateButtons() {
     const BigMoney money = Murn::DataManager::GameData->money;
-    const HoleStats& stats = Murn::DataManager::GameData->currentStats;
+    const HoleStats& stats = Murn::DataManager::LiveStats();
     for (const UpgradeKindInfo& info : UpgradeKinds()) {
         SetText(upgradeButton(info.kind).levelText, "Level " + std::to_string(stats.*info.count + 1));
     }
@@ -164,7 +164,7 @@ void UIIngameMenuManager::BuyUpgrade(UpgradeKind kind) {
 }
 
 void UIIngameMenuManager::ApplyUpgrade(UpgradeKind kind, const BigMoney& paid, PurchaseSource source) {
-    HoleStats& stats = Murn::DataManager::GameData->currentStats;
+    HoleStats& stats = Murn::DataManager::LiveStats();
     if (!UpgradeLadder::Step(kind, stats, *Setting::Instance)) {
         eng::Log::Info(std::string(ToString(kind)) + " upgrade reward dropped: the ladder has already ended");
         UpdateButtons();

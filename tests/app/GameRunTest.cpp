@@ -47,7 +47,8 @@ TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
         RemoteManager::MaxSizeLevelUpgradeWithRewarded = 99;
         AdManager::AppKey = "changed99";
         BoosterState::SizeBuffRatio = [] { return 2.0f; };
-        Murn::DataManager::GameData = std::make_unique<Murn::Data>();
+        Murn::DataManager::Install(Murn::Data{});
+        Murn::DataManager::LiveStats().radius = 9.0f;
     }
     EXPECT_EQ(GameRun::Current(), nullptr);
 
@@ -63,6 +64,7 @@ TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
     EXPECT_FALSE(UIDevControls::DevMode);
     EXPECT_FALSE(HoleController::DevShortcuts);
     EXPECT_EQ(Murn::DataManager::GameData, nullptr);
+    EXPECT_EQ(Murn::DataManager::LiveStats(), HoleStats{}) << "the hole's live state went with its run";
     EXPECT_EQ(second.store(), nullptr) << "no save folder, no store";
     EXPECT_TRUE(Analytics::SaveFolder.empty());
     EXPECT_GE(eng::RunState::Count(), 15u) << "the run state registers itself beside each owner";

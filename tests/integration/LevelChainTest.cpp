@@ -53,7 +53,7 @@ TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
     // Every level starts with the top rungs and the hole at the level's largest size, big enough
     // for its biggest objects.
     auto raise = [] {
-        HoleStats& stats = Murn::DataManager::GameData->currentStats;
+        HoleStats& stats = Murn::DataManager::LiveStats();
         const Setting& s = *Setting::Instance;
         stats.radiusIndex = static_cast<int>(s.radiusUpgradeCosts.size()) - 1;
         stats.speedIndex = static_cast<int>(s.speedUpgrades.size()) - 1;

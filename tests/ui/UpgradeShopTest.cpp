@@ -94,7 +94,7 @@ protected:
         world.Frames(1); // the wrapper reports that it is ready
     }
 
-    static HoleStats& Stats() { return Murn::DataManager::GameData->currentStats; }
+    static HoleStats& Stats() { return Murn::DataManager::LiveStats(); }
     static BigMoney& Money() { return Murn::DataManager::GameData->money; }
 
     gameplaytest::GameWorld world;
