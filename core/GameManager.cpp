@@ -7,6 +7,7 @@
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/Setting.h"
+#include "core/UpgradeKind.h"
 #include "engine/Engine.h"
 
 void GameManager::OnCreate() {
@@ -29,10 +30,11 @@ void GameManager::OnLevelSuccess() {
     LevelSuccessEvent.Invoke();
     Murn::Data& data = *Murn::DataManager::GameData;
     data.grinderMoney = BigMoney();
+    // Every ladder of the next level starts at rung 1; the counts of rungs ever bought stay.
     HoleStats& stats = Murn::DataManager::LiveStats();
-    stats.capacityIndex = 1;
-    stats.speedIndex = 1;
-    stats.radiusIndex = 1;
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        stats.*info.index = 1;
+    }
     stats.radius = Setting::Instance->startRadius;
     if (RateUsTriggerRequest) {
         RateUsTriggerRequest();

@@ -299,7 +299,7 @@ TEST_F(UpgradeShop, NoAdvertNoRungAndALateRewardNeverClimbsPastTheLadder) {
     Money() = BigMoney(999, 9);
     UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
     while (!UpgradeLadder::CurrentIsMax(UpgradeKind::Radius)) {
-        hud.UpgradeRadius();
+        hud.BuyUpgrade(UpgradeKind::Radius);
     }
     const HoleStats finished = Stats();
     ASSERT_TRUE(NQAdvertisementManager::Instance()->Finish());
