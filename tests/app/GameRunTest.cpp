@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
+#include "core/Setting.h"
 #include "engine/KeyValueStore.h"
 #include "engine/RunState.h"
 #include "gameplay/BoosterState.h"
@@ -27,6 +28,7 @@ using testsupport::WriteFile;
 
 TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
     TempDir dir;
+    Setting tuning;
     int heard = 0;
     {
         GameRunSetup setup;
@@ -49,6 +51,7 @@ TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
         BoosterState::SizeBuffRatio = [] { return 2.0f; };
         Murn::DataManager::Install(Murn::Data{});
         Murn::DataManager::LiveStats().radius = 9.0f;
+        Setting::Instance = &tuning;
     }
     EXPECT_EQ(GameRun::Current(), nullptr);
 
@@ -65,6 +68,7 @@ TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
     EXPECT_FALSE(HoleController::DevShortcuts);
     EXPECT_EQ(Murn::DataManager::GameData, nullptr);
     EXPECT_EQ(Murn::DataManager::LiveStats(), HoleStats{}) << "the hole's live state went with its run";
+    EXPECT_EQ(Setting::Instance, nullptr) << "the last run's tuning went with its content";
     EXPECT_EQ(second.store(), nullptr) << "no save folder, no store";
     EXPECT_TRUE(Analytics::SaveFolder.empty());
     EXPECT_GE(eng::RunState::Count(), 15u) << "the run state registers itself beside each owner";
