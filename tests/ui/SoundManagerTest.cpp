@@ -144,7 +144,12 @@ TEST_F(Sounds, TheSettingsSwitchesTurnSoundAndMusicOffAndAreSavedUnderTheirOwnKe
     EXPECT_FALSE(UISystem::Find("Canvas/HUD/Settings/Panel/Music/MusicLine")->activeInHierarchy());
     EXPECT_EQ(Played([] { GameplayHooks::HoleFullEvent.Invoke(); }), std::vector<std::string>{});
 
-    ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Panel/Music"));
+    // The booster buttons come up beside the panel; a tap on the music switch still reaches it.
+    UIIngameMenuManager::Instance()->OpenButtons();
+    world.Seconds(1.0f);
+    ASSERT_TRUE(UISystem::Find("Canvas/HUD/Boosters/Capacity")->activeInHierarchy());
+    ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Settings/Panel/Music"));
+    world.Frames(2);
     EXPECT_FALSE(audio.musicOn());
     EXPECT_FLOAT_EQ(Record().musicGain, 0.0f);
     EXPECT_TRUE(UISystem::Find("Canvas/HUD/Settings/Panel/Music/MusicLine")->activeInHierarchy());
