@@ -1,17 +1,16 @@
 // The recording checker (tools/audiocheck) on recordings whose answers are known: a tone that
 // loops exactly has no click and repeats with its period; the same tone with a cut in it has its
 // click found at the cut. A checker that misses clicks or misreads levels would pass bad audio.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <vector>
-
-#include "tests/support/Process.h"
 
 namespace {
 
@@ -34,17 +33,20 @@ void WriteTone(const fs::path& file, double cutAt) {
         pcm.push_back(s);
         pcm.push_back(s);
     }
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
 }
 
 nlohmann::json Check(const fs::path& raw) {
     const std::string python = HOLE_PYTHON3;
     if (python.empty()) {
-        ADD_FAILURE() << "python3 was not found when the build was configured (scripts/install-deps installs it)";
+        ADD_FAILURE()
+            << "python3 was not found when the build was configured (scripts/install-deps installs it)";
         return {};
     }
     const fs::path tool = fs::path(HOLE_SOURCE_DIR) / "tools" / "audiocheck" / "audiocheck.py";
-    const auto r = RunProcess({python, tool.string(), raw.string(), "--clicks", "--loop", "0.5"}, std::chrono::seconds(120));
+    const auto r = RunProcess({python, tool.string(), raw.string(), "--clicks", "--loop", "0.5"},
+                              std::chrono::seconds(120));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return nlohmann::json::parse(r.out, nullptr, false);
 }
@@ -64,7 +66,8 @@ TEST(AudioCheck, ALoopingToneIsCleanAndACutInItIsAClick) {
     EXPECT_GT(loop["repeat_mismatch_of_fs"]["1"].get<double>(), 0.001) << "and with no other";
     ASSERT_GE(loop["loop_points"].size(), 5u);
     for (const auto& point : loop["loop_points"]) {
-        EXPECT_LE(point["step_at_seam"].get<double>(), point["largest_step_within_10ms"].get<double>()) << point;
+        EXPECT_LE(point["step_at_seam"].get<double>(), point["largest_step_within_10ms"].get<double>())
+            << point;
     }
 
     const nlohmann::json cut = Check(dir.path() / "cut.raw");
@@ -73,4 +76,4 @@ TEST(AudioCheck, ALoopingToneIsCleanAndACutInItIsAClick) {
     EXPECT_NEAR(cut["click_candidates"]["first"][0][0].get<double>(), 3.0, 0.001) << cut["click_candidates"];
 }
 
-}  // namespace
+} // namespace
