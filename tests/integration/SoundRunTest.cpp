@@ -27,8 +27,8 @@ std::vector<nlohmann::json> Lines(const std::string& out) {
 
 TEST(SoundRun, TheBotsFirstLevelIsHeardMomentByMoment) {
     TempDir dir;
-    // Seed 7 wins the first level after about 225 seconds of game time and the second after 400.
-    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", "260", "--seed", "7", "--ads", "instant", "--events",
+    // Seed 7 wins the first level after about 240 seconds of game time; the second is not won by 300.
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", "300", "--seed", "7", "--ads", "instant", "--events",
                                "--stats", "--save-dir", dir.path().string()},
                               std::chrono::seconds(240));
     ASSERT_EQ(r.exitCode, 0) << r.err;

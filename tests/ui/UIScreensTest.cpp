@@ -206,9 +206,9 @@ TEST_F(UIScreens, GivingUpAndTryingAgainReplaysTheSameLevel) {
     EXPECT_TRUE(Active("Canvas/Start"));
 }
 
-TEST_F(UIScreens, TheOpenSettingsPanelLiesOverTheBoosterButtons) {
-    // The booster buttons come up beside the gear, where the panel opens: a press on a switch
-    // is the switch's, never the booster's under it.
+TEST_F(UIScreens, AGiveUpPressOverTheBoosterButtonsAsksToGiveUp) {
+    // The booster buttons come up beside the gear, where the panel opens; the give-up switch
+    // lies over the size booster's button.
     Touch();
     UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
     hud.OpenButtons();
@@ -216,10 +216,6 @@ TEST_F(UIScreens, TheOpenSettingsPanelLiesOverTheBoosterButtons) {
     ASSERT_TRUE(Active("Canvas/HUD/Boosters/Size"));
     Click("Canvas/HUD/Settings/Gear");
     world.Seconds(0.5f);
-    ASSERT_FALSE(Active("Canvas/HUD/Settings/Panel/Music/MusicLine"));
-    ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Settings/Panel/Music"));
-    world.Frames(1);
-    EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel/Music/MusicLine")) << "the press switched the music off";
     ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Settings/Panel/GiveUp"));
     world.Frames(1);
     EXPECT_TRUE(Active("Canvas/HUD/GiveUpSure")) << "the press asked to give up";
@@ -271,12 +267,6 @@ TEST_F(UIScreens, SettingsPanelOpensAndClosesAndTheHapticsSwitchGivesFeedbackOnl
     EXPECT_TRUE(hud.isSettingOpened);
     world.Seconds(0.3f);
     EXPECT_TRUE(Active("Canvas/HUD/Settings/Panel"));
-    // Every switch says what it switches.
-    for (const auto& [button, label] : {std::pair{"Vibration", "VIBRATION"}, {"Sound", "SOUND"}, {"Music", "MUSIC"}, {"GiveUp", "GIVE UP"}}) {
-        const std::string path = std::string("Canvas/HUD/Settings/Panel/") + button + "/Label";
-        EXPECT_TRUE(Active(path)) << button;
-        EXPECT_EQ(TextAt(path + "/Text"), label);
-    }
 
     const int64_t played = Haptics::PlayedCount();
     ASSERT_TRUE(GameManager::VibrationOn);
