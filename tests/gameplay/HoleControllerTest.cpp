@@ -250,6 +250,7 @@ TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
         EXPECT_TRUE(hole.levelOver());
 
         eng::GameObject* later = enlist(at + glm::vec3(0.3f, 0.0f, 0.0f));
+        EventManager::OnHoleRadiusUpgrade(); // it learns the hole's radius: only the level's end keeps it out
         hole.MoneyAdded(BigMoney(5, 0));
         world.Seconds(3.0f);
         EXPECT_EQ(eaten, 0);
