@@ -251,18 +251,23 @@ TEST_F(UpgradeShop, APressOnAMaxButtonStaysOnTheShopAndNeverSteersTheHole) {
     };
     const std::string radius = ButtonPath(UpgradeKind::Radius);
     const glm::vec2 onButton = UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
-    ASSERT_GT(drag({onButton.x, 200.0f}), 1.0f) << "the same drag away from the shop steers the hole";
 
+    // Without money, so that a live button would ask for an advert, and so that no rung is
+    // affordable: the first-start hint for an affordable rung lays an overlay over the whole
+    // screen that would block every drag by itself.
+    UseAdverts(AdProvider::Instant);
     Stats().radiusIndex = static_cast<int32_t>(Setting::Instance->radiusUpgradeCosts.size()) - 1;
-    Money() = BigMoney(999, 9);
+    Money() = BigMoney();
     hud.UpdateButtons();
     ASSERT_TRUE(Shown(kPanel));
     ASSERT_EQ(TextAt(radius + "/Money/Price"), "MAX");
     EXPECT_FALSE(UISystem::Find(radius)->GetComponent<eng::Button>()->interactable);
     EXPECT_TRUE(UISystem::Find(radius)->GetComponent<eng::Image>()->raycastTarget) << "the image keeps its touch flag";
+    ASSERT_GT(drag({onButton.x, 200.0f}), 1.0f) << "the same drag away from the shop steers the hole";
     const HoleStats before = Stats();
     EXPECT_LT(drag(onButton), 0.01f) << "the press stayed on the MAX button";
-    EXPECT_EQ(Stats(), before) << "and bought nothing";
+    EXPECT_EQ(Stats(), before) << "and won nothing";
+    EXPECT_TRUE(requested.empty()) << "nor asked for an advert";
     EXPECT_EQ(stick->Horizontal(), 0.0f);
     EXPECT_EQ(stick->Vertical(), 0.0f);
 }
