@@ -52,7 +52,7 @@ void Tutorial::ActiveTutorialButton(eng::Button* button, std::function<void()> c
     if (!m) {
         return;
     }
-    own->interactable = false;  // until the cut-out has landed on the button
+    own->interactable = false; // until the cut-out has landed on the button
     eng::Transform* t = &m->transform();
     t->SetLocalScale(glm::vec3(kZoomFrom));
     const eng::Ref<eng::RectTransform> target(buttonRect);

@@ -54,7 +54,9 @@ TEST_F(AdvertCardRender, AnOpenAdvertIsDrawnEveryFrameWithItsCardAndARunningCoun
     ads->Reset();
     ads->SetProvider(AdProvider::Test);
     ads->init(AdManager::AppKey);
-    ads->rewardedAdResultCallback = [manager](NQRewardedAdResult result) { manager->RewardedAdResultCallback(result); };
+    ads->rewardedAdResultCallback = [manager](NQRewardedAdResult result) {
+        manager->RewardedAdResultCallback(result);
+    };
     // The reset above dropped the pause manager's handlers, which it gave the wrapper when the
     // game scene loaded: it hands them over again, as at a start with test adverts.
     PauseManager* pause = world.engine.FindObjectOfType<PauseManager>();
@@ -92,4 +94,4 @@ TEST_F(AdvertCardRender, AnOpenAdvertIsDrawnEveryFrameWithItsCardAndARunningCoun
     EXPECT_EQ(Differing(open, later, 60, 370, 480, 410), 0) << "the rest of the card stands";
 }
 
-}  // namespace
+} // namespace
