@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "ui/Onboarding.h"
 #include "ui/Tutorial.h"
+#include "ui/UIIngameMenuManager.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -109,6 +110,22 @@ TEST(Onboarding, TheFirstAffordableUpgradeIsHighlightedOnce) {
     world.PlaceHole(area);
     world.Frames(3);
     EXPECT_FALSE(Shown("Canvas/Tutorial/Overlay")) << "once";
+}
+
+TEST(Onboarding, TheBoosterHandShowsTheFirstTimeTheButtonsComeUpAndOnlyThen) {
+    gameplaytest::GameWorld world;
+    UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
+    EXPECT_FALSE(Shown("Canvas/BoosterHint"));
+    hud.OpenButtons();
+    world.Frames(2);
+    ASSERT_TRUE(Shown("Canvas/BoosterHint"));
+    world.Seconds(Onboarding::kBoosterHintTime + 0.2f);
+    EXPECT_FALSE(Shown("Canvas/BoosterHint")) << "for a moment";
+    EXPECT_TRUE(OnboardingFlags::Parse(world.store->GetString(Onboarding::StoreKey)).booster);
+    hud.CloseButtons();
+    hud.OpenButtons();
+    world.Frames(2);
+    EXPECT_FALSE(Shown("Canvas/BoosterHint")) << "once";
 }
 
 TEST(Onboarding, TheUpgradeHighlightGoesWhenTheHoleRollsOffTheArea) {
