@@ -304,6 +304,19 @@ DataLoadReport DataManager::Load() {
         GameData = std::make_unique<Data>(NewRecord(setting.startRadius));
         report.status = DataLoadStatus::Fresh;
     } else if (DataParseResult parsed = ParseData(text, setting); parsed.data) {
+        // The game writes every member in range, so a record that needs repairs was damaged in
+        // place (a member's name hit by a flipped byte reads as missing: level 1). The last good
+        // copy's record is taken instead when it needs none.
+        if (!parsed.repairs.empty()) {
+            if (const std::optional<std::string> copy = _store->LastGoodValue(SaveKey); copy && *copy != text) {
+                if (DataParseResult whole = ParseData(*copy, setting); whole.data && whole.repairs.empty()) {
+                    eng::Log::Warning("saved record under \"Save\" was damaged (" + parsed.repairs.front() +
+                                      "); took the whole record of the last good copy '" +
+                                      _store->LastGoodFile().string() + "'");
+                    parsed = std::move(whole);
+                }
+            }
+        }
         GameData = std::make_unique<Data>(std::move(*parsed.data));
         report.status = DataLoadStatus::Loaded;
         report.repairs = std::move(parsed.repairs);

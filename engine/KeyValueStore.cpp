@@ -304,6 +304,16 @@ std::optional<std::map<std::string, std::string>> KeyValueStore::ReadLastGood() 
     return values;
 }
 
+std::optional<std::string> KeyValueStore::LastGoodValue(const std::string& key) const {
+    std::string text;
+    std::map<std::string, std::string> values;
+    if (!ReadRegularFile(LastGoodFile(), kMaxStoreBytes, text).empty() || !ParseStore(text, values).empty()) {
+        return std::nullopt;
+    }
+    const auto found = values.find(key);
+    return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
 std::map<std::string, std::string> KeyValueStore::Salvage(const std::string& text) const {
     // Of the readable copies of a key, the last one that passes the check wins, as a JSON reader
     // would take the last of two.

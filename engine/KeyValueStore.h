@@ -107,6 +107,10 @@ public:
     [[nodiscard]] std::size_t Size() const { return _values.size(); }
     // Every key held, in sorted order.
     [[nodiscard]] std::vector<std::string> Keys() const;
+    // The value of `key` in the last good copy on disk, unchecked; nullopt when the copy or the
+    // key is not there or the copy cannot be read. For a reader that can tell a value the game
+    // wrote from one damaged in place that still passes the check.
+    [[nodiscard]] std::optional<std::string> LastGoodValue(const std::string& key) const;
 
     // Receives the store's log lines (one per recovered file or failed save). The default
     // writes them to the engine log, which prints to stderr.

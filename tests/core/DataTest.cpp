@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -252,6 +253,31 @@ TEST_F(DataManagerTest, ARecordUnderAKeyOneByteFromSaveIsTaken) {
             EXPECT_TRUE(logLines.empty()) << logLines[0];
         }
     }
+}
+
+// A member's name damaged in place reads as a missing member: without a copy the record is
+// repaired (level 1), with a whole record in the last good copy that one is taken.
+TEST_F(DataManagerTest, ARecordDamagedInPlaceTakesTheWholeRecordOfTheLastGoodCopy) {
+    DataManager::Load();
+    DataManager::GameData->level = 7;
+    ASSERT_TRUE(DataManager::Save());
+    const std::string whole = StoredRecord();
+    std::string damaged = whole;
+    damaged.replace(damaged.find("\"level\""), 7, "\"leVel\"");
+    const nlohmann::json text = {{DataManager::SaveKey, damaged}};
+    ASSERT_TRUE(eng::WriteFileAtomic(file, folder / "staging", text.dump()));
+
+    logLines.clear();
+    const DataLoadReport report = Restart();
+    EXPECT_EQ(report.status, DataLoadStatus::Loaded);
+    EXPECT_EQ(DataManager::GameData->level, 7);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("'level' was missing"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find("save.json.bak"), std::string::npos) << logLines[0];
+
+    fs::remove(folder / "save.json.bak");
+    Restart();
+    EXPECT_EQ(DataManager::GameData->level, 1) << "without a copy the repaired record is all there is";
 }
 
 TEST_F(DataManagerTest, MissingMembersTakeNewRecordValues) {
