@@ -188,11 +188,27 @@ bool AfterSeparator(const std::string& text, std::size_t at) {
     return at > 0 && (text[at - 1] == '{' || text[at - 1] == ',');
 }
 
+// The position after blanks from `at`; with `strays`, also after up to four stray bytes (a byte
+// added by damage) that are none of JSON's own marks, so `"key"X:` and `:X"value"` still read.
+std::size_t SkipGap(const std::string& text, std::size_t at, bool strays, char until) {
+    int skipped = 0;
+    while (at < text.size() && text[at] != until) {
+        const char c = text[at];
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!blank && (!strays || skipped == 4 || std::strchr("{}[]:,\"\\", c) != nullptr)) {
+            break;
+        }
+        skipped += blank ? 0 : 1;
+        ++at;
+    }
+    return at;
+}
+
 // Every `"key": "value"` pair still readable in damaged store text, in the order found. The plain
 // scan takes quotes in turn, so a quote lost or added inside one value puts every later string
 // out of step; the scan at separators only tries quotes after a brace or a comma and moves on by
-// one character when a try fails, so it finds the keys after such damage. Either scan ends
-// within each try's next quote: linear in the text.
+// one character when a try fails and steps over a few stray bytes around the colon, so it finds
+// the keys after such damage. Either scan ends within each try's next quote: linear in the text.
 std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string& text, bool atSeparators) {
     std::vector<std::pair<std::string, std::string>> pairs;
     std::size_t i = 0;
@@ -204,18 +220,12 @@ std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string&
         const std::size_t start = i;
         std::size_t end = 0;
         std::optional<std::string> key = StringLiteralAt(text, i, end, true);
-        std::size_t next = end;
-        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) {
-            ++next;
-        }
+        std::size_t next = SkipGap(text, end, atSeparators, ':');
         if (!key || next >= text.size() || text[next] != ':') {
             i = atSeparators ? start + 1 : end;
             continue;
         }
-        ++next;
-        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) {
-            ++next;
-        }
+        next = SkipGap(text, next + 1, atSeparators, '"');
         if (next < text.size() && text[next] == '"') {
             std::optional<std::string> value = StringLiteralAt(text, next, end);
             if (value) {

@@ -84,6 +84,14 @@ def stored_level(folder):
 
 # --- the save store ---------------------------------------------------------------------------
 
+def level_in(content):
+    """The level a damaged store still states as valid JSON, if it does."""
+    try:
+        return json.loads(json.loads(content)["Save"])["level"]
+    except Exception:  # noqa: BLE001 - damaged beyond that
+        return None
+
+
 def store_mutations(rng, count):
     text = json.dumps(STORE, separators=(",", ":")).encode()
     save_at = text.index(b"\"Save\"")
@@ -158,9 +166,11 @@ def store_part(runner, rng, count, jobs):
             if level != LEVEL:
                 runner.findings.append(f"store: {what}: the intact record was lost (level {level}, logged: {logged})")
                 return "loss"
-        elif level != LEVEL and not logged:
+        elif level != LEVEL and not logged and level != level_in(content):
             runner.findings.append(f"store: {what}: level {level} without a word in the log")
             return "loss"
+        elif level != LEVEL and level == level_in(content):
+            return "changed in place"  # a byte that makes another valid number: nothing can tell
         if stored_level(folder) != level:
             runner.findings.append(f"store: {what}: save.json ends at level {stored_level(folder)}, the run at {level}")
             return "fault"
