@@ -230,7 +230,9 @@ std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string&
             std::optional<std::string> value = StringLiteralAt(text, next, end);
             if (value) {
                 pairs.emplace_back(std::move(*key), std::move(*value));
-                i = end;
+                // A value that lost its closing quote ends at the next key's opening one: the
+                // scan at separators tries that key too.
+                i = atSeparators ? start + 1 : end;
             } else {
                 i = atSeparators ? start + 1 : end;
             }

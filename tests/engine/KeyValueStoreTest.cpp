@@ -316,6 +316,7 @@ std::vector<Damage> DamagedStores() {
         {"nesting past the limit", "{" + save + ",\"other\":" + deep + "}", "nested deeper"},
         {"the record twice", "{" + save + "," + save + "}", "appears more than once"},
         // A backslash lost before a quote ends the other value early: every later quote is out of step.
+        {"the value before lost its closing quote", R"({"other":"x,)" + save + "}", "not valid JSON"},
         {"a byte added after the record's colon", "{\"Save\":\xF2" + save.substr(7) + "}", "not valid JSON"},
         {"a byte added before the record's colon", "{\"Save\"x" + save.substr(6) + "}", "not valid JSON"},
         {"invalid UTF-8 in the record's own key", "{\"S\x81" + save.substr(2) + "}", "not valid JSON"},
