@@ -389,6 +389,26 @@ void HoleController::PlaceRim(const glm::vec3& position) {
     }
 }
 
+bool HoleController::RimInUse() const {
+    // Triggers are reported after each step: a few steps of slack keep the rim going along
+    // between the report and the next move.
+    const eng::Engine* engine = eng::Engine::Current();
+    return engine->fixedTime() - _rimUsedAt <= 3.0 * static_cast<double>(engine->fixedDeltaTime);
+}
+
+void HoleController::MoveRim(const glm::vec3& position) {
+    if (RimInUse()) {
+        PlaceRim(position);
+    }
+}
+
+void HoleController::UseRim() {
+    if (!RimInUse()) {
+        PlaceRim(transform().position());
+    }
+    _rimUsedAt = eng::Engine::Current()->fixedTime();
+}
+
 void HoleController::OnCreate() {
     // Out of the hole's body (whose shape would take it in and move it with the hole's speed),
     // beside the hole in its level.
@@ -501,7 +521,7 @@ void HoleController::OnFrame() {
     }
     UpdateMeter();
     // Placed by a teleport (level start, a bridge, a test) rather than a move: follow.
-    if (eng::Transform* ring = rim.Get(); ring && ring->position() != transform().position()) {
+    if (eng::Transform* ring = rim.Get(); ring && RimInUse() && ring->position() != transform().position()) {
         PlaceRim(transform().position());
     }
     const float dt = eng::Time::deltaTime();
@@ -529,6 +549,12 @@ void HoleController::DropWhenCentred(eng::GameObject& object, float share) const
     }
 }
 
+void HoleController::KeepRimFor(const eng::GameObject& object) {
+    if (object.layer() == PhysicsLayerNames::HoleLayer()) {
+        UseRim();
+    }
+}
+
 void HoleController::OnTriggerEnter(eng::Collider& other) {
     if (_levelOver) {
         return;
@@ -538,18 +564,21 @@ void HoleController::OnTriggerEnter(eng::Collider& other) {
         if (!IsCapacityFull() && eatable->layerChangeDistance() >= eatable->minRadius) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
             eatable->Accept();
+            UseRim();
         }
         return;
     }
     if (Money* money = kind.Get<Money>()) {
         if (!IsCapacityFull()) {
             money->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
+            UseRim();
         }
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
         if (!IsCapacityFull()) {
             piece->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
+            UseRim();
         }
         return;
     }
@@ -576,6 +605,7 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
         } else {
             eatable->ApplyForce(SuctionForce(eatable->transform().position()));
             DropWhenCentred(*eatable->gameObject(), kFallRadius);
+            KeepRimFor(*eatable->gameObject());
         }
         return;
     }
@@ -583,11 +613,13 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
         money->ApplyForce(SuctionForce(money->transform().position()));
         // Money is payment, not a show: over the opening it drops at once, as it always did.
         DropWhenCentred(*money->gameObject(), 1.0f);
+        KeepRimFor(*money->gameObject());
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
         piece->ApplyForce(SuctionForce(piece->transform().position()));
         DropWhenCentred(*piece->gameObject(), kFallRadius);
+        KeepRimFor(*piece->gameObject());
         return;
     }
     if (Grinder* grinder = kind.Get<Grinder>()) {
