@@ -91,6 +91,20 @@ TEST_F(HoleRimTest, ABoxHalfOverTheEdgeTipsOverTheRimAndFallsIn) {
     EXPECT_NEAR(eatable->swallowFall(), w.secondsToEat, 0.1f);
 }
 
+// A hole that turns full lets go of what is in its trigger, also of what is already falling in;
+// that still counts as swallowed, with its fall measured from when the hole took it.
+TEST_F(HoleRimTest, ABoxLetGoOfOnItsWayInKeepsTheRecordOfItsSwallow) {
+    eng::GameObject& crate = Crate(0.5f);
+    auto* eatable = crate.GetComponent<Eatable>();
+    ASSERT_TRUE(world.RunUntil([&] { return crate.transform().position().y < -0.5f; }, 2.0f));
+    eatable->Release();
+    eatable->Accept();  // taken again on the way down: the swallow goes on, not afresh
+    eatable->Release();
+    const Watch w = Run(crate, 2.0f);
+    ASSERT_TRUE(eatable->isEated());
+    EXPECT_GT(eatable->swallowFall(), w.secondsToEat + 0.05f) << "measured from the release, not from when it was taken";
+}
+
 TEST_F(HoleRimTest, ABoxWhollyOverTheOpeningDropsThroughAtOnce) {
     eng::GameObject& crate = Crate(0.5f);
     const Watch w = Run(crate, 2.0f);
