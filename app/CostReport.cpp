@@ -65,7 +65,7 @@ int RunCostReport(const Options& options, std::FILE* out) {
     Setting& setting = library.GetAsset<Setting>("Settings");
     Setting::Instance = &setting;
     Murn::DataManager::Reset();
-    Murn::DataManager::GameData = std::make_unique<Murn::Data>(Murn::NewRecord(setting.startRadius));
+    Murn::DataManager::Install(Murn::NewRecord(setting.startRadius));
     std::vector<std::string> lines;
     {
         eng::Engine engine;

@@ -34,9 +34,9 @@ void EventRecorder::Attach() {
     GameManager::LevelSuccessEvent.Add(t, [this] { Record("LevelSuccessEvent", {{"level", GameManager::CurrentLevel}}); });
     GameManager::LevelEndEvent.Add(t, [this] { Record("LevelEndEvent", {{"level", GameManager::CurrentLevel}}); });
     EventManager::MoneyUpdateEvent.Add(t, [this] { Record("MoneyUpdateEvent"); });
-    EventManager::HoleRadiusUpgradeEvent.Add(t, [this] { Record("HoleRadiusUpgradeEvent"); });
-    EventManager::HoleSpeedUpgradeEvent.Add(t, [this] { Record("HoleSpeedUpgradeEvent"); });
-    EventManager::HoleCapacityUpgradeEvent.Add(t, [this] { Record("HoleCapacityUpgradeEvent"); });
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        info.refreshEvent->Add(t, [this, name = std::string(info.refreshEventName)] { Record(name); });
+    }
     EventManager::HoleEatObjectEvent.Add(t, [this](eng::GameObject* go) {
         const Eatable* eatable = go ? go->GetComponent<Eatable>() : nullptr;
         // Rounded: a tenth of a degree and a millisecond say all there is to the feel.
@@ -112,9 +112,11 @@ void EventRecorder::Detach() {
     const void* t = this;
     for (auto* e : {&GameManager::GameInitEvent, &GameManager::LevelLoadEvent, &GameManager::LevelStartEvent,
                     &GameManager::LevelFailEvent, &GameManager::LevelSuccessEvent, &GameManager::LevelEndEvent,
-                    &EventManager::MoneyUpdateEvent, &EventManager::HoleRadiusUpgradeEvent, &EventManager::HoleSpeedUpgradeEvent,
-                    &EventManager::HoleCapacityUpgradeEvent}) {
+                    &EventManager::MoneyUpdateEvent}) {
         e->Remove(t);
+    }
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        info.refreshEvent->Remove(t);
     }
     EventManager::HoleEatObjectEvent.Remove(t);
     AdManager::ShowInterstitialEvent.Remove(t);

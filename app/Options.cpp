@@ -87,6 +87,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* shotOpt = app.add_option("--screenshot", out.screenshot,
                                    "Write a PNG of the last frame (540x960) at the end of the run; without a display the "
                                    "picture is drawn offscreen");
+    auto* msaaOpt = app.add_option("--msaa", out.multisample, "Samples per pixel that smooth the window's edges: 1 (off), 2, 4 (default) or 8")
+                        ->check(CLI::IsMember({1, 2, 4, 8}));
     // Read as text and checked here, so that a value out of range, a sign, a hex prefix or a NaN
     // is refused with a short message instead of wrapping, saturating or running for ever.
     uint64_t frames = 0;
@@ -125,6 +127,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "loaded, not played)");
     windowOpt->excludes("--headless");
     shotOpt->excludes("--headless");
+    msaaOpt->excludes("--headless");
     app.get_option("--fullscreen")->excludes("--headless");
     try {
         app.parse(argc, argv);

@@ -15,6 +15,7 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     std::string screenshot;  // PNG written at the end of a windowed run; empty: none
+    int multisample = 4;     // samples per pixel of the window's picture (1: none)
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::string saveDir;  // empty: the player's data folder

@@ -25,7 +25,8 @@ constexpr double kLongestFrame = 0.25;
 }  // namespace
 
 WindowHost::WindowHost(const Options& options)
-    : _width(options.windowWidth), _height(options.windowHeight), _fullscreen(options.fullscreen), _screenshot(options.screenshot) {}
+    : _width(options.windowWidth), _height(options.windowHeight), _fullscreen(options.fullscreen), _screenshot(options.screenshot),
+      _multisample(options.multisample) {}
 
 WindowHost::~WindowHost() { Detach(); }
 
@@ -46,6 +47,7 @@ bool WindowHost::Attach(eng::Engine& engine) {
     _engine = &engine;
     _motion = std::make_unique<eng::render::MotionInterpolator>(engine);
     _renderer->SetMotion(_motion.get());
+    _renderer->SetMultisample(_multisample);
     engine.targetFrameRate = 60;
     engine.drawHook = [this] { Draw(); };
     Haptics::RumbleHook = [this](HapticTypes type) { _window->Rumble(type); };

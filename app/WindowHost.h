@@ -43,6 +43,7 @@ private:
     int _width, _height;
     bool _fullscreen;
     std::string _screenshot;
+    int _multisample;
     eng::Engine* _engine = nullptr;
     std::unique_ptr<Window> _window;
     std::unique_ptr<WindowAudio> _audio;

@@ -8,6 +8,7 @@
 
 #include "core/EventManager.h"
 #include "core/Setting.h"
+#include "core/UpgradeKind.h"
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 #include "engine/TextFile.h"
@@ -182,12 +183,11 @@ std::string SerializeData(const Data& data) {
     out.reserve(320);
     out += "{\"level\":" + std::to_string(data.level);
     out += ",\"currentStats\":{\"radius\":" + FloatText(stats.radius);
-    out += ",\"radiusIndex\":" + std::to_string(stats.radiusIndex);
-    out += ",\"radiusUpgradeCount\":" + std::to_string(stats.radiusUpgradeCount);
-    out += ",\"speedIndex\":" + std::to_string(stats.speedIndex);
-    out += ",\"speedUpgradeCount\":" + std::to_string(stats.speedUpgradeCount);
-    out += ",\"capacityIndex\":" + std::to_string(stats.capacityIndex);
-    out += ",\"capacityUpgradeCount\":" + std::to_string(stats.capacityUpgradeCount);
+    // The kinds' rows are in the order of HoleStats' members.
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        out += ",\"" + std::string(info.recordIndex) + "\":" + std::to_string(stats.*info.index);
+        out += ",\"" + std::string(info.recordCount) + "\":" + std::to_string(stats.*info.count);
+    }
     out += "},\"firstInterSeen\":";
     out += data.firstInterSeen ? "true" : "false";
     AppendMoney(out, "money", data.money);
@@ -217,12 +217,12 @@ DataParseResult ParseData(std::string_view text, const Setting& setting) {
         if (const json* stats = read.Object(document, "currentStats", "currentStats")) {
             HoleStats& hole = data.currentStats;
             read.Float(*stats, "radius", "currentStats.radius", hole.radius);
-            read.Int(*stats, "radiusIndex", "currentStats.radiusIndex", hole.radiusIndex);
-            read.Int(*stats, "radiusUpgradeCount", "currentStats.radiusUpgradeCount", hole.radiusUpgradeCount);
-            read.Int(*stats, "speedIndex", "currentStats.speedIndex", hole.speedIndex);
-            read.Int(*stats, "speedUpgradeCount", "currentStats.speedUpgradeCount", hole.speedUpgradeCount);
-            read.Int(*stats, "capacityIndex", "currentStats.capacityIndex", hole.capacityIndex);
-            read.Int(*stats, "capacityUpgradeCount", "currentStats.capacityUpgradeCount", hole.capacityUpgradeCount);
+            for (const UpgradeKindInfo& info : UpgradeKinds()) {
+                const std::string index(info.recordIndex);
+                const std::string count(info.recordCount);
+                read.Int(*stats, index.c_str(), "currentStats." + index, hole.*info.index);
+                read.Int(*stats, count.c_str(), "currentStats." + count, hole.*info.count);
+            }
         }
         read.Bool(document, "firstInterSeen", "firstInterSeen", data.firstInterSeen);
         read.Money(document, "money", data.money);
@@ -237,12 +237,12 @@ DataParseResult ParseData(std::string_view text, const Setting& setting) {
     // bounds and the hole always has a size.
     HoleStats& hole = data.currentStats;
     read.Clamp("level", data.level, 1, MaxLevel);
-    read.Clamp("currentStats.radiusIndex", hole.radiusIndex, 0, LastRung(setting.radiusUpgradeCosts.size()));
-    read.Clamp("currentStats.speedIndex", hole.speedIndex, 0, LastRung(setting.speedUpgrades.size()));
-    read.Clamp("currentStats.capacityIndex", hole.capacityIndex, 0, LastRung(setting.capacityUpgrades.size()));
-    read.Clamp("currentStats.radiusUpgradeCount", hole.radiusUpgradeCount, 0, -1);
-    read.Clamp("currentStats.speedUpgradeCount", hole.speedUpgradeCount, 0, -1);
-    read.Clamp("currentStats.capacityUpgradeCount", hole.capacityUpgradeCount, 0, -1);
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        read.Clamp("currentStats." + std::string(info.recordIndex), hole.*info.index, 0, LastRung(info.length(setting)));
+    }
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        read.Clamp("currentStats." + std::string(info.recordCount), hole.*info.count, 0, -1);
+    }
     if (!(hole.radius > 0.0f)) {
         read.Note("'currentStats.radius' " + FloatText(hole.radius) + " was not positive, took the start radius " +
                   FloatText(setting.startRadius));
@@ -287,18 +287,26 @@ DataLoadReport DataManager::Load() {
                               ") and could not be kept aside (" + written.error + "); started a new game");
         }
     }
+    _live = GameData->currentStats;
     _lastLoad = report;
     return report;
 }
 
+void DataManager::Install(Data record) {
+    GameData = std::make_unique<Data>(std::move(record));
+    _live = GameData->currentStats;
+}
+
 eng::StoreResult DataManager::Save() {
     assert(GameData && _store && "Save needs a loaded record and a store");
+    GameData->currentStats = _live;
     _store->SetString(SaveKey, SerializeData(*GameData));
     return _store->Save();
 }
 
 void DataManager::SaveSoon() {
     assert(GameData && _store && "SaveSoon needs a loaded record and a store");
+    GameData->currentStats = _live;
     _store->SetString(SaveKey, SerializeData(*GameData));
     _store->SaveSoon();
 }
@@ -338,6 +346,7 @@ void DataManager::InterSeen() {
 
 void DataManager::Reset() {
     GameData.reset();
+    _live = {};
     _store = nullptr;
     _lastLoad = {};
 }

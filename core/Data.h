@@ -103,6 +103,11 @@ public:
     // The record in memory; null until Load, never null after it.
     static inline std::unique_ptr<Data> GameData;
 
+    // The hole's state in play, apart from the record: purchases, the boosters, the level's end
+    // and the trip to the next level change it (the trip tweens its radius every step); each
+    // save moment (Save, SaveSoon) writes it into the record. Load reads it from the record.
+    [[nodiscard]] static HoleStats& LiveStats() { return _live; }
+
     // The store that Load reads and Save writes; the app owns it and loads it first.
     static void SetStore(eng::KeyValueStore* store) { _store = store; }
     [[nodiscard]] static eng::KeyValueStore* Store() { return _store; }
@@ -111,10 +116,14 @@ public:
     // the store; unreadable text is copied to "<store file>.Save-corrupt-YYYYMMDD-HHMMSS.txt"
     // beside it and logged. Needs Setting::Instance and a store.
     static DataLoadReport Load();
+    // Puts `record` in memory as if Load had read it (the live hole state too), without a
+    // store: for a run that saves nothing.
+    static void Install(Data record);
     // The report of the last Load.
     [[nodiscard]] static const DataLoadReport& LastLoadReport() { return _lastLoad; }
 
-    // Stores the record under "Save" and writes the store to disk at once. A failed write is
+    // Writes the live hole state into the record, stores the record under "Save" and writes the
+    // store to disk at once. A failed write is
     // logged by the store and returned; the record in memory stays as it is.
     static eng::StoreResult Save();
     // Stores the record under "Save" and has the store write it in the background: for saves
@@ -134,12 +143,14 @@ public:
     // Marks the first interstitial as seen and saves, the first time only.
     static void InterSeen();
 
-    // Forgets the record, the store and the last report: the state before start-up.
+    // Forgets the record, the live hole state, the store and the last report: the state before
+    // start-up.
     static void Reset();
 
 private:
     static inline eng::KeyValueStore* _store = nullptr;
     static inline DataLoadReport _lastLoad;
+    static inline HoleStats _live;
 };
 
 }  // namespace Murn

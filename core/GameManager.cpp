@@ -7,6 +7,7 @@
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/Setting.h"
+#include "core/UpgradeKind.h"
 #include "engine/Engine.h"
 
 void GameManager::OnCreate() {
@@ -29,10 +30,12 @@ void GameManager::OnLevelSuccess() {
     LevelSuccessEvent.Invoke();
     Murn::Data& data = *Murn::DataManager::GameData;
     data.grinderMoney = BigMoney();
-    data.currentStats.capacityIndex = 1;
-    data.currentStats.speedIndex = 1;
-    data.currentStats.radiusIndex = 1;
-    data.currentStats.radius = Setting::Instance->startRadius;
+    // Every ladder of the next level starts at rung 1; the counts of rungs ever bought stay.
+    HoleStats& stats = Murn::DataManager::LiveStats();
+    for (const UpgradeKindInfo& info : UpgradeKinds()) {
+        stats.*info.index = 1;
+    }
+    stats.radius = Setting::Instance->startRadius;
     if (RateUsTriggerRequest) {
         RateUsTriggerRequest();
     }

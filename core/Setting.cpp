@@ -13,6 +13,7 @@
 #include "engine/ContentError.h"
 #include "engine/TextFile.h"
 #include "engine/JsonValue.h"
+#include "engine/RunState.h"
 
 namespace {
 
@@ -379,3 +380,6 @@ void ValidateSetting(const Setting& setting, const LevelList& levels, const std:
                                "') because only that template has a text pool, is '" + setting.textPrefab + "'");
     }
 }
+
+// The tuning a run plays with is the run's: the asset it points at goes with the run's content.
+[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register([] { Setting::Instance = nullptr; });

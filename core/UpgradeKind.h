@@ -1,16 +1,18 @@
 #pragma once
 // The upgrade kinds the shop sells, one row each. Everything that differs between the kinds is
-// in its row: the price ladder in the tuning, the saved rung and count, the remote limit of
-// advert-won rungs, the advert that wins a rung, what a rung does to the hole beyond its index,
-// the refresh event the hole listens to, the shop's content names and the analytics names. The
-// ladder, the shop, the hole's arrow, analytics and the bot walk this table; a new kind is a
-// row here, its fields in the record and the tuning, and its content.
+// in its row: the price ladder in the tuning, the saved rung and count and their names in the
+// stored record, the remote limit of advert-won rungs, the advert that wins a rung, what a rung
+// does to the hole beyond its index, the refresh event the hole listens to, the shop's content
+// names and the analytics names. The ladder, the shop, the hole's arrow, the record's reading
+// and writing, the level's end, analytics, the event lines and the bot walk this table; a new
+// kind is a row here, its fields in the record and the tuning, and its content.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "core/RewardImpressionType.h"
+#include "engine/Event.h"
 
 class Setting;
 struct HoleStats;
@@ -25,16 +27,21 @@ struct UpgradeKindInfo {
     // Entries of the price ladder, and the price multiplier of one entry (row < length).
     std::size_t (*length)(const Setting&);
     int32_t (*factor)(const Setting&, std::size_t row);
-    // The rung within the current level and the number of rungs ever bought, in the record.
+    // The rung within the current level and the number of rungs ever bought, in the record,
+    // and their members' names in the stored record's "currentStats".
     int32_t HoleStats::*index;
     int32_t HoleStats::*count;
+    std::string_view recordIndex; // "speedIndex"
+    std::string_view recordCount; // "speedUpgradeCount"
     // Rungs below which an unaffordable rung may be won with an advert (a remote value).
     const int32_t* rewardedLimit;
     RewardImpressionType impression;
     // What a rung does to the record besides index and count; null: nothing.
     void (*onStep)(HoleStats&, const Setting&);
-    // Raises the kind's "the hole's stats changed" event, which the hole and its followers read.
-    void (*refresh)();
+    // The kind's "the hole's stats changed, read them again" event (EventManager), which the
+    // hole and its followers listen to; raised for a purchase and for every other refresh.
+    eng::Event<>* refreshEvent;
+    std::string_view refreshEventName; // its event line: "HoleSpeedUpgradeEvent"
     // Analytics: the publisher event, the log line's prefix, the engine event and its parameter.
     std::string_view publisherEvent; // "SpeedUpgradeEvent"
     std::string_view logPrefix;      // "SpeedUpgrade"

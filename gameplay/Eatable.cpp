@@ -36,7 +36,7 @@ void Eatable::CalculateBound() {
 
 void Eatable::SetChangeDistance() {
     if (Murn::DataManager::GameData) {
-        _layerChangeDistance = Murn::DataManager::GameData->currentStats.radius;
+        _layerChangeDistance = Murn::DataManager::LiveStats().radius;
     }
 }
 

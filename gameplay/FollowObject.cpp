@@ -15,7 +15,7 @@ void FollowObject::SetTarget(eng::Transform* newTarget) {
 }
 
 void FollowObject::SetDistance() {
-    const float radius = Murn::DataManager::GameData ? Murn::DataManager::GameData->currentStats.radius : 1.0f;
+    const float radius = Murn::DataManager::GameData ? Murn::DataManager::LiveStats().radius : 1.0f;
     const float zoom = Setting::Instance ? Setting::Instance->camZoomOutMultiple : 1.0f;
     _distToObject = _startDist * radius * zoom;
 }

@@ -60,7 +60,7 @@ constexpr float kSignHeight = 2.6f;  // of the full sign over the hole, per metr
 // stack of overlapping ones).
 constexpr double kTextMergeTime = 0.7;
 
-HoleStats& Stats() { return Murn::DataManager::GameData->currentStats; }
+HoleStats& Stats() { return Murn::DataManager::LiveStats(); }
 
 // Tweens a transform's local position, bound to the transform's object.
 void TweenLocalPosition(eng::GameObject* go, const glm::vec3& end, float duration) {

@@ -20,7 +20,7 @@
 
 void HoleMovement::SetSpeed() {
     const auto& ladder = Setting::Instance->speedUpgrades;
-    const int index = std::clamp(Murn::DataManager::GameData->currentStats.speedIndex, 0, static_cast<int>(ladder.size()) - 1);
+    const int index = std::clamp(Murn::DataManager::LiveStats().speedIndex, 0, static_cast<int>(ladder.size()) - 1);
     speed = ladder[static_cast<std::size_t>(index)].upgradedValue;
 }
 

@@ -118,12 +118,12 @@ void LevelKey::CompleteLevel() {
     auto getter = [mover] { return mover->position(); };
     auto setter = [mover](glm::vec3 p) { mover->SetPosition(p); };
 
-    const float from = Murn::DataManager::GameData->currentStats.radius;
+    const float from = Murn::DataManager::LiveStats().radius;
     const float to = NextLevelRadius(GameManager::CurrentLevel, LevelStock::Current() ? LevelStock::Current()->GetLevelCount() : 0);
     const eng::Ref<HoleController> holeRef(hole);
     // No ease of its own: the tween library's default shapes the growth.
     eng::TweenHandle grow = eng::Tweens::Value<float>(from, to, kTripTime, [holeRef](float radius) {
-        Murn::DataManager::GameData->currentStats.radius = radius;
+        Murn::DataManager::LiveStats().radius = radius; // the record takes it at the level's save
         if (FollowObject* follower = CameraFollower()) {
             follower->SetDistance();
         }

@@ -84,8 +84,8 @@ bool UpgradeLadder::AnyPayable(const HoleStats& stats, const Setting& setting, i
 }
 
 namespace {
-const HoleStats& SavedStats() {
-    return Murn::DataManager::GameData->currentStats;
+const HoleStats& LiveStats() {
+    return Murn::DataManager::LiveStats();
 }
 const BigMoney& SavedMoney() {
     return Murn::DataManager::GameData->money;
@@ -98,23 +98,23 @@ BigMoney UpgradeLadder::CurrentLevelMinMoney() {
 }
 
 BigMoney UpgradeLadder::CurrentCost(UpgradeKind kind) {
-    return Cost(kind, SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney());
+    return Cost(kind, LiveStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney());
 }
 
 bool UpgradeLadder::CurrentIsMax(UpgradeKind kind) {
-    return IsMax(kind, SavedStats(), *Setting::Instance);
+    return IsMax(kind, LiveStats(), *Setting::Instance);
 }
 
 bool UpgradeLadder::CurrentCanPay(UpgradeKind kind) {
-    return CanPay(kind, SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(),
+    return CanPay(kind, LiveStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(),
                   SavedMoney());
 }
 
 bool UpgradeLadder::CurrentAnyPayable() {
-    return AnyPayable(SavedStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(),
+    return AnyPayable(LiveStats(), *Setting::Instance, GameManager::CurrentLevel, CurrentLevelMinMoney(),
                       SavedMoney());
 }
 
 bool UpgradeLadder::CurrentRewardedAllowed(UpgradeKind kind) {
-    return RewardedAllowed(kind, SavedStats(), *Setting::Instance);
+    return RewardedAllowed(kind, LiveStats(), *Setting::Instance);
 }

@@ -96,6 +96,11 @@ GlContext::GlContext(const Settings& s) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw RenderError("cannot open a " + std::to_string(s.width) + "x" + std::to_string(s.height) + " OpenGL window: " + why);
     }
+    if (s.resizable) {
+        // The interface scales with the picture: below 60 % of its 540x960 design size the
+        // smallest round buttons (78 units) would shrink under a fingertip's 47 pixels.
+        SDL_SetWindowMinimumSize(_window, kMinimumWidth, kMinimumHeight);
+    }
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
         const std::string why = SDL_GetError();

@@ -11,6 +11,9 @@ namespace eng::render {
 
 class GlContext {
 public:
+    // The smallest window a player can resize to (screen units): 60 % of the design size.
+    static constexpr int kMinimumWidth = 324;
+    static constexpr int kMinimumHeight = 576;
     struct Settings {
         std::string title = "holegame";
         int width = 540, height = 960;

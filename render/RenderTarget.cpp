@@ -1,20 +1,37 @@
 #include "render/RenderTarget.h"
 
+#include <algorithm>
 #include <string>
 
 #include "render/RenderError.h"
 
 namespace eng::render {
 
-RenderTarget::RenderTarget(Kind kind, int width, int height) : _kind(kind), _width(width), _height(height) {
+RenderTarget::RenderTarget(Kind kind, int width, int height, int samples) : _kind(kind), _width(width), _height(height) {
     if (width <= 0 || height <= 0) {
         throw RenderError("render target of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has no area");
     }
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    if (kind == Kind::ShadowDepth) {
+    if (kind == Kind::Multisample) {
+        GLint most = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        _samples = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
+        glGenRenderbuffers(1, &_color);
+        glBindRenderbuffer(GL_RENDERBUFFER, _color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+        glGenRenderbuffers(1, &_depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    } else {
+        glGenTextures(1, &_texture);
+        glBindTexture(GL_TEXTURE_2D, _texture);
+    }
+    if (kind == Kind::Multisample) {
+        // colour and depth are renderbuffers
+    } else if (kind == Kind::ShadowDepth) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         // Comparison sampling: each lookup is a 2x2 filtered lit/shadowed test.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -35,11 +52,14 @@ RenderTarget::RenderTarget(Kind kind, int width, int height) : _kind(kind), _wid
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (_texture) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteRenderbuffers(1, &_color);
         glDeleteRenderbuffers(1, &_depthStencil);
         glDeleteTextures(1, &_texture);
         glDeleteFramebuffers(1, &_fbo);
@@ -49,10 +69,15 @@ RenderTarget::RenderTarget(Kind kind, int width, int height) : _kind(kind), _wid
 }
 
 RenderTarget::~RenderTarget() {
+    if (_color) {
+        glDeleteRenderbuffers(1, &_color);
+    }
     if (_depthStencil) {
         glDeleteRenderbuffers(1, &_depthStencil);
     }
-    glDeleteTextures(1, &_texture);
+    if (_texture) {
+        glDeleteTextures(1, &_texture);
+    }
     glDeleteFramebuffers(1, &_fbo);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // An offscreen picture: a framebuffer with a colour texture and a depth-stencil buffer (the
-// frozen picture, screenshots), or with a depth texture only (the shadow map).
+// frozen picture, screenshots), with a depth texture only (the shadow map), or with
+// multisampled colour and depth-stencil buffers that are resolved into another picture (smooth
+// edges).
 #include "render/GlApi.h"
 
 #include <memory>
@@ -10,10 +12,11 @@ namespace eng::render {
 
 class RenderTarget {
 public:
-    enum class Kind { ColorDepthStencil, ShadowDepth };
+    enum class Kind { ColorDepthStencil, ShadowDepth, Multisample };
 
-    // Throws RenderError when the driver cannot make the framebuffer.
-    RenderTarget(Kind kind, int width, int height);
+    // Throws RenderError when the driver cannot make the framebuffer. `samples` counts only for
+    // a Multisample target (clamped to what the driver offers).
+    RenderTarget(Kind kind, int width, int height, int samples = 1);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -24,13 +27,16 @@ public:
     [[nodiscard]] int height() const { return _height; }
     [[nodiscard]] GLuint framebuffer() const { return _fbo; }
     [[nodiscard]] Kind kind() const { return _kind; }
+    [[nodiscard]] int samples() const { return _samples; }
 
 private:
     Kind _kind;
     int _width, _height;
+    int _samples = 1;
     GLuint _fbo = 0;
     GLuint _texture = 0;
     GLuint _depthStencil = 0;
+    GLuint _color = 0;  // the multisampled colour buffer
 };
 
 // Render textures come and go with the levels (the paint's pictures, the frozen picture of a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UITextures.h"
 #include "render/MotionInterpolator.h"
@@ -13,12 +14,40 @@ namespace eng::render {
 
 namespace {
 constexpr float kUndergroundFade = 0.35f;  // per metre: a third of the light left 3 m down
+// Haze: from this far from the eye the world starts to fade into the horizon's colour, and is
+// gone in it at the second distance. Play (the camera 15-25 m from the hole) stays clear; the
+// fields and water round a level melt into the sky when the camera pulls back.
+constexpr float kFogStart = 45.0f;
+constexpr float kFogEnd = 140.0f;
+
+// The horizon is the camera's background lightened to a haze; overhead it deepens.
+glm::vec3 HorizonColor(const glm::vec4& background) { return glm::mix(glm::vec3(background), glm::vec3(1.0f), 0.3f); }
+glm::vec3 ZenithColor(const glm::vec4& background) { return glm::vec3(background) * glm::vec3(0.62f, 0.78f, 0.96f); }
+
+// Whether any corner of the view looks up past the horizon. Looking down on the town (the
+// camera in play) it never does, and the sky pass is left out: the haze the picture is cleared
+// to fills the few pixels past the fields' far edge.
+bool SeesAboveTheHorizon(const glm::mat4& viewProjection, const glm::vec3& eye) {
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            const glm::vec4 far = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+            const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - eye);
+            if (direction.y > -0.02f) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 float LogicalAspect() { return Input::kLogicalSize.x / Input::kLogicalSize.y; }
 }  // namespace
 
 Renderer::Renderer(GlslDialect dialect)
-    : _dialect(dialect), _meshProgram("mesh.vert.glsl", "mesh.frag.glsl", dialect), _shadowProgram("shadow.vert.glsl", "shadow.frag.glsl", dialect) {
+    : _dialect(dialect), _meshProgram("mesh.vert.glsl", "mesh.frag.glsl", dialect), _shadowProgram("shadow.vert.glsl", "shadow.frag.glsl", dialect),
+      _skyProgram("sky.vert.glsl", "sky.frag.glsl", dialect) {
+    glGenVertexArrays(1, &_skyVertexArray);
     for (int m = 0; m < kPrimitiveMeshCount; ++m) {
         _meshes.push_back(std::make_unique<GpuMesh>(BuildPrimitive(static_cast<PrimitiveMesh>(m))));
     }
@@ -36,7 +65,10 @@ Renderer::Renderer(GlslDialect dialect)
     glGenBuffers(1, &_instanceBuffer);
 }
 
-Renderer::~Renderer() { glDeleteBuffers(1, &_instanceBuffer); }
+Renderer::~Renderer() {
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteVertexArrays(1, &_skyVertexArray);
+}
 
 // ---- staging: every instance of the frame in one buffer, each pass a range of it
 
@@ -170,7 +202,9 @@ void Renderer::ScenePass(const Target& target) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(p.x, glY, p.width, p.height);
     const glm::vec4 bg = _scene.camera.present ? _scene.camera.background : glm::vec4(0, 0, 0, 1);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    // Where nothing is drawn and no sky is needed, the picture is the horizon's haze.
+    const glm::vec3 haze = HorizonColor(bg);
+    glClearColor(haze.r, haze.g, haze.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!_scene.camera.present) {
         return;
@@ -204,6 +238,9 @@ void Renderer::ScenePass(const Target& target) {
     _meshProgram.Set("uUndergroundFade", kUndergroundFade);
     _meshProgram.Set("uClipBelowGround", 0);
     _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
+    _meshProgram.Set("uEye", cam.position);
+    _meshProgram.Set("uFogColor", HorizonColor(cam.background));
+    _meshProgram.Set("uFog", glm::vec2(kFogStart, 1.0f / (kFogEnd - kFogStart)));
     _meshProgram.Set("uShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap->texture());
@@ -280,8 +317,12 @@ void Renderer::ScenePass(const Target& target) {
     _meshProgram.Set("uHoleCut", glm::vec4(0.0f));
     _meshProgram.Set("uClipBelowGround", 0);
 
-    // 4b. Textures over their meshes (the paint); then the mesh program and shadow map again.
+    // 4b. Textures over their meshes (the paint); then the sky where nothing was drawn; then
+    // the mesh program and shadow map again.
     _stats.drawCalls += _painted->Draw(proj * cam.view, light, target.flipY, _meshes, [this](int id) { return TextureOf(id); });
+    if (SeesAboveTheHorizon(proj * cam.view, cam.position)) {
+        SkyPass(proj * cam.view, cam.position, cam.background);
+    }
     _meshProgram.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap->texture());
@@ -319,6 +360,25 @@ void Renderer::ScenePass(const Target& target) {
     glDisable(GL_CULL_FACE);
 }
 
+void Renderer::SkyPass(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec4& background) {
+    SetStencil(GL_ALWAYS);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    _skyProgram.Use();
+    _skyProgram.Set("uInverseViewProjection", glm::inverse(viewProjection));
+    _skyProgram.Set("uEye", eye);
+    _skyProgram.Set("uHorizon", HorizonColor(background));
+    _skyProgram.Set("uZenith", ZenithColor(background));
+    glBindVertexArray(_skyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++_stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+}
+
 glm::vec4 Renderer::HoleCut() const {
     for (const InteriorItem& item : _scene.interiors) {
         if (item.opening && item.mesh == PrimitiveMesh::Disc) {
@@ -330,7 +390,61 @@ glm::vec4 Renderer::HoleCut() const {
     return glm::vec4(0.0f);
 }
 
+RenderTarget& Renderer::MultisampleTarget(int width, int height) {
+    for (auto& kept : _multisampleTargets) {
+        if (kept->width() == width && kept->height() == height) {
+            return *kept;
+        }
+    }
+    // The window's picture and a render texture or two: a few sizes at most.
+    if (_multisampleTargets.size() >= 3) {
+        _multisampleTargets.erase(_multisampleTargets.begin());
+    }
+    _multisampleTargets.push_back(std::make_unique<RenderTarget>(RenderTarget::Kind::Multisample, width, height, _samples));
+    return *_multisampleTargets.back();
+}
+
 void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& target) {
+    if (_samples <= 1) {
+        RenderPasses(engine, ui, target);
+        return;
+    }
+    RenderTarget* picture = nullptr;
+    try {
+        picture = &MultisampleTarget(target.fullWidth, target.fullHeight);
+    } catch (const RenderError& e) {
+        Log::Warning(std::string("renderer: no smooth edges, ") + e.what());
+        _samples = 1;
+        RenderPasses(engine, ui, target);
+        return;
+    }
+    Target inner = target;
+    inner.framebuffer = picture->framebuffer();
+    RenderPasses(engine, ui, inner);
+    // Resolve: every pixel becomes the mean of its samples.
+    if (!_multisampleChecked) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+    glBlitFramebuffer(0, 0, target.fullWidth, target.fullHeight, 0, 0, target.fullWidth, target.fullHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    if (!_multisampleChecked) {
+        // A window whose pixels differ in format from the picture's cannot take the resolve on
+        // some drivers: asked once, then the frame is drawn straight into the window.
+        _multisampleChecked = true;
+        if (glGetError() != GL_NO_ERROR) {
+            Log::Warning("renderer: the window cannot take a multisampled picture; drawing without smooth edges");
+            _samples = 1;
+            _multisampleTargets.clear();
+            RenderPasses(engine, ui, target);
+        }
+    }
+}
+
+void Renderer::RenderPasses(const Engine& engine, const UIDrawList* ui, const Target& target) {
     _stats = {};
     CollectScene(engine, _motion, _scene, &_runtimeScene);
     _painted->Collect(_scene);

@@ -12,6 +12,7 @@
 //
 // Needs a current OpenGL 3.3 core (or ES 3.0) context for its whole life; throws RenderError
 // when a shader or framebuffer cannot be made.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,6 +62,10 @@ public:
     void SetMotion(MotionInterpolator* motion) { _motion = motion; }
     // Master switch over the light's own shadow setting.
     void SetShadowsAllowed(bool allowed) { _shadowsAllowed = allowed; }
+    // Samples per pixel of the drawn picture (1: none). Edges are smoothed by drawing into a
+    // multisampled picture and resolving it; a driver that refuses that draws with 1.
+    void SetMultisample(int samples) { _samples = std::max(1, samples); }
+    [[nodiscard]] int multisample() const { return _samples; }
 
     // The whole frame into the default framebuffer of the given drawable size.
     void DrawFrame(const Engine& engine, const UIDrawList* ui, int drawableWidth, int drawableHeight);
@@ -103,6 +108,11 @@ private:
     // The first disc opening as (x, z, radius, 1), or zero when the frame has none.
     [[nodiscard]] glm::vec4 HoleCut() const;
     void Render(const Engine& engine, const UIDrawList* ui, const Target& target);
+    void RenderPasses(const Engine& engine, const UIDrawList* ui, const Target& target);
+    // The multisampled picture of this size (kept for the next frame of the same size).
+    RenderTarget& MultisampleTarget(int width, int height);
+    // The sky over whatever the frame left uncovered: a gradient from the horizon up.
+    void SkyPass(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec4& background);
     // Serves the captures, then draws the frame; when a capture drawn just now has the
     // picture's size, the frame shows that picture with the interface over it instead of
     // drawing the same scene a second time (the first frame of every level change).
@@ -114,6 +124,11 @@ private:
     GlslDialect _dialect;
     ShaderProgram _meshProgram;
     ShaderProgram _shadowProgram;
+    ShaderProgram _skyProgram;
+    GLuint _skyVertexArray = 0;
+    int _samples = 1;
+    bool _multisampleChecked = false;
+    std::vector<std::unique_ptr<RenderTarget>> _multisampleTargets;
     std::vector<std::unique_ptr<GpuMesh>> _meshes;
     std::unique_ptr<GpuMesh> _well;
     std::unique_ptr<RenderTarget> _shadowMap;

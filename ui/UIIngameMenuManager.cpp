@@ -125,6 +125,7 @@ void UIIngameMenuManager::Restart() {
 
 void UIIngameMenuManager::OpenGiveUpSure() {
     if (eng::GameObject* sure = giveUpSureParent.Get(); sure && !sure->activeSelf()) {
+        PopUpOpenedEvent.Invoke();
         sure->SetActive(true);
     }
 }

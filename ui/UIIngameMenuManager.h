@@ -115,20 +115,10 @@ public:
     void TurnOffUpgradeMenu();
     // Captions, faces, prices and which buttons react, from the money and rungs of this moment.
     void UpdateButtons();
-    [[nodiscard]] BigMoney GetSpeedCost() const;
-    [[nodiscard]] BigMoney GetRadiusCost() const;
-    [[nodiscard]] BigMoney GetCapacityCost() const;
     // A button's click: pays with money when it suffices, else asks for a rewarded advert whose
-    // completion applies the upgrade; nothing at the ladder's end. Content calls it as
-    // "UIIngameMenuManager.Upgrade" + the kind's name.
+    // completion applies the upgrade (nothing once the ladder has ended by then); nothing at the
+    // ladder's end. Content calls it as "UIIngameMenuManager.Upgrade" + the kind's name.
     void BuyUpgrade(UpgradeKind kind);
-    void UpgradeSpeed();
-    void UpgradeRadius();
-    void UpgradeCapacity();
-    // Rewarded-advert rewards: the upgrade without money (nothing once the ladder has ended).
-    void OnUpgradeSpeedSuccess();
-    void OnUpgradeRadiusSucces();
-    void OnUpgradeCapacitySuccess();
     // Booster buttons: hidden until their delay has passed or a booster starts.
     void CloseButtons();
     void OpenButtons();

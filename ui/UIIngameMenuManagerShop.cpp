@@ -72,19 +72,9 @@ void UIIngameMenuManager::TurnOffUpgradeMenu() {
     SetActive(upgradeMenuParent, false);
 }
 
-BigMoney UIIngameMenuManager::GetSpeedCost() const {
-    return UpgradeLadder::CurrentCost(UpgradeKind::Speed);
-}
-BigMoney UIIngameMenuManager::GetRadiusCost() const {
-    return UpgradeLadder::CurrentCost(UpgradeKind::Radius);
-}
-BigMoney UIIngameMenuManager::GetCapacityCost() const {
-    return UpgradeLadder::CurrentCost(UpgradeKind::Capacity);
-}
-
 void UIIngameMenuManager::UpdateButtons() {
     const BigMoney money = Murn::DataManager::GameData->money;
-    const HoleStats& stats = Murn::DataManager::GameData->currentStats;
+    const HoleStats& stats = Murn::DataManager::LiveStats();
     for (const UpgradeKindInfo& info : UpgradeKinds()) {
         SetText(upgradeButton(info.kind).levelText, "Level " + std::to_string(stats.*info.count + 1));
     }
@@ -119,26 +109,6 @@ void UIIngameMenuManager::UpdateButton(UpgradeKind kind, const BigMoney& money) 
     ShowMoneyFace(refs, cost.ToString());
 }
 
-void UIIngameMenuManager::UpgradeSpeed() {
-    BuyUpgrade(UpgradeKind::Speed);
-}
-void UIIngameMenuManager::UpgradeRadius() {
-    BuyUpgrade(UpgradeKind::Radius);
-}
-void UIIngameMenuManager::UpgradeCapacity() {
-    BuyUpgrade(UpgradeKind::Capacity);
-}
-
-void UIIngameMenuManager::OnUpgradeSpeedSuccess() {
-    ApplyUpgrade(UpgradeKind::Speed, BigMoney(), PurchaseSource::Advert);
-}
-void UIIngameMenuManager::OnUpgradeRadiusSucces() {
-    ApplyUpgrade(UpgradeKind::Radius, BigMoney(), PurchaseSource::Advert);
-}
-void UIIngameMenuManager::OnUpgradeCapacitySuccess() {
-    ApplyUpgrade(UpgradeKind::Capacity, BigMoney(), PurchaseSource::Advert);
-}
-
 void UIIngameMenuManager::BuyUpgrade(UpgradeKind kind) {
     if (UpgradeLadder::CurrentIsMax(kind)) {
         return;
@@ -164,14 +134,14 @@ void UIIngameMenuManager::BuyUpgrade(UpgradeKind kind) {
 }
 
 void UIIngameMenuManager::ApplyUpgrade(UpgradeKind kind, const BigMoney& paid, PurchaseSource source) {
-    HoleStats& stats = Murn::DataManager::GameData->currentStats;
+    HoleStats& stats = Murn::DataManager::LiveStats();
     if (!UpgradeLadder::Step(kind, stats, *Setting::Instance)) {
         eng::Log::Info(std::string(ToString(kind)) + " upgrade reward dropped: the ladder has already ended");
         UpdateButtons();
         return;
     }
     Murn::DataManager::SaveSoon();
-    InfoOf(kind).refresh();
+    InfoOf(kind).refreshEvent->Invoke();
     EventManager::OnUpgradePurchased(
         {kind, UpgradeLadder::Index(kind, stats), UpgradeLadder::Count(kind, stats), paid, source});
     UpdateButtons();

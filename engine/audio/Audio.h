@@ -7,10 +7,11 @@
 // the mute of a run, the music's ducking under an advert). What it hands on: the plays and the
 // gains, to an AudioOutput. Without an output of its own (headless runs, tests) it keeps a
 // silent record of everything that was played.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/Event.h"
 
@@ -36,10 +37,18 @@ public:
     virtual void SetGains(float sound, float music, bool paused) = 0;
 };
 
-// The silent output: remembers what it was told, for headless runs and tests.
+// The silent output: remembers what it was told, for headless runs and tests. It keeps the
+// latest kKeptPlays plays only, so a long headless run does not grow with every sound.
 class RecordingAudioOutput final : public AudioOutput {
 public:
-    void Play(const SoundPlay& play) override { plays.push_back(play); }
+    static constexpr std::size_t kKeptPlays = 1024;
+
+    void Play(const SoundPlay& play) override {
+        if (plays.size() >= kKeptPlays) {
+            plays.pop_front();
+        }
+        plays.push_back(play);
+    }
     void SetVoiceLimit(const std::string&, int) override {}
     void PlayMusic(const std::string& name) override { music = name; }
     void StopMusic() override { music.clear(); }
@@ -49,7 +58,7 @@ public:
         paused = paused_;
     }
 
-    std::vector<SoundPlay> plays;
+    std::deque<SoundPlay> plays;  // oldest first
     std::string music;  // empty: no music
     float soundGain = 0.0f, musicGain = 0.0f;
     bool paused = false;

@@ -16,6 +16,9 @@ uniform float uNormalSign;      // -1 normally, +1 when the picture is drawn ups
 uniform int uClipBelowGround;   // 1: nothing under y = 0 is drawn
 uniform float uUndergroundFade; // darkening per metre below the ground
 uniform vec4 uHoleCut;          // xy: the opening's centre (world x, z), z: its radius; w > 0: cut
+uniform vec3 uEye;              // the camera's position
+uniform vec3 uFogColor;         // the horizon's haze
+uniform vec2 uFog;              // x: distance where the haze starts, y: 1 / the distance it takes
 
 out vec4 fragColor;
 
@@ -48,9 +51,13 @@ void main() {
     float diffuse = max(dot(normal, uToLight), 0.0);
     float lit = diffuse > 0.0 ? Lit(normal) : 1.0;
     vec3 light = uLightColor * (uAmbient + (1.0 - uAmbient) * uIntensity * diffuse * lit);
-    vec3 color = vColor.rgb * light;
+    // Sides darken towards their foot: things look set on the ground, not pasted on it, even
+    // without shadows. Faces turned up (the ground, roofs, the road) keep their light.
+    float contact = mix(0.62, 1.0, smoothstep(0.0, 0.45, vWorld.y));
+    vec3 color = vColor.rgb * light * mix(contact, 1.0, clamp(abs(normal.y) * 1.6 - 0.6, 0.0, 1.0));
     if (vWorld.y < 0.0) {
         color *= exp(vWorld.y * uUndergroundFade);
     }
-    fragColor = vec4(color, vColor.a);
+    float haze = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, haze * haze), vColor.a);
 }

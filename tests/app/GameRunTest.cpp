@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
+#include "core/Setting.h"
 #include "engine/KeyValueStore.h"
 #include "engine/RunState.h"
 #include "gameplay/BoosterState.h"
@@ -27,6 +28,7 @@ using testsupport::WriteFile;
 
 TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
     TempDir dir;
+    Setting tuning;
     int heard = 0;
     {
         GameRunSetup setup;
@@ -47,7 +49,9 @@ TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
         RemoteManager::MaxSizeLevelUpgradeWithRewarded = 99;
         AdManager::AppKey = "changed99";
         BoosterState::SizeBuffRatio = [] { return 2.0f; };
-        Murn::DataManager::GameData = std::make_unique<Murn::Data>();
+        Murn::DataManager::Install(Murn::Data{});
+        Murn::DataManager::LiveStats().radius = 9.0f;
+        Setting::Instance = &tuning;
     }
     EXPECT_EQ(GameRun::Current(), nullptr);
 
@@ -63,6 +67,8 @@ TEST(GameRun, ARunMadeAfterAnotherStartsFromTheDefaults) {
     EXPECT_FALSE(UIDevControls::DevMode);
     EXPECT_FALSE(HoleController::DevShortcuts);
     EXPECT_EQ(Murn::DataManager::GameData, nullptr);
+    EXPECT_EQ(Murn::DataManager::LiveStats(), HoleStats{}) << "the hole's live state went with its run";
+    EXPECT_EQ(Setting::Instance, nullptr) << "the last run's tuning went with its content";
     EXPECT_EQ(second.store(), nullptr) << "no save folder, no store";
     EXPECT_TRUE(Analytics::SaveFolder.empty());
     EXPECT_GE(eng::RunState::Count(), 15u) << "the run state registers itself beside each owner";

@@ -124,12 +124,13 @@ TEST_F(DataManagerTest, SavedRecordComesBackFieldForFieldWithTheExactRadius) {
         DataManager::Load();
         Data& data = *DataManager::GameData;
         data.level = 7;
-        data.currentStats = HoleStats{radius, 2, 9, 3, 8, 1, 7};
+        DataManager::LiveStats() = HoleStats{radius, 2, 9, 3, 8, 1, 7};
         data.firstInterSeen = true;
         data.money = BigMoney(456, 12);
         data.grinderMoney = BigMoney(-50, 0);
-        const Data saved = data;
         ASSERT_TRUE(DataManager::Save());
+        const Data saved = data;
+        ASSERT_EQ(saved.currentStats, (HoleStats{radius, 2, 9, 3, 8, 1, 7}));
 
         DataManager::GameData.reset();
         const DataLoadReport report = Restart();
@@ -140,11 +141,37 @@ TEST_F(DataManagerTest, SavedRecordComesBackFieldForFieldWithTheExactRadius) {
     }
 }
 
+// The hole's state in play is not the record: it changes every step of a trip or a booster,
+// and the record (and the store) take it only at a save moment.
+TEST_F(DataManagerTest, TheLiveHoleStateIsReadAtLoadAndWrittenOnlyAtASave) {
+    store->SetString(DataManager::SaveKey, Murn::SerializeData([] {
+                         Data d = Murn::NewRecord(StartRadius);
+                         d.currentStats = HoleStats{2.0f, 3, 4, 2, 5, 1, 6};
+                         return d;
+                     }()));
+    DataManager::Load();
+    EXPECT_EQ(DataManager::LiveStats(), (HoleStats{2.0f, 3, 4, 2, 5, 1, 6})) << "Load reads it from the record";
+
+    DataManager::LiveStats().radius = 2.5f; // a step of a trip
+    EXPECT_EQ(DataManager::GameData->currentStats.radius, 2.0f) << "the record is no live state";
+    ASSERT_TRUE(DataManager::Save());
+    EXPECT_EQ(DataManager::GameData->currentStats.radius, 2.5f);
+    EXPECT_NE(StoredRecord().find("\"radius\":2.5"), std::string::npos);
+
+    DataManager::LiveStats().speedIndex = 3; // a purchase: saved in the background
+    DataManager::SaveSoon();
+    ASSERT_TRUE(store->Flush());
+    EXPECT_NE(StoredRecord().find("\"speedIndex\":3"), std::string::npos);
+
+    DataManager::Reset();
+    EXPECT_EQ(DataManager::LiveStats(), HoleStats{}) << "a new run starts without the last one's hole";
+}
+
 TEST_F(DataManagerTest, StoredTextIsCompactJsonInDeclarationOrder) {
     DataManager::Load();
     Data& data = *DataManager::GameData;
     data.level = 3;
-    data.currentStats = HoleStats{1.25f, 2, 4, 1, 2, 3, 5};
+    DataManager::LiveStats() = HoleStats{1.25f, 2, 4, 1, 2, 3, 5};
     data.firstInterSeen = true;
     data.money = BigMoney(123, 4);
     ASSERT_TRUE(DataManager::Save());

@@ -69,7 +69,7 @@ TEST_F(GameManagerTest, AWonLevelResetsTheUpgradesAdvancesTheLevelAndSaves) {
     auto& data = *DataManager::GameData;
     data.level = 4;
     GameManager::CurrentLevel = 4;
-    data.currentStats = HoleStats{3.0f, 4, 7, 3, 5, 2, 6};
+    DataManager::LiveStats() = HoleStats{3.0f, 4, 7, 3, 5, 2, 6};
     data.money = BigMoney(123, 2);
     data.grinderMoney = BigMoney(9, 0);
     int levelSeenBySubscriber = 0;
@@ -79,7 +79,8 @@ TEST_F(GameManagerTest, AWonLevelResetsTheUpgradesAdvancesTheLevelAndSaves) {
     EXPECT_EQ(levelSeenBySubscriber, 4);  // subscribers run before the bookkeeping
     EXPECT_EQ(GameManager::CurrentLevel, 5);
     EXPECT_EQ(data.level, 5);
-    EXPECT_EQ(data.currentStats, (HoleStats{1.25f, 1, 7, 1, 5, 1, 6}));
+    EXPECT_EQ(DataManager::LiveStats(), (HoleStats{1.25f, 1, 7, 1, 5, 1, 6}));
+    EXPECT_EQ(data.currentStats, DataManager::LiveStats()) << "the save wrote the live state into the record";
     EXPECT_EQ(data.grinderMoney.significant, 0);
     EXPECT_EQ(data.money.significant, 123);
     ASSERT_TRUE(Stored());

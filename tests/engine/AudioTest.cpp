@@ -34,6 +34,17 @@ TEST(Audio, PlaysAreRecordedAndAnnouncedUnlessMutedSwitchedOffOrPaused) {
     }
 }
 
+TEST(Audio, TheSilentRecordKeepsOnlyTheLatestPlays) {
+    eng::Audio audio;
+    const std::size_t kept = eng::RecordingAudioOutput::kKeptPlays;
+    for (std::size_t i = 0; i < kept + 10; ++i) {
+        audio.Play("coin", 1.0f, 1.0f + static_cast<float>(i) / 4096.0f);
+    }
+    ASSERT_EQ(audio.recording().plays.size(), kept) << "a long headless run stays the same size";
+    EXPECT_FLOAT_EQ(audio.recording().plays.front().pitch, 1.0f + 10.0f / 4096.0f) << "the oldest went first";
+    EXPECT_EQ(audio.playedCount(), static_cast<int64_t>(kept + 10)) << "the count is of every play";
+}
+
 TEST(Audio, GainsFollowVolumesSwitchesMuteAndTheAdvertDuck) {
     eng::Audio audio;
     audio.SetMasterVolume(0.5f);

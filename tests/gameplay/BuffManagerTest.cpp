@@ -101,7 +101,7 @@ TEST_F(BuffTest, ThirdSellStartLeavesTheSecondStageRunning) {
 TEST_F(BuffTest, SizeBoosterGrowsTheHoleAtEachStartAndShrinksItAtTheEnd) {
     setting.sizeBuffTime = 30.0f;
     HoleController& hole = world.Hole();
-    const float saved = Murn::DataManager::GameData->currentStats.radius;
+    const float saved = Murn::DataManager::LiveStats().radius;
     ASSERT_FLOAT_EQ(hole.holeRadius, saved);
     EXPECT_EQ(buffs.GetSizeBuffRatio(), 1.0f);
     EXPECT_EQ(buffs.GetSellBuffRatio(), 1.0f);

@@ -41,7 +41,7 @@ TEST_F(CameraFollowTest, OffsetIsStartDistanceTimesSavedRadiusTimesZoom) {
                          Case{{1, 13, -9}, 1.25f, 1.0f, {1.25f, 16.25f, -11.25f}}}) {
         follow->_startDist = c.startDist;
         Setting::Instance->camZoomOutMultiple = c.zoom;
-        Murn::DataManager::GameData->currentStats.radius = c.radius;
+        Murn::DataManager::LiveStats().radius = c.radius;
         EventManager::OnHoleRadiusUpgrade();
         EXPECT_NEAR(glm::length(follow->_distToObject - c.offset), 0.0f, 1e-4f) << c.radius << " x " << c.zoom;
     }
@@ -54,7 +54,7 @@ TEST_F(CameraFollowTest, OffsetIsStartDistanceTimesSavedRadiusTimesZoom) {
 
 TEST_F(CameraFollowTest, SetTargetJumpsToTheOffsetAsAWorldPositionAndThenGlides) {
     follow->_startDist = glm::vec3(0, 10, -8);
-    Murn::DataManager::GameData->currentStats.radius = 1.0f;
+    Murn::DataManager::LiveStats().radius = 1.0f;
     target->transform().SetPosition(glm::vec3(5, 0, 5));
     follow->SetTarget(&target->transform());
     EXPECT_EQ(follow->transform().position(), glm::vec3(0, 10, -8));

@@ -58,7 +58,7 @@ TEST_F(HoleTest, CapacityComesFromTheSavedRungTruncatedAndFullnessFollowsIt) {
     HoleController& hole = world.Hole();
     const auto& ladder = Setting::Instance->capacityUpgrades;
     for (int index : {0, 1, static_cast<int>(ladder.size()) - 1}) {
-        Murn::DataManager::GameData->currentStats.capacityIndex = index;
+        Murn::DataManager::LiveStats().capacityIndex = index;
         EventManager::OnHoleCapacityUpgrade();
         EXPECT_EQ(hole.capacity, static_cast<int>(ladder[static_cast<std::size_t>(index)].upgradedValue)) << index;
     }
@@ -132,7 +132,7 @@ TEST_F(HoleTest, AHoleThatGrowsIntoAWallNeverPassesThroughIt) {
     // The north row of level 1 stands at z = 37, six deep: its inner face is at z = 34. At x = 3
     // no other building is near.
     constexpr float kInnerFace = 34.0f;
-    Murn::DataManager::GameData->currentStats.radius = 5.0f;
+    Murn::DataManager::LiveStats().radius = 5.0f;
     EventManager::OnHoleRadiusUpgrade();
     world.PlaceHole({3.0f, 0.0f, kInnerFace - 5.2f});
     world.Frames(2);

@@ -39,7 +39,7 @@ float MinRadiusOf(const eng::ContentLibrary& library, const std::string& kind) {
 }
 
 void SetSavedRadius(float radius) {
-    Murn::DataManager::GameData->currentStats.radius = radius;
+    Murn::DataManager::LiveStats().radius = radius;
     EventManager::OnHoleRadiusUpgrade();
 }
 

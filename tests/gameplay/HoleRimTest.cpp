@@ -22,7 +22,7 @@ float TiltOf(const eng::GameObject& go) {
 }
 
 void SetSavedRadius(float radius) {
-    Murn::DataManager::GameData->currentStats.radius = radius;
+    Murn::DataManager::LiveStats().radius = radius;
     EventManager::OnHoleRadiusUpgrade();
 }
 

@@ -63,6 +63,7 @@ TEST(HolegameProcess, BadFlagsExitWithTwoAndNameTheFlag) {
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--seed", ""}, "--seed"},
         {{"--seed", std::string(400, '9')}, "--seed"},
+        {{"--msaa", "3"}, "--msaa"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{HOLEGAME_EXE, "--headless", "--check-content"};

@@ -57,7 +57,7 @@ TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
     // Every level starts with the top rungs and the hole at the level's largest size, big enough
     // for its biggest objects.
     auto raise = [] {
-        HoleStats& stats = Murn::DataManager::GameData->currentStats;
+        HoleStats& stats = Murn::DataManager::LiveStats();
         const Setting& s = *Setting::Instance;
         stats.radiusIndex = static_cast<int>(s.radiusUpgradeCosts.size()) - 1;
         stats.speedIndex = static_cast<int>(s.speedUpgrades.size()) - 1;
@@ -108,6 +108,15 @@ std::map<std::string, std::vector<nlohmann::json>> PublisherReports(const std::f
     return out;
 }
 
+// How many lines of a service's report file carry each event name.
+std::map<std::string, std::size_t> ServiceEventCounts(const std::filesystem::path& dir, const std::string& service) {
+    std::map<std::string, std::size_t> out;
+    for (const auto& line : JsonLines(ReadFile(dir / "analytics" / (service + ".jsonl")))) {
+        ++out[line.at("event").get<std::string>()];
+    }
+    return out;
+}
+
 // What analytics reports happened once per happening over a whole run: an upgrade report per
 // rung bought or won (never for the hole's refreshes at a level start or a booster's start and
 // end), a level report per level event, an advert report per advert event.
@@ -145,6 +154,14 @@ void ExpectOneReportPerHappening(const std::vector<nlohmann::json>& events, cons
         rewardedShown += event.rfind("ShowRewarded:", 0) == 0 ? list.size() : 0;
     }
     EXPECT_EQ(rewardedShown, static_cast<std::size_t>(lines["ShowRewardedEvent"]));
+    // Every advert shown is one impression, reported once by the mediation and twice (its two
+    // names) by firebase; with adverts that complete at once, each shown rewarded one finished.
+    const auto impressions = static_cast<std::size_t>(lines["RewardedFinishedEvent"] + lines["ShowInterstitialEvent"]);
+    EXPECT_GE(impressions, 1u);
+    EXPECT_EQ(ServiceEventCounts(dir, "ironsource")["impression"], impressions);
+    auto firebase = ServiceEventCounts(dir, "firebase");
+    EXPECT_EQ(firebase["ad_impression"], impressions);
+    EXPECT_EQ(firebase["custom_ad_impression"], impressions);
 }
 
 // The shape of the first collider in a template ("BoxCollider", ...), empty when it has none.

@@ -27,8 +27,8 @@ std::vector<nlohmann::json> Lines(const std::string& out) {
 
 TEST(SoundRun, TheBotsFirstLevelIsHeardMomentByMoment) {
     TempDir dir;
-    // Seed 7 wins the first level after about 150 seconds of game time and the second after 320.
-    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", "200", "--seed", "7", "--ads", "instant", "--events",
+    // Seed 7 wins the first level after about 240 seconds of game time; the second is not won by 300.
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", "300", "--seed", "7", "--ads", "instant", "--events",
                                "--stats", "--save-dir", dir.path().string()},
                               std::chrono::seconds(240));
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -62,7 +62,9 @@ protected:
     glm::vec3 SpawnPoint() const { return world.engine.FindObjectOfType<LevelKeySpawnPose>()->transform().position(); }
     glm::vec3 Target() const { return world.engine.FindObjectOfType<NextLevelTargetPos>()->transform().position(); }
     BridgeController& Bridge() const { return *world.engine.FindObjectOfType<BridgeController>(); }
-    float Radius() const { return Murn::DataManager::GameData->currentStats.radius; }
+    // The hole's live radius, which the trip tweens, and the saved record's.
+    float Radius() const { return Murn::DataManager::LiveStats().radius; }
+    float RecordRadius() const { return Murn::DataManager::GameData->currentStats.radius; }
     // Sinks every piece below the level, as the hole would.
     void SinkPieces() const {
         for (const auto& piece : Key()->levelKeyPieces) {
@@ -122,6 +124,7 @@ TEST_F(LevelKeyTest, CompletionRunsInOrderOnceAndTakesTwoPointThreeFiveSeconds) 
     double successAt = -1.0;
     int successes = 0;
     bool successWithRadius = false;
+    bool recordMoved = false;
     GameManager::LevelSuccessEvent.Add(this, [&] {
         ++successes;
         successAt = world.engine.fixedTime();
@@ -141,6 +144,7 @@ TEST_F(LevelKeyTest, CompletionRunsInOrderOnceAndTakesTwoPointThreeFiveSeconds) 
         if (piece->transform().localPosition().y > sunk + 0.01f) note("bridge rising");
         if (glm::distance(hole.transform().position(), spawn) < 1e-3f) note("over the key spawn point");
         if (Radius() > startRadius + 1e-4f) note("growing");
+        recordMoved = recordMoved || (successes == 0 && RecordRadius() != startRadius);
         Key()->CompleteLevel();  // a second start does nothing
         world.Frames(1);
     }
@@ -153,6 +157,8 @@ TEST_F(LevelKeyTest, CompletionRunsInOrderOnceAndTakesTwoPointThreeFiveSeconds) 
     EXPECT_NEAR(successAt - startAt, LevelKey::kBackToSpawnTime + LevelKey::kPauseTime + LevelKey::kTripTime, 0.021);
     EXPECT_TRUE(successWithRadius) << "the success comes with the hole grown and at the next level's spot";
     EXPECT_FLOAT_EQ(Radius(), Setting::Instance->startRadius) << "the won level's bookkeeping resets the radius";
+    EXPECT_FALSE(recordMoved) << "the trip grows the live radius; the record is written only at the level's save";
+    EXPECT_FLOAT_EQ(RecordRadius(), Setting::Instance->startRadius) << "the level's save wrote the live state";
     std::vector<eng::Collider*> colliders;
     hole.parent->gameObject()->GetComponentsInChildren<eng::Collider>(colliders, true);
     ASSERT_FALSE(colliders.empty());

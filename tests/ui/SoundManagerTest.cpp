@@ -4,11 +4,14 @@
 // game, and the settings panel's switches are saved under their own key.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/AudioSettings.h"
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/GameplayHooks.h"
@@ -66,6 +69,7 @@ TEST_F(Sounds, EachMomentOfTheGamePlaysItsSoundFromTheTable) {
         {"the bridge", [] { GameplayHooks::BridgeRisingEvent.Invoke(); }, {"bridge"}},
         {"a pop-up", [] { UIIngameMenuManager::PopUpOpenedEvent.Invoke(); }, {"popUp"}},
         {"a button", [] { ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Gear")); }, {"tap"}},
+        {"the give-up question", [] { ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Panel/GiveUp")); }, {"tap", "popUp"}},
         {"a won level", [] { GameManager::LevelSuccessEvent.Invoke(); }, {"levelComplete"}},
         {"a lost level", [] { GameManager::LevelFailEvent.Invoke(); }, {"levelFailed"}},
     };
@@ -122,6 +126,17 @@ TEST_F(Sounds, TheSettingsSwitchesTurnSoundAndMusicOffAndAreSavedUnderTheirOwnKe
     ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Gear"));
     world.Seconds(0.3f);
     const std::string savedRecord = world.store->GetString(Murn::DataManager::SaveKey);
+    // Drawn like the haptics switch: an icon, a line shown while off, a label beside it.
+    for (const auto& [name, line, label] : {std::tuple{"Vibration", "HapticLine", "VIBRATION"}, std::tuple{"Sound", "SoundLine", "SOUND"},
+                                            std::tuple{"Music", "MusicLine", "MUSIC"}}) {
+        const std::string path = std::string("Canvas/HUD/Settings/Panel/") + name;
+        EXPECT_TRUE(UISystem::Find(path + "/Icon")->activeInHierarchy()) << name;
+        EXPECT_FALSE(UISystem::Find(path + "/" + line)->activeInHierarchy()) << name << " starts on";
+        const eng::GameObject* text = UISystem::Find(path + "/Label/Text");
+        ASSERT_NE(text, nullptr) << name << " has no label";
+        EXPECT_TRUE(text->activeInHierarchy()) << name;
+        EXPECT_EQ(text->GetComponent<eng::Text>()->text, label);
+    }
 
     ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Panel/Sound"));
     EXPECT_FALSE(audio.soundOn());
@@ -129,7 +144,12 @@ TEST_F(Sounds, TheSettingsSwitchesTurnSoundAndMusicOffAndAreSavedUnderTheirOwnKe
     EXPECT_FALSE(UISystem::Find("Canvas/HUD/Settings/Panel/Music/MusicLine")->activeInHierarchy());
     EXPECT_EQ(Played([] { GameplayHooks::HoleFullEvent.Invoke(); }), std::vector<std::string>{});
 
-    ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Panel/Music"));
+    // The booster buttons come up beside the panel; a tap on the music switch still reaches it.
+    UIIngameMenuManager::Instance()->OpenButtons();
+    world.Seconds(1.0f);
+    ASSERT_TRUE(UISystem::Find("Canvas/HUD/Boosters/Capacity")->activeInHierarchy());
+    ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Settings/Panel/Music"));
+    world.Frames(2);
     EXPECT_FALSE(audio.musicOn());
     EXPECT_FLOAT_EQ(Record().musicGain, 0.0f);
     EXPECT_TRUE(UISystem::Find("Canvas/HUD/Settings/Panel/Music/MusicLine")->activeInHierarchy());

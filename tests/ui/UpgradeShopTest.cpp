@@ -94,7 +94,7 @@ protected:
         world.Frames(1); // the wrapper reports that it is ready
     }
 
-    static HoleStats& Stats() { return Murn::DataManager::GameData->currentStats; }
+    static HoleStats& Stats() { return Murn::DataManager::LiveStats(); }
     static BigMoney& Money() { return Murn::DataManager::GameData->money; }
 
     gameplaytest::GameWorld world;
@@ -299,7 +299,7 @@ TEST_F(UpgradeShop, NoAdvertNoRungAndALateRewardNeverClimbsPastTheLadder) {
     Money() = BigMoney(999, 9);
     UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
     while (!UpgradeLadder::CurrentIsMax(UpgradeKind::Radius)) {
-        hud.UpgradeRadius();
+        hud.BuyUpgrade(UpgradeKind::Radius);
     }
     const HoleStats finished = Stats();
     ASSERT_TRUE(NQAdvertisementManager::Instance()->Finish());
