@@ -288,9 +288,10 @@ void HoleController::ShowMoneyText(FloatingText& label, bool merged) {
     const float size = Stats().radius * BoosterState::GetSizeBuffRatio();
     const float grown = merged ? std::min(t->localScale().x / std::max(size, 1e-3f) + 0.12f, 1.6f) : 1.0f;
     t->SetLocalScale(glm::vec3(size * grown));
-    if (!merged) {
-        t->SetPosition(transform().position());
-    }
+    // Over the hole, where the camera looks: a growing text left where the hole was when it
+    // began runs off the side of the screen once the hole has driven on.
+    const glm::vec3 hole = transform().position();
+    t->SetPosition(merged ? glm::vec3(hole.x, t->position().y, hole.z) : hole);
     label.text = "+" + _lastTextMoney.ToString();
     label.color.a = 1.0f;
     const eng::Ref<FloatingText> labelRef(&label);
