@@ -59,6 +59,10 @@ constexpr float kSignHeight = 2.6f;  // of the full sign over the hole, per metr
 // A money text shown this soon after the last one joins it (one growing text instead of a
 // stack of overlapping ones).
 constexpr double kTextMergeTime = 0.7;
+// A money text spans at most this share of the screen's width; a bold digit of the interface's
+// font is about this share of its line height wide.
+constexpr float kTextScreenShare = 0.8f;
+constexpr float kGlyphWidth = 0.7f;
 
 HoleStats& Stats() { return Murn::DataManager::LiveStats(); }
 
@@ -279,20 +283,34 @@ FloatingText* HoleController::NewMoneyText() {
     return text->GetComponent<FloatingText>();
 }
 
+float HoleController::ScreenFit(const FloatingText& label, float scale) const {
+    const eng::Camera* camera = MurnCamera::CurrentCamera();
+    if (!camera) {
+        return 1.0f;
+    }
+    const glm::vec3 at = label.transform().position();
+    const glm::vec3 a = camera->WorldToScreenPoint(at);
+    const glm::vec3 b = camera->WorldToScreenPoint(at + camera->transform().right());
+    const float pixelsPerMetre = glm::length(glm::vec2(b.x - a.x, b.y - a.y));
+    const float width = kGlyphWidth * static_cast<float>(label.text.size()) * label.fontSize * scale * pixelsPerMetre;
+    const float widest = kTextScreenShare * eng::Input::kLogicalSize.x;
+    return a.z > 0.0f && width > widest ? widest / width : 1.0f;
+}
+
 // Shows the gathered sum on `label` and (re)starts its rise and fade; a merged text also grows a
-// little with each sum it takes.
+// little with each sum it takes, as far as the screen's width allows.
 void HoleController::ShowMoneyText(FloatingText& label, bool merged) {
     eng::GameObject* text = label.gameObject();
     eng::Tweens::Kill(text);
     eng::Transform* t = &text->transform();
     const float size = Stats().radius * BoosterState::GetSizeBuffRatio();
-    const float grown = merged ? std::min(t->localScale().x / std::max(size, 1e-3f) + 0.12f, 1.6f) : 1.0f;
-    t->SetLocalScale(glm::vec3(size * grown));
     // Over the hole, where the camera looks: a growing text left where the hole was when it
     // began runs off the side of the screen once the hole has driven on.
     const glm::vec3 hole = transform().position();
     t->SetPosition(merged ? glm::vec3(hole.x, t->position().y, hole.z) : hole);
     label.text = "+" + _lastTextMoney.ToString();
+    _textGrowth = merged ? std::min(_textGrowth + 0.12f, 1.6f) : 1.0f;
+    t->SetLocalScale(glm::vec3(size * _textGrowth * ScreenFit(label, size * _textGrowth)));
     label.color.a = 1.0f;
     const eng::Ref<FloatingText> labelRef(&label);
     eng::Tweens::To<float>([labelRef] { return labelRef ? labelRef->color.a : 0.0f; },

@@ -139,6 +139,8 @@ private:
     void UpdateMeter();
     [[nodiscard]] FloatingText* NewMoneyText();
     void ShowMoneyText(FloatingText& label, bool merged);
+    // The share of `scale` at which `label` fits the screen's width (1 when it fits as it is).
+    [[nodiscard]] float ScreenFit(const FloatingText& label, float scale) const;
 
     Murn::Timer _releaseTimer;
     bool _isClosed = false;
@@ -151,6 +153,7 @@ private:
     eng::Ref<FloatingText> _lastText;
     BigMoney _lastTextMoney;
     double _lastTextTime = -1.0e9;
+    float _textGrowth = 1.0f;  // of the newest text, from the sums it took
     bool _meterFull = false;
     double _rimUsedAt = -1.0e9;  // fixed time of the last step a taken object was over the opening
     bool _inReleaseArea = false;
