@@ -2,16 +2,15 @@
 // its route, stands over the hole's start spot, even at the largest size the hole reaches in
 // that level. Read from the level files as shipped, so a generator change or a hand edit that
 // parks a vehicle there fails here.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "tests/support/Process.h"
 
 namespace {
 
@@ -21,7 +20,9 @@ using testsupport::ReadFile;
 
 const fs::path kContent = fs::path(HOLE_SOURCE_DIR) / "content";
 
-json Parse(const fs::path& file) { return json::parse(ReadFile(file)); }
+json Parse(const fs::path& file) {
+    return json::parse(ReadFile(file));
+}
 
 // The length of a template's box collider along the ground (its longer side, scaled), or 0 when
 // it has none.
@@ -45,7 +46,8 @@ float FootprintOf(const json& object, float scale = 1.0f) {
 
 bool IsEatable(const json& object) {
     const auto components = object.value("components", json::array());
-    return std::any_of(components.begin(), components.end(), [](const json& c) { return c.value("type", "") == "Eatable"; });
+    return std::any_of(components.begin(), components.end(),
+                       [](const json& c) { return c.value("type", "") == "Eatable"; });
 }
 
 struct Placed {
@@ -65,7 +67,8 @@ void Collect(const json& object, float x, float z, std::vector<Placed>& out) {
     }
     for (const auto& child : object.value("children", json::array())) {
         if (object.contains("rotation") || object.contains("scale")) {
-            ADD_FAILURE() << object.value("name", "") << " turns or scales its children; place them by hand here";
+            ADD_FAILURE() << object.value("name", "")
+                          << " turns or scales its children; place them by hand here";
         }
         Collect(child, x, z, out);
     }
@@ -83,7 +86,8 @@ TEST(LevelStart, NoVehicleStandsOverTheHolesStartSpot) {
             vehicles[entry.path().stem().string()] = length;
         }
     }
-    ASSERT_GE(vehicles.count("Car") + vehicles.count("TrailerTruck") + vehicles.count("Bus"), 3u) << "no vehicles found";
+    ASSERT_GE(vehicles.count("Car") + vehicles.count("TrailerTruck") + vehicles.count("Bus"), 3u)
+        << "no vehicles found";
 
     const auto levels = Parse(kContent / "levels.json").at("levelList");
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -93,7 +97,8 @@ TEST(LevelStart, NoVehicleStandsOverTheHolesStartSpot) {
         for (const auto& object : scene.at("objects")) {
             Collect(object, 0.0f, 0.0f, placed);
         }
-        const auto hole = std::find_if(placed.begin(), placed.end(), [](const Placed& p) { return p.templateName == "Hole"; });
+        const auto hole = std::find_if(placed.begin(), placed.end(),
+                                       [](const Placed& p) { return p.templateName == "Hole"; });
         ASSERT_NE(hole, placed.end()) << level << " has no hole";
         const float radius = startRadius * sizes.at(std::min(i, sizes.size() - 1)).at(1).get<float>();
         int checked = 0;
@@ -111,4 +116,4 @@ TEST(LevelStart, NoVehicleStandsOverTheHolesStartSpot) {
     }
 }
 
-}  // namespace
+} // namespace
