@@ -342,7 +342,7 @@ void BM_WindowedLevelChange(benchmark::State& state) {
         engine.Frame(1.0f / 60.0f);
     }
     std::vector<double> changes;
-    double firstRss = 0.0, lowRss = 1e9, highRss = 0.0;
+    double firstRss = 0.0, midRss = 0.0, lowRss = 1e9, highRss = 0.0;
     int framesInChanges = 0;
     for (auto _ : state) {
         GameManager::OnLevelSuccess();
@@ -372,6 +372,8 @@ void BM_WindowedLevelChange(benchmark::State& state) {
         const double rss = benchsupport::ResidentMegabytes();
         if (changes.size() == 1) {
             firstRss = rss;
+        } else if (changes.size() == 30) {
+            midRss = rss;  // against the end: growth that goes on, not the first changes' warm-up
         }
         lowRss = std::min(lowRss, rss);
         highRss = std::max(highRss, rss);
@@ -384,8 +386,13 @@ void BM_WindowedLevelChange(benchmark::State& state) {
     std::sort(sorted.begin(), sorted.end());
     state.counters["median_ms"] = sorted[sorted.size() / 2] * 1e3;
     state.counters["worst_ms"] = sorted.back() * 1e3;
+    // The first change of a run also pays for what the process does once (the level-change
+    // picture's render texture, the driver's first look at it); the rest show the steady cost.
+    state.counters["first_ms"] = changes.front() * 1e3;
+    state.counters["worst_after_first_ms"] = changes.size() > 1 ? *std::max_element(changes.begin() + 1, changes.end()) * 1e3 : 0.0;
     state.counters["frames_per_change"] = static_cast<double>(framesInChanges) / static_cast<double>(changes.size());
     state.counters["rss_after_first_MB"] = firstRss;
+    state.counters["rss_at_30_MB"] = midRss;
     state.counters["rss_low_MB"] = lowRss;
     state.counters["rss_high_MB"] = highRss;
     state.counters["rss_at_end_MB"] = benchsupport::ResidentMegabytes();

@@ -24,8 +24,10 @@
 #include "platform/AdvertisementManager.h"
 #include "gameplay/LevelKeyPiece.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/GameplayHooks.h"
+#include "geometry/PathPositioner.h"
 
 namespace {
 
@@ -45,6 +47,10 @@ constexpr float kMoneyLookInterval = 1.0f;
 constexpr float kContinueDelay = 1.0f;
 // Time with nothing left to go for before the objects judged too big get another chance.
 constexpr float kStuckRetry = 5.0f;
+// Time the progress bar may stand still while the hole eats before the bot leaves the people
+// and cars walking by (they never count for the level) for the standing town, as a player who
+// watches the bar does.
+constexpr float kProgressStall = 12.0f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -92,6 +98,8 @@ void AutoPlayer::LevelLoaded() {
     _keyPieces.clear();
     _tapCooldown = kTapInterval;  // let the level come to life first
     _shopCooldown = 0.0f;
+    _progressSeen = -1.0f;
+    _progressStill = 0.0f;
 }
 
 eng::Joystick* AutoPlayer::Stick() {
@@ -239,11 +247,18 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         }
     }
 
+    // While the bar stands still, the people and cars walking along the streets are left for
+    // the standing town, as long as something of it fits the hole.
+    const bool stalled = ProgressStalled(dt);
+    const auto walks = [](const eng::GameObject& go) { return go.GetComponent<Murn::PathCreation::PathPositioner>() != nullptr; };
+
     _retarget -= dt;
     if (!following && (!current || _retarget <= 0.0f)) {
         _retarget = 0.5f;
         eng::GameObject* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
+        eng::GameObject* bestStanding = nullptr;
+        float bestStandingDistance = std::numeric_limits<float>::max();
         for (const eng::Ref<Eatable>& ref : _eatables) {
             const Eatable* e = ref.Get();
             if (!e || !e->gameObject()->activeInHierarchy()) {
@@ -269,8 +284,19 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
                 bestDistance = d;
                 best = go;
             }
+            if (d < bestStandingDistance && !walks(*go)) {
+                bestStandingDistance = d;
+                bestStanding = go;
+            }
         }
-        const float currentDistance = current ? FlatDistance(current->transform().position(), at) : std::numeric_limits<float>::max();
+        float currentDistance = current ? FlatDistance(current->transform().position(), at) : std::numeric_limits<float>::max();
+        if (stalled && bestStanding) {
+            best = bestStanding;
+            bestDistance = bestStandingDistance;
+            if (current && walks(*current)) {
+                currentDistance = std::numeric_limits<float>::max();
+            }
+        }
         if (best && best != current && bestDistance < currentDistance * 0.6f) {
             _target = best;
             _targetAge = 0.0f;
@@ -289,6 +315,21 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
         return;
     }
     Steer(at, current->transform().position(), radius);
+}
+
+bool AutoPlayer::ProgressStalled(float dt) {
+    const eng::GameObject* go = FindUI("Canvas/HUD/ProgressBar");
+    const auto* bar = go ? go->GetComponent<eng::Slider>() : nullptr;
+    if (!bar) {
+        return false;  // no HUD to read: nothing to go by
+    }
+    if (bar->value() != _progressSeen) {
+        _progressSeen = bar->value();
+        _progressStill = 0.0f;
+        return false;
+    }
+    _progressStill += dt;
+    return _progressStill > kProgressStall;
 }
 
 void AutoPlayer::Unload(const HoleController& hole, const glm::vec3& at) {

@@ -83,6 +83,9 @@ private:
     void PressContinue();
     // Nothing left that looks edible: after a while, tries the objects judged too big again.
     void GiveTooBigAnotherLook();
+    // Watches the HUD's progress bar: true once it has stood still for a while although the hole
+    // kept eating, as it does while the hole is parked where the walkers and cars come in.
+    [[nodiscard]] bool ProgressStalled(float dt);
 
     std::vector<eng::Ref<Eatable>> _eatables;
     std::vector<eng::Ref<Money>> _money;
@@ -126,6 +129,8 @@ private:
     std::vector<eng::Ref<LevelKeyPiece>> _keyPieces;
     float _continueSeen = 0.0f;
     float _stuckTime = 0.0f;
+    float _progressSeen = -1.0f;   // the progress bar's value at the last look
+    float _progressStill = 0.0f;   // time the bar has not moved while eating
     bool _continueHeld = false;
     glm::vec2 _continueAt{0.0f};
     float _continueCooldown = 0.0f;

@@ -1,6 +1,7 @@
 #include "gameplay/HoleMovement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/Data.h"
@@ -75,9 +76,11 @@ void HoleMovement::OnPhysicsStep() {
 
 namespace {
 
-// Steps of the clearance search: a hole inside a wall may move only where its clearance does not
-// drop a step, so any creep into the wall stops within one step of where it stood.
-constexpr int kClearanceSteps = 64;
+// The clearance is measured in steps of a fixed length, not in shares of the hole's radius: a
+// hole inside a wall may move only where its clearance does not drop a step, and the steps must
+// stay put while the hole grows and shrinks (rungs, a size booster coming and going), or each
+// change of size would let it creep a little deeper.
+constexpr float kClearanceStep = 1.0f / 32.0f;
 
 } // namespace
 
@@ -120,13 +123,13 @@ glm::vec3 HoleMovement::Unblocked(const glm::vec3& from, const glm::vec3& to) co
 
 int HoleMovement::ClearanceSteps(const glm::vec3& p, float radius,
                                  const std::function<bool(const glm::vec3&, float)>& touches) {
-    // The largest k with a free disk of radius k / steps × radius around p; 0 when p itself is
-    // in a wall. Clearance grows with k, so a binary search finds it.
+    // The largest k with a free disk of radius k steps (at most the hole's radius) around p; 0
+    // when p itself is in a wall. Clearance grows with k, so a binary search finds it.
     int lo = 0;
-    int hi = kClearanceSteps;
+    int hi = static_cast<int>(std::ceil(radius / kClearanceStep));
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (touches(p, radius * static_cast<float>(mid) / kClearanceSteps)) {
+        if (touches(p, std::min(radius, kClearanceStep * static_cast<float>(mid)))) {
             hi = mid - 1;
         } else {
             lo = mid;

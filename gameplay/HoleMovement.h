@@ -40,8 +40,8 @@ private:
     // Where the hole may go from `from` towards `to` without its disk entering a wall, or, for a
     // hole that already overlaps one, without going deeper into it.
     [[nodiscard]] glm::vec3 Unblocked(const glm::vec3& from, const glm::vec3& to) const;
-    // How far the free space around p reaches, in 64ths of `radius` (64 when the whole disk is
-    // free).
+    // How far the free space around p reaches, in whole clearance steps of fixed length, up to
+    // `radius`.
     [[nodiscard]] static int ClearanceSteps(const glm::vec3& p, float radius,
                                             const std::function<bool(const glm::vec3&, float)>& touches);
 

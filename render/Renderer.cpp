@@ -9,6 +9,7 @@
 #include "render/MotionInterpolator.h"
 #include "render/RenderError.h"
 #include "render/ShadowFit.h"
+#include "render/ViewCulling.h"
 
 namespace eng::render {
 
@@ -82,7 +83,23 @@ void Renderer::StageInstances() {
         return r;
     };
     for (int m = 0; m < kPrimitiveMeshCount; ++m) {
-        _staged.ground[m] = stage(_scene.ground[m]);
+        // The ground is layered (walks and squares over the base, paint over those): the top
+        // layer first, so the depth test turns away the covered layers before they are shaded.
+        auto& ground = _scene.ground[m];
+        const Bounds local = PrimitiveBounds(static_cast<PrimitiveMesh>(m));
+        _groundTops.clear();
+        for (const Instance& inst : ground) {
+            _groundTops.push_back(WorldBox(local, inst.model).max().y);
+        }
+        _groundOrder.resize(ground.size());
+        for (std::size_t i = 0; i < _groundOrder.size(); ++i) {
+            _groundOrder[i] = i;
+        }
+        std::stable_sort(_groundOrder.begin(), _groundOrder.end(), [this](std::size_t a, std::size_t b) { return _groundTops[a] > _groundTops[b]; });
+        _staged.ground[m] = {_staging.size(), static_cast<int>(ground.size())};
+        for (std::size_t i : _groundOrder) {
+            _staging.push_back(ground[i]);
+        }
         _staged.above[m] = stage(_scene.above[m]);
         _staged.crossing[m] = stage(_scene.crossing[m]);
         _staged.casters[m] = _shadowsThisFrame ? stage(_scene.casters[m]) : Range{};
@@ -150,6 +167,9 @@ void Renderer::SetStencil(GLenum func) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(func, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Only read: a stencil that cannot be written lets a software rasteriser (and a tiled GPU)
+    // test depth before shading, even with a shader that may discard.
+    glStencilMask(0x00);
 }
 
 // ---- passes
@@ -266,10 +286,11 @@ void Renderer::ScenePass(const Target& target) {
         glEnable(GL_CULL_FACE);
     }
 
-    // 2. The ground, cut where the hole is.
+    // 2. The ground, cut where the hole is: the roads laid over it first, as the ground's own
+    // layers (see StageInstances).
     SetStencil(GL_NOTEQUAL);
-    DrawMeshes(_staged.ground);
     DrawRuntimeMeshes(_runtimeScene.ground, _runtimeStaged.ground);
+    DrawMeshes(_staged.ground);
 
     // 3. The inside of the hole, seen only through its opening.
     if (!_staged.interiors.empty()) {
@@ -351,6 +372,7 @@ void Renderer::ScenePass(const Target& target) {
         glDisable(GL_BLEND);
     }
     SetStencil(GL_ALWAYS);
+    glStencilMask(0xFF);
 
     // 6. Trails, particles and world texts, blended over the rest.
     _stats.effectDrawCalls = _effects->Draw(proj * cam.view, _ui->FontTexture());

@@ -145,6 +145,8 @@ private:
     FrameScene _scene;
     Staged _staged;
     std::vector<Instance> _staging;
+    std::vector<float> _groundTops;          // per ground instance of one mesh: its top
+    std::vector<std::size_t> _groundOrder;   // those instances, top layer first
     RenderStats _stats;
 
     void RenderCameraInto(const Engine& engine, const RenderTarget& target);

@@ -86,6 +86,10 @@ void Onboarding::LevelOver() {
     _dragShown = false;
     Hide(dragHint);
     Hide(boosterHint);
+    if (Murn::Tutorial* highlight = tutorial.Get(); _upgradeShown && highlight) {
+        highlight->Dismiss();
+    }
+    _upgradeShown = false;
 }
 
 void Onboarding::WatchDrag() {
@@ -109,12 +113,22 @@ void Onboarding::WatchDrag() {
 }
 
 void Onboarding::WatchUpgrade(UIIngameMenuManager& hud) {
-    if (_seen.upgrade) {
-        return;
-    }
     const eng::GameObject* menu = hud.upgradeMenuParent.Get();
     Murn::Tutorial* highlight = tutorial.Get();
-    if (!menu || !menu->activeInHierarchy() || !highlight) {
+    const bool shopOpen = menu && menu->activeInHierarchy();
+    if (_upgradeShown) {
+        // A hole still steered by a held thumb may roll off the area under the highlight: the
+        // shop closes, and a highlight left over a button that is gone would only darken the
+        // screen until a press bought the rung anyway.
+        if (highlight && highlight->showing() && !shopOpen) {
+            highlight->Dismiss();
+        }
+        if (!highlight || !highlight->showing()) {
+            _upgradeShown = false;
+        }
+        return;
+    }
+    if (_seen.upgrade || !shopOpen || !highlight) {
         return;
     }
     // The button the player can pay for, in the shop's own order of preference.
@@ -133,6 +147,7 @@ void Onboarding::WatchUpgrade(UIIngameMenuManager& hud) {
         return;
     }
     _seen.upgrade = true;
+    _upgradeShown = true;
     Save();
     highlight->ActiveTutorialButton(button, [] {});
 }

@@ -3,7 +3,8 @@
 //   drag     when the first level starts, a hand shows the drag gesture until the player has
 //            moved the hole a few metres;
 //   upgrade  the first time the hole stands in the upgrade area with money enough for a rung,
-//            the tutorial highlight points at the affordable button;
+//            the tutorial highlight points at the affordable button (taken down unpressed
+//            when the shop closes under it);
 //   booster  the first time the booster buttons come up, a hand taps at them for a moment.
 // What has been seen is kept in the store under its own key ("Onboarding", a JSON object of
 // flags), apart from the saved record, whose shape stays as it is; a hint counts as seen when it
@@ -65,6 +66,7 @@ private:
     OnboardingFlags _seen;
     bool _playing = false;
     bool _dragShown = false;
+    bool _upgradeShown = false;  // the upgrade highlight is up (until pressed or dismissed)
     glm::vec3 _dragFrom{0.0f};
     bool _dragFromSet = false;
     float _boosterClock = 0.0f;

@@ -52,6 +52,7 @@ void Tutorial::ActiveTutorialButton(eng::Button* button, std::function<void()> c
     if (!m) {
         return;
     }
+    own->interactable = false; // until the cut-out has landed on the button
     eng::Transform* t = &m->transform();
     t->SetLocalScale(glm::vec3(kZoomFrom));
     const eng::Ref<eng::RectTransform> target(buttonRect);
@@ -59,7 +60,10 @@ void Tutorial::ActiveTutorialButton(eng::Button* button, std::function<void()> c
                                glm::vec3(1.0f), kZoomSeconds)
         .SetEase(eng::Ease::InQuad)
         .SetTarget(m)
-        .OnComplete([hand = handle, target] {
+        .OnComplete([hand = handle, target, ownRef = _button] {
+            if (eng::Button* b = ownRef.Get()) {
+                b->interactable = true;
+            }
             eng::GameObject* h = hand.Get();
             if (!h) {
                 return;
@@ -70,6 +74,27 @@ void Tutorial::ActiveTutorialButton(eng::Button* button, std::function<void()> c
                 handRect->SetWorldPosition(r->WorldPosition());
             }
         });
+}
+
+void Tutorial::Dismiss() {
+    if (eng::GameObject* m = mask.Get()) {
+        eng::Tweens::Kill(m);
+        m->transform().SetLocalScale(glm::vec3(1.0f));
+    }
+    if (eng::Button* own = _button.Get()) {
+        own->interactable = true;
+    }
+    if (eng::GameObject* p = tutorialPanel.Get()) {
+        p->SetActive(false);
+    }
+    if (eng::GameObject* h = handle.Get()) {
+        h->SetActive(false);
+    }
+}
+
+bool Tutorial::showing() const {
+    const eng::GameObject* p = tutorialPanel.Get();
+    return p && p->activeInHierarchy();
 }
 
 } // namespace Murn

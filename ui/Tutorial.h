@@ -3,8 +3,10 @@
 // button, the cut-out zooms in onto it, a hand points at it, and the highlight waits for the
 // press. The highlight carries a button of its own that shares the highlighted button's click
 // event, so the press both does the button's normal work and ends the highlight; then the
-// completion callback runs. The game itself starts no highlight: whoever wants one calls
-// ActiveTutorialButton.
+// completion callback runs. While the cut-out zooms in it is still far bigger than the button
+// (it covers the whole screen at first), so the highlight takes no press until it has landed on
+// the button: a thumb coming down on the darkened world buys nothing. The game itself starts no
+// highlight: whoever wants one calls ActiveTutorialButton, and Dismiss takes it down unpressed.
 //
 // The overlay: `tutorialPanel` holds the darkening Image; `mask`, a child of it, carries a
 // Button, an Image (the cut-out's shape, usually see-through) and a CutoutMask; `handle` is the
@@ -34,6 +36,9 @@ public:
     // Highlights `button` until it is pressed through the highlight; completeFunction runs after
     // the button's own listeners on that press and on every later press of the button.
     void ActiveTutorialButton(eng::Button* button, std::function<void()> completeFunction);
+    // Takes the highlight down without a press (the button went away under it).
+    void Dismiss();
+    [[nodiscard]] bool showing() const;
 
     void OnCreate() override;
 

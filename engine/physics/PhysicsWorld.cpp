@@ -404,6 +404,7 @@ struct PhysicsWorld::Impl {
     void Assign(ColliderSlot& slot);
     void Flush();
     void WakeAround(const btCollisionObject& object);
+    void WakeWithin(const btVector3& lo, const btVector3& hi);
 
     // ---- building
     btCollisionShape* AcquireShape(const ColliderShape& s, BodyRecord& rec);
@@ -618,6 +619,10 @@ void PhysicsWorld::Impl::Flush() {
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    WakeWithin(lo, hi);
+}
+
+void PhysicsWorld::Impl::WakeWithin(const btVector3& lo, const btVector3& hi) {
     WakeCallback wake;
     broadphase.aabbTest(lo, hi, wake);
 }
@@ -1123,14 +1128,21 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         return;
     }
     const btTransform pose = PoseOf(t) * rec.frame;
+    btVector3 lo, hi;
     if (rec.kind == BodyRecord::Kind::Static) {
-        WakeAround(*rec.object);
+        rec.object->getCollisionShape()->getAabb(rec.object->getWorldTransform(), lo, hi);
     }
     rec.object->setWorldTransform(pose);
     rec.object->setInterpolationWorldTransform(pose);
     world.updateSingleAabb(rec.object);
     if (rec.kind == BodyRecord::Kind::Static) {
-        WakeAround(*rec.object);
+        // What rested on it where it was, or touches it where it is now, wakes: one query over
+        // both places (a moved static is ground moved every step, as the rim with the hole).
+        btVector3 newLo, newHi;
+        rec.object->getCollisionShape()->getAabb(pose, newLo, newHi);
+        lo.setMin(newLo);
+        hi.setMax(newHi);
+        WakeWithin(lo, hi);
     } else if (rec.owner) {
         rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
     }

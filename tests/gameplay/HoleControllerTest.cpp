@@ -165,6 +165,53 @@ TEST_F(HoleTest, AHoleThatGrowsIntoAWallNeverPassesThroughIt) {
     stick->SetOverride(std::nullopt);
 }
 
+// Rungs bought and a size booster that comes and goes while the hole is pressed into the houses
+// change the hole's size again and again; none of those changes may let it creep a little deeper
+// each time, or a long enough game walks it through the row.
+TEST_F(HoleTest, SizeChangesAgainstAWallNeverWalkTheHoleIntoIt) {
+    HoleController& hole = world.Hole();
+    eng::Joystick* stick = eng::Joystick::Current();
+    ASSERT_NE(stick, nullptr);
+    constexpr float kInnerFace = 34.0f; // the north row of level 1, as above
+    auto setRadius = [](float radius) {
+        Murn::DataManager::GameData->currentStats.radius = radius;
+        EventManager::OnHoleRadiusUpgrade();
+    };
+    setRadius(5.0f);
+    world.PlaceHole({3.0f, 0.0f, kInnerFace - 5.2f});
+    world.Frames(2);
+    stick->SetOverride(glm::vec2(0.0f, 1.0f));
+    world.Seconds(1.0f);
+    const float touching = hole.transform().position().z;
+    float deepest = touching;
+    // Pushing into the houses at a shallow slant, left and right in turn: each step would go a
+    // little deeper while it slides along them.
+    auto push = [&](float seconds, float side) {
+        stick->SetOverride(glm::vec2(side, 0.1f));
+        for (int i = 0; i < static_cast<int>(seconds / GameWorld::kFrame); ++i) {
+            world.Frames(1);
+            deepest = std::max(deepest, hole.transform().position().z);
+        }
+    };
+    BuffManager& buffs = *BuffManager::Instance();
+    float side = 1.0f;
+    for (const float rung : {5.0f, 5.3f, 5.7f, 6.2f, 6.6f, 7.3f}) {
+        SCOPED_TRACE(rung);
+        setRadius(rung);
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            side = -side;
+            buffs.ActiveSizeBuff(5.0f);
+            push(0.5f, side);
+            buffs.Tick(6.0f); // the booster ends: the hole shrinks back
+            ASSERT_FALSE(buffs.sizeBuffActive);
+            push(0.5f, side);
+        }
+    }
+    stick->SetOverride(std::nullopt);
+    // Before, each change of size let it creep a step deeper: about 1 m over these 24 boosters.
+    EXPECT_LT(deepest, touching + 0.15f) << "no deeper into the houses than where it first stood";
+}
+
 // Once the level has failed or been won, the hole takes, eats and earns nothing more until the
 // next level's hole: not an object already sinking into it, not one that rolls in later, not
 // money that falls in. Money swallowed before the end is still earned, at the end.
@@ -203,6 +250,7 @@ TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
         EXPECT_TRUE(hole.levelOver());
 
         eng::GameObject* later = enlist(at + glm::vec3(0.3f, 0.0f, 0.0f));
+        EventManager::OnHoleRadiusUpgrade(); // it learns the hole's radius: only the level's end keeps it out
         hole.MoneyAdded(BigMoney(5, 0));
         world.Seconds(3.0f);
         EXPECT_EQ(eaten, 0);
@@ -221,14 +269,15 @@ TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
 
 // Whatever state the hole got into, the in-game Restart brings a fresh hole at the level's start.
 TEST_F(HoleTest, RestartBringsAStrandedHoleBackToTheLevelsStart) {
-    const HoleController* stranded = &world.Hole();
+    // A handle, not the address: the new level's hole may well be built where the old one was.
+    const eng::Ref<HoleController> stranded(&world.Hole());
     world.PlaceHole({0.0f, 0.0f, 45.0f}); // beyond the north row of houses
     world.Frames(2);
     UIIngameMenuManager::Instance()->Restart();
     ASSERT_TRUE(world.RunUntil(
-        [stranded] {
+        [&stranded] {
             const HoleController* hole = eng::Engine::Current()->FindObjectOfType<HoleController>();
-            return hole && hole != stranded;
+            return hole && !stranded;
         },
         2.0f));
     world.Frames(3);

@@ -29,11 +29,12 @@ std::string TextAt(const std::string& path) {
 
 class AdvertCard : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Use(AdProvider::Test); }
+    void Use(AdProvider provider) {
         NQAdvertisementManager* ads = NQAdvertisementManager::Instance();
         AdManager* manager = AdManager::Instance();
         ads->Reset();
-        ads->SetProvider(AdProvider::Test);
+        ads->SetProvider(provider);
         ads->init(AdManager::AppKey);
         ads->rewardedAdResultCallback = [manager](NQRewardedAdResult result) {
             manager->RewardedAdResultCallback(result);
@@ -71,6 +72,16 @@ TEST_F(AdvertCard, AnEarlyCloseOfARewardedAdvertGivesNothingAndAWatchedOneReward
     EXPECT_EQ(rewards, 1);
     world.Seconds(1.0f);
     EXPECT_EQ(rewards, 1) << "once";
+}
+
+TEST_F(AdvertCard, InstantAdvertsShowNoCardAndRewardAtOnce) {
+    Use(AdProvider::Instant);
+    Rewarded();
+    EXPECT_FALSE(Shown("Canvas/AdvertCard"));
+    EXPECT_EQ(rewards, 1);
+    NQAdvertisementManager::Instance()->showInterstitial();
+    world.Frames(2);
+    EXPECT_FALSE(Shown("Canvas/AdvertCard"));
 }
 
 TEST_F(AdvertCard, AnInterstitialCountsDownWithoutAClose) {

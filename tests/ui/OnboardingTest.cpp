@@ -8,7 +8,10 @@
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "tests/gameplay/GameWorld.h"
+#include "engine/input/Input.h"
 #include "ui/Onboarding.h"
+#include "ui/Tutorial.h"
+#include "ui/UIIngameMenuManager.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -89,6 +92,14 @@ TEST(Onboarding, TheFirstAffordableUpgradeIsHighlightedOnce) {
     world.Frames(3);
     ASSERT_TRUE(Shown("Canvas/Tutorial/Overlay")) << "the highlight points at the affordable button";
     const int before = Murn::DataManager::GameData->currentStats.radiusUpgradeCount;
+    // While the cut-out zooms in it covers the whole screen: a thumb coming down on the
+    // darkened world then buys nothing.
+    eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, {270.0f, 800.0f}});
+    world.Frames(1);
+    eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, {270.0f, 800.0f}});
+    world.Frames(1);
+    EXPECT_EQ(Murn::DataManager::GameData->currentStats.radiusUpgradeCount, before) << "a press during the zoom";
+    world.Seconds(Murn::Tutorial::kZoomSeconds);
     ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Upgrade/Radius"));
     world.Frames(2);
     EXPECT_FALSE(Shown("Canvas/Tutorial/Overlay"));
@@ -99,6 +110,44 @@ TEST(Onboarding, TheFirstAffordableUpgradeIsHighlightedOnce) {
     world.PlaceHole(area);
     world.Frames(3);
     EXPECT_FALSE(Shown("Canvas/Tutorial/Overlay")) << "once";
+}
+
+TEST(Onboarding, TheBoosterHandShowsTheFirstTimeTheButtonsComeUpAndOnlyThen) {
+    gameplaytest::GameWorld world;
+    UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
+    EXPECT_FALSE(Shown("Canvas/BoosterHint"));
+    hud.OpenButtons();
+    world.Frames(2);
+    ASSERT_TRUE(Shown("Canvas/BoosterHint"));
+    world.Seconds(Onboarding::kBoosterHintTime + 0.2f);
+    EXPECT_FALSE(Shown("Canvas/BoosterHint")) << "for a moment";
+    EXPECT_TRUE(OnboardingFlags::Parse(world.store->GetString(Onboarding::StoreKey)).booster);
+    hud.CloseButtons();
+    hud.OpenButtons();
+    world.Frames(2);
+    EXPECT_FALSE(Shown("Canvas/BoosterHint")) << "once";
+}
+
+TEST(Onboarding, TheUpgradeHighlightGoesWhenTheHoleRollsOffTheArea) {
+    // A held thumb keeps steering under the highlight; once the shop closes, a highlight left
+    // over its vanished button would only darken the screen until a press bought the rung.
+    gameplaytest::GameWorld world;
+    Murn::DataManager::GameData->money = BigMoney(500, 0);
+    const glm::vec3 area = GameplayHooks::UpgradeAreaTransform()->position();
+    world.PlaceHole(area);
+    world.Seconds(0.5f);
+    ASSERT_TRUE(Shown("Canvas/Tutorial/Overlay"));
+    world.PlaceHole(area + glm::vec3(0.0f, 0.0f, 15.0f));
+    world.Frames(3);
+    ASSERT_FALSE(Shown("Canvas/HUD/Upgrade"));
+    EXPECT_FALSE(Shown("Canvas/Tutorial/Overlay"));
+    EXPECT_FALSE(Shown("Canvas/Tutorial/Overlay/Hand"));
+    const int before = Murn::DataManager::GameData->currentStats.radiusUpgradeCount;
+    world.PlaceHole(area);
+    world.Frames(3);
+    EXPECT_FALSE(Shown("Canvas/Tutorial/Overlay")) << "shown once, as the store says";
+    EXPECT_EQ(Murn::DataManager::GameData->currentStats.radiusUpgradeCount, before);
+    EXPECT_TRUE(OnboardingFlags::Parse(world.store->GetString(Onboarding::StoreKey)).upgrade);
 }
 
 }  // namespace

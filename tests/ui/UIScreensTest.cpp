@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Data.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
@@ -16,9 +17,11 @@
 #include "platform/Haptics.h"
 #include "tests/gameplay/GameWorld.h"
 #include "ui/FPSDisplay.h"
+#include "ui/UIConfetti.h"
 #include "ui/UIDevControls.h"
 #include "ui/UIFakeMenu.h"
 #include "ui/UIIngameMenuManager.h"
+#include "ui/UILevelSummary.h"
 #include "ui/UIMainMenuManager.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +164,37 @@ TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
     EXPECT_EQ(eng::UITextures::Get().Texture(resized)->width, static_cast<int>(std::lround(eng::UIScreen::Viewport().z * 2.0f)));
 }
 
+TEST_F(UIScreens, LevelCompleteCountsUpWhatCameInAndShowsObjectsEatenAndTheTime) {
+    Touch();
+    BigMoney& money = Murn::DataManager::GameData->money;
+    // 50 in, 20 to the shop, 30 in: 80 earned, whatever was spent.
+    for (const int change : {50, -20, 30}) {
+        money = change > 0 ? money + BigMoney(change, 0) : money - BigMoney(-change, 0);
+        EventManager::OnMoneyUpdate();
+    }
+    for (int i = 0; i < 3; ++i) {
+        EventManager::OnHoleEatObject(nullptr);
+    }
+    world.Seconds(5.0f);
+    GameManager::OnLevelSuccess();
+    ASSERT_TRUE(Active("Canvas/Success"));
+    EXPECT_EQ(TextAt("Canvas/Success/Stats/Earned/Value"), "+0") << "the count starts from nothing";
+    EXPECT_EQ(TextAt("Canvas/Success/Stats/Objects/Value"), "3");
+    EXPECT_EQ(TextAt("Canvas/Success/Stats/Time/Value"), "0:05");
+    world.Frames(1);
+    EXPECT_GT(UISystem::Find("Canvas/Success/Confetti")->GetComponent<UIConfetti>()->activePieces(), 0) << "a burst of confetti";
+    world.Seconds(0.5f);
+    const std::string midway = TextAt("Canvas/Success/Stats/Earned/Value");
+    EXPECT_NE(midway, "+0");
+    EXPECT_NE(midway, "+80");
+    world.Seconds(1.0f);
+    EXPECT_EQ(TextAt("Canvas/Success/Stats/Earned/Value"), "+80");
+
+    for (const auto& [seconds, text] : {std::pair{0.0, "0:00"}, {59.4, "0:59"}, {59.6, "1:00"}, {65.0, "1:05"}, {600.0, "10:00"}, {-3.0, "0:00"}}) {
+        EXPECT_EQ(UILevelSummary::FormatTime(seconds), text) << seconds;
+    }
+}
+
 TEST_F(UIScreens, AQuickTapOnContinueDoesNotAlsoStartTheNextLevel) {
     Touch();
     GameManager::OnLevelSuccess();
@@ -204,6 +238,22 @@ TEST_F(UIScreens, GivingUpAndTryingAgainReplaysTheSameLevel) {
     EXPECT_EQ(GameManager::CurrentLevel, 1);
     EXPECT_EQ(TextAt("Canvas/HUD/Level/Number"), "1");
     EXPECT_TRUE(Active("Canvas/Start"));
+}
+
+TEST_F(UIScreens, AGiveUpPressOverTheBoosterButtonsAsksToGiveUp) {
+    // The booster buttons come up beside the gear, where the panel opens; the give-up switch
+    // lies over the size booster's button.
+    Touch();
+    UIIngameMenuManager& hud = *UIIngameMenuManager::Instance();
+    hud.OpenButtons();
+    world.Seconds(1.0f);
+    ASSERT_TRUE(Active("Canvas/HUD/Boosters/Size"));
+    Click("Canvas/HUD/Settings/Gear");
+    world.Seconds(0.5f);
+    ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Settings/Panel/GiveUp"));
+    world.Frames(1);
+    EXPECT_TRUE(Active("Canvas/HUD/GiveUpSure")) << "the press asked to give up";
+    EXPECT_FALSE(Active("Canvas/HUD/BoostPopUp/Box"));
 }
 
 TEST_F(UIScreens, RestartAsksFirstThenReloadsTheLevelWithTheHudStillUp) {

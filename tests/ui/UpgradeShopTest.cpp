@@ -23,8 +23,11 @@
 #include "platform/AdvertisementManager.h"
 #include "services/AdManager.h"
 #include "tests/gameplay/GameWorld.h"
+#include "ui/Onboarding.h"
 #include "ui/UIIngameMenuManager.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -97,7 +100,11 @@ protected:
     static HoleStats& Stats() { return Murn::DataManager::LiveStats(); }
     static BigMoney& Money() { return Murn::DataManager::GameData->money; }
 
-    gameplaytest::GameWorld world;
+    // A returning player: the first visit's highlight of the shop (Onboarding) was seen before,
+    // so presses land on the shop itself.
+    gameplaytest::GameWorld world{true, [](eng::KeyValueStore& store) {
+        store.SetString(Onboarding::StoreKey, R"({"upgrade":true})");
+    }};
     glm::vec3 area{0.0f};
     int radiusEvents = 0;
     std::vector<RewardImpressionType> requested;
@@ -244,20 +251,60 @@ TEST_F(UpgradeShop, APressOnAMaxButtonStaysOnTheShopAndNeverSteersTheHole) {
     };
     const std::string radius = ButtonPath(UpgradeKind::Radius);
     const glm::vec2 onButton = UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
-    ASSERT_GT(drag({onButton.x, 200.0f}), 1.0f) << "the same drag away from the shop steers the hole";
 
+    // Without money, so that a live button would ask for an advert, and so that no rung is
+    // affordable: the first-start hint for an affordable rung lays an overlay over the whole
+    // screen that would block every drag by itself.
+    UseAdverts(AdProvider::Instant);
     Stats().radiusIndex = static_cast<int32_t>(Setting::Instance->radiusUpgradeCosts.size()) - 1;
-    Money() = BigMoney(999, 9);
+    Money() = BigMoney();
     hud.UpdateButtons();
     ASSERT_TRUE(Shown(kPanel));
     ASSERT_EQ(TextAt(radius + "/Money/Price"), "MAX");
     EXPECT_FALSE(UISystem::Find(radius)->GetComponent<eng::Button>()->interactable);
     EXPECT_TRUE(UISystem::Find(radius)->GetComponent<eng::Image>()->raycastTarget) << "the image keeps its touch flag";
+    ASSERT_GT(drag({onButton.x, 200.0f}), 1.0f) << "the same drag away from the shop steers the hole";
     const HoleStats before = Stats();
     EXPECT_LT(drag(onButton), 0.01f) << "the press stayed on the MAX button";
-    EXPECT_EQ(Stats(), before) << "and bought nothing";
+    EXPECT_EQ(Stats(), before) << "and won nothing";
+    EXPECT_TRUE(requested.empty()) << "nor asked for an advert";
     EXPECT_EQ(stick->Horizontal(), 0.0f);
     EXPECT_EQ(stick->Vertical(), 0.0f);
+}
+
+TEST_F(UpgradeShop, ADragFromTheLowerScreenSteersAndBuysNothingEvenWhenItEndsOnAButton) {
+    // The thumb's zone, where the panel used to stand (the lower 40 % of the screen), is world
+    // now: a drag that starts there steers, and a release over a shop button it passed onto buys
+    // nothing, although the money would pay for the rung.
+    Money() = UpgradeLadder::CurrentCost(UpgradeKind::Radius);
+    OnArea();
+    ASSERT_TRUE(Shown(kPanel));
+    const std::string radius = ButtonPath(UpgradeKind::Radius);
+    ASSERT_TRUE(Shown(radius + "/Money")) << "the button is live";
+    const eng::UIRect panel = UISystem::Find(kPanel)->GetComponent<eng::RectTransform>()->WorldRect();
+    const glm::vec2 onButton = UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
+    const glm::vec2 from{onButton.x, eng::Input::kLogicalSize.y * 0.8f};
+    ASSERT_FALSE(panel.Contains(from)) << "the panel stays out of the steering zone";
+
+    const glm::vec3 before = world.Hole().transform().position();
+    const HoleStats stats = Stats();
+    const BigMoney money = Money();
+    eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, from});
+    world.Frames(1);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        eng::Input::Get().PushPointer({0, eng::PointerPhase::Moved, glm::mix(from, onButton, static_cast<float>(i) / kSteps)});
+        world.Frames(1);
+    }
+    ASSERT_TRUE(Shown(radius + "/Money")) << "still on the area, the button still live under the finger";
+    eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, onButton});
+    world.Frames(2);
+
+    EXPECT_GT(glm::length(world.Hole().transform().position() - before), 0.1f) << "the drag steered the hole";
+    EXPECT_EQ(Stats(), stats) << "and bought nothing";
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(radiusEvents, 0);
+    EXPECT_TRUE(requested.empty()) << "nor asked for an advert";
 }
 
 TEST_F(UpgradeShop, WithoutMoneyATapWinsTheRungThroughARewardedAdvertOfItsKind) {

@@ -12,7 +12,7 @@ import math
 import random
 
 # The most eatables a level keeps, by level number; the first level is the shortest.
-BUDGET = {1: 110, 2: 175, 3: 175, 4: 165, 5: 165}
+BUDGET = {1: 110, 2: 160, 3: 125, 4: 140, 5: 110}
 # Kinds the thinning leaves alone.
 BIG = ("Kiosk", "BigTree", "Car", "Car2", "Car3", "Car4", "Car5", "Car6", "Van", "Bus", "Truck", "Container")
 # An object counts as lone when fewer than NEIGHBOURS others stand within REACH metres.

@@ -25,6 +25,12 @@ ROAD = [0.333, 0.345, 0.373, 1.0]
 KERB = [0.85, 0.86, 0.88, 1.0]
 LINE = [0.984, 0.984, 0.984, 1.0]
 FENCE = [0.96, 0.96, 0.94, 1.0]
+# Each walk's spawner sends a walker every spawn time to spawn time + 1.5 s while fewer than its
+# count of its own are about, by level: the first level's one street stays busy (its walkers pay
+# for the first upgrades), the later towns with three and four roads are kept from becoming a
+# stream of people to chase instead of the town.
+WALK_SPAWN = {1: (3.0, 3)}
+WALK_SPAWN_LATER = (5.0, 2)
 WALKERS = ["Walker", "Walker2", "Walker3", "Walker4", "Walker5", "Walker6"]
 DRIVERS = ["Driver", "Driver2", "Driver3", "Driver4", "Driver5", "Driver6"]
 CONTROL_LENGTH = 0.3  # the path component's default: where automatic controls sit
@@ -337,6 +343,7 @@ def objects(level_number, roads, hole=None):
     """Returns the level's street-life scene objects."""
     _write_templates()
     rnd = random.Random(1000 + level_number)
+    spawn_time, per_walk = WALK_SPAWN.get(level_number, WALK_SPAWN_LATER)
     curves = [Curve([tuple(p) for p in r["points"]], r.get("loop", False)) for r in roads]
     objs = []
     for i, (road, curve) in enumerate(zip(roads, curves)):
@@ -369,7 +376,7 @@ def objects(level_number, roads, hole=None):
                              "components": [{"type": "PathPositioner", "pathCreator": wname, "distance": round(d, 2)}]})
             start = walk[0]
             objs.append({"name": f"{wname}Spawner", "position": [round(start[0], 2), 0, round(start[1], 2)], "components": [
-                {"type": "Spawner", "prefab": rnd.choice(WALKERS), "spawnTime": 3.0 + rnd.uniform(0, 1.5), "pathCreator": wname, "maxSpawnCount": 3}]})
+                {"type": "Spawner", "prefab": rnd.choice(WALKERS), "spawnTime": spawn_time + rnd.uniform(0, 1.5), "pathCreator": wname, "maxSpawnCount": per_walk}]})
 
     # One car route: up the right lane of the longest road and back down the other, turning
     # round short of its ends.
