@@ -528,6 +528,59 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformOrMovesAndPushesDynamicBodie
     }
 }
 
+// Moved ground, as the ring round the hole: a static body of two parts with a gap between them.
+// It is one object, slides out from under what rests on it without dragging it along, wakes what
+// rested on its parts (not what sits in the gap) and reports the part a ray hits.
+TEST_F(PhysicsTest, StaticBodyIsGroundTheGameMovesWithoutSpeedWakingWhatRestsOnItsParts) {
+    GameObject* deck = engine.CreateGameObject("deck");
+    auto* deckBody = deck->AddComponent<Rigidbody>();
+    deckBody->SetIsStatic(true);
+    GameObject* parts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        parts[i] = engine.CreateGameObject(i == 0 ? "left" : "right", &deck->transform());
+        parts[i]->transform().SetLocalPosition(vec3(i == 0 ? -2.5f : 2.5f, -0.25f, 0));
+        parts[i]->AddComponent<BoxCollider>()->SetSize(vec3(2.0f, 0.5f, 2.0f));
+    }
+    GameObject* pillar = Box("pillar", vec3(0, -0.5f, 0), false); // plain ground in the gap
+    GameObject* crate = Box("crate", vec3(2.5f, 0.5f, 0));
+    GameObject* bystander = Box("bystander", vec3(0, 0.5f, 0));
+    Frames(200);
+    ASSERT_TRUE(Body(crate).IsSleeping());
+    ASSERT_TRUE(Body(bystander).IsSleeping());
+    EXPECT_EQ(world.stats().bodies, 2);
+    EXPECT_EQ(world.stats().staticColliders, 2); // the deck (one for both parts) and the pillar
+
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(vec3(-2.5f, 5, 0), vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, parts[0]->GetComponent<Collider>());
+
+    // Half a metre at 1 m/s under the crate: it stays put, as on ground that was always there.
+    for (int i = 1; i <= 25; ++i) {
+        deck->transform().SetPosition(vec3(0.02f * static_cast<float>(i), 0, 0));
+        Frames(1);
+        ASSERT_EQ(Body(deck).velocity(), vec3(0.0f));
+        ASSERT_NEAR(deck->GetComponent<Rigidbody>()->position().x, 0.02f * static_cast<float>(i), 1e-5f);
+    }
+    EXPECT_NEAR(crate->transform().position().x, 2.5f, 0.01f);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(Body(bystander).IsSleeping()) << "in the deck's bounds, touching neither part";
+    EXPECT_NEAR(pillar->transform().position().y, -0.5f, 1e-6f);
+
+    // Pulled away altogether: the crate that rested on it falls.
+    deck->transform().SetPosition(vec3(20.0f, 0, 0));
+    Frames(30);
+    EXPECT_LT(crate->transform().position().y, -1.0f);
+    EXPECT_NEAR(bystander->transform().position().y, 0.5f, 0.01f);
+
+    // Forces, velocities and waking leave it where the game put it.
+    Body(deck).AddForce(vec3(0, 100, 0), eng::ForceMode::VelocityChange);
+    Body(deck).SetVelocity(vec3(5, 0, 0));
+    Body(deck).WakeUp();
+    Frames(5);
+    EXPECT_EQ(deck->transform().position(), vec3(20.0f, 0, 0));
+    EXPECT_EQ(Body(deck).velocity(), vec3(0.0f));
+}
+
 // ---- layers file
 
 TEST(PhysicsLayersTest, LoadsNamesInIndexOrderAndIgnoredPairs) {
