@@ -58,9 +58,13 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), 1e-5f * glm::max(glm::vec3(1.0f), glm::abs(b))));
 }
 
+// Turns are compared by the quaternions' difference (q and -q are the same turn), which keeps
+// its precision near zero: their dot product near 1 does not, and one rounding step of it
+// made a body that merely moved look reshaped, and rebuilt, at every step.
 bool SamePose(const btTransform& a, const btTransform& b) {
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
-           std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+           std::min((qa - qb).length2(), (qa + qb).length2()) < 1e-10f;
 }
 
 // Flags kept in btCollisionObject::m_userIndex for the pair filter and the queries.
@@ -410,6 +414,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<ShapeKey, SharedShape, ShapeKeyHash> shapeCache;
     std::unordered_set<int32_t> warnedMeshes;
     uint32_t stamp = 1;
+    int64_t builds = 0;
     int nextSerial = 1;
     float dampingDt = Engine::kDefaultFixedDeltaTime;
 
@@ -846,6 +851,7 @@ int PhysicsWorld::Impl::LayerOf(const BodyRecord& rec) const {
 }
 
 void PhysicsWorld::Impl::Build(BodyRecord& rec) {
+    ++builds;
     if (rec.kind == BodyRecord::Kind::Body) {
         BuildBody(rec);
     } else {
@@ -1513,6 +1519,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
         }
     }
     s.triggerOverlaps = static_cast<int>(_impl->tracker.overlapCount());
+    s.builds = _impl->builds;
     return s;
 }
 

@@ -209,6 +209,40 @@ TEST_F(PhysicsTest, ChildCollidersMakeOneBodyThatRestsAndIsHitPartByPart) {
     EXPECT_EQ(hit.rigidbody(), &Body(cart));
 }
 
+// Moving a body whose parts are turned against it (a ring of segments, a car's wheels) only
+// moves it: its shape is made once, not again at every step that rounding made look different.
+TEST_F(PhysicsTest, MovingABodyWithTurnedPartsKeepsItsShape) {
+    struct Case {
+        const char* name;
+        bool isStatic, kinematic;
+    };
+    for (const Case& c : {Case{"static", true, false}, Case{"kinematic", false, true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* ring = engine.CreateGameObject("ring");
+        auto* body = ring->AddComponent<Rigidbody>();
+        body->SetIsStatic(c.isStatic);
+        body->SetIsKinematic(c.kinematic);
+        ring->transform().SetLocalScale(vec3(2.4f));
+        for (int i = 0; i < 16; ++i) {
+            GameObject* part = engine.CreateGameObject("part", &ring->transform());
+            part->transform().SetLocalEulerAngles(vec3(0, 22.5f * static_cast<float>(i), 0));
+            part->AddComponent<BoxCollider>()->SetCenter(vec3(0, -0.25f, 2.1f));
+        }
+        Frames(1);
+        const int64_t built = world.stats().builds;
+        for (int i = 1; i <= 100; ++i) {
+            ring->transform().SetPosition(vec3(17.0f + 0.037f * static_cast<float>(i), 0, -31.0f + 0.011f * static_cast<float>(i)));
+            Frames(1);
+        }
+        EXPECT_EQ(world.stats().builds, built);
+        ring->transform().SetLocalScale(vec3(2.5f));  // a new size is a new shape
+        Frames(1);
+        EXPECT_EQ(world.stats().builds, built + 1);
+        engine.Destroy(ring);
+        Frames(1);
+    }
+}
+
 // ---- layers
 
 TEST_F(PhysicsTest, LayerThatIgnoresTheGroundDropsARestingBoxAtTheNextStepKeepingItsVelocity) {
