@@ -2,7 +2,9 @@
 // tweens, triggers and one physics step) against the physics library's own stepSimulation of
 // the same world, timed inside the same frames: the library's step there moves the bodies the
 // game moved that frame, from the caches the game left. frame_us, bullet_step_us and their
-// ratio (goal: ratio <= 1.3).
+// ratio (goal: ratio <= 1.3). Run a second time with the hole's rim taken away (taken objects
+// then drop straight through the ground as one piece), the difference is what the rim costs: its
+// moved static boxes and the contacts of everything resting on and tipping over it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "gameplay/AutoPlayer.h"
+#include "gameplay/HoleController.h"
 
 namespace {
 
@@ -25,6 +28,22 @@ void BM_GameFrameVsBulletStep(benchmark::State& state) {
     eng::Engine& engine = *run.engine;
     eng::PhysicsWorld& physics = *run.physics;
     engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene())->AddComponent<AutoPlayer>();
+    const bool withRim = state.range(0) != 0;
+    state.SetLabel(withRim ? "with the rim" : "without the rim");
+    if (!withRim) {
+        // The level's hole exists once the game scene has loaded it.
+        HoleController* hole = nullptr;
+        for (int i = 0; i < 10 && !hole; ++i) {
+            engine.Frame(0.02f);
+            hole = engine.FindObjectOfType<HoleController>();
+        }
+        eng::Transform* rim = hole ? hole->rim.Get() : nullptr;
+        if (!rim) {
+            state.SkipWithError("the level's hole or its rim was not found");
+            return;
+        }
+        engine.Destroy(rim->gameObject());
+    }
     // Ten seconds into the level: the bot is eating, objects are falling and flying.
     for (int i = 0; i < 500; ++i) {
         engine.Frame(0.02f);
@@ -49,6 +68,6 @@ void BM_GameFrameVsBulletStep(benchmark::State& state) {
 }
 // A fixed stretch of play (one minute of game time), so every run measures the same part of
 // the level rather than an emptied town.
-BENCHMARK(BM_GameFrameVsBulletStep)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameVsBulletStep)->Arg(1)->Arg(0)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

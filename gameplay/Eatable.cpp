@@ -79,8 +79,11 @@ float TiltDegrees(const eng::Transform& t) {
 void Eatable::Accept() {
     if (!_accepted) {
         _accepted = true;
-        _acceptedAt = eng::Time::time();
-        _maxTilt = TiltDegrees(transform());
+        // Taken again while already sinking (let go on its way in): the swallow goes on.
+        if (_acceptedAt == kNotTaken || transform().position().y > kSinking) {
+            _acceptedAt = eng::Time::time();
+            _maxTilt = TiltDegrees(transform());
+        }
     }
     WakeUp();
 }
@@ -94,6 +97,7 @@ void Eatable::OnEnable() {
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
     _isEated = false;
     _accepted = false;
+    _acceptedAt = kNotTaken;
     _swallowTilt = 0.0f;
     _swallowFall = 0.0f;
     if (eng::Rigidbody* body = _rigidbody.Get()) {
@@ -133,13 +137,14 @@ void Eatable::OnFrame() {
         return;
     }
     const float height = transform().position().y;
-    if (_accepted && !_isEated) {
+    const bool taken = _acceptedAt != kNotTaken;
+    if (taken && !_isEated) {
         _maxTilt = std::max(_maxTilt, TiltDegrees(transform()));
     }
     if (height < kEatDepth && !_isEated) {
         _isEated = true;
-        _swallowTilt = _accepted ? _maxTilt : 0.0f;
-        _swallowFall = _accepted ? static_cast<float>(eng::Time::time() - _acceptedAt) : 0.0f;
+        _swallowTilt = taken ? _maxTilt : 0.0f;
+        _swallowFall = taken ? static_cast<float>(eng::Time::time() - _acceptedAt) : 0.0f;
         if (HoleController* hole = _hole.Get()) {
             hole->currentCapacity += HoleController::SizeOf(transform());
             hole->Swallowed(*this);

@@ -60,13 +60,14 @@ public:
     // The hole took the object (its layer now lets it through the ground): wakes it and, unless
     // it was already taken, starts the clock and the tilt record of its swallow.
     void Accept();
-    // The hole let go of it again (back on the ground's layer): the next Accept starts afresh.
+    // The hole let go of it again (back on the ground's layer): the next Accept starts afresh;
+    // if it falls in before that, its swallow still counts from the last Accept.
     void Release() { _accepted = false; }
     [[nodiscard]] bool accepted() const { return _accepted; }
 
     // How the last swallow went, fixed when the object counted as eaten: the largest angle in
     // degrees between its up axis and the world's from acceptance on, and the seconds from
-    // acceptance to being eaten (both 0 for an object eaten without the hole taking it).
+    // acceptance to being eaten (both 0 for an object eaten without the hole ever taking it).
     [[nodiscard]] float swallowTilt() const { return _swallowTilt; }
     [[nodiscard]] float swallowFall() const { return _swallowFall; }
 
@@ -87,7 +88,11 @@ private:
     bool _isActive = false;
     bool _isEated = false;
     bool _accepted = false;
-    double _acceptedAt = 0.0;
+    static constexpr double kNotTaken = -1.0;
+    static constexpr float kSinking = -0.1f;  // metres: lower than this, it is on its way in
+    // When the hole last took it; kept when it lets go (a hole that turns full lets go of what
+    // is already falling in), so what falls in anyway is measured from when it was taken.
+    double _acceptedAt = kNotTaken;
     float _maxTilt = 0.0f;
     float _swallowTilt = 0.0f;
     float _swallowFall = 0.0f;

@@ -59,6 +59,10 @@ constexpr float kSignHeight = 2.6f;  // of the full sign over the hole, per metr
 // A money text shown this soon after the last one joins it (one growing text instead of a
 // stack of overlapping ones).
 constexpr double kTextMergeTime = 0.7;
+// A money text spans at most this share of the screen's width; a bold digit of the interface's
+// font is about this share of its line height wide.
+constexpr float kTextScreenShare = 0.8f;
+constexpr float kGlyphWidth = 0.7f;
 
 HoleStats& Stats() { return Murn::DataManager::LiveStats(); }
 
@@ -279,19 +283,34 @@ FloatingText* HoleController::NewMoneyText() {
     return text->GetComponent<FloatingText>();
 }
 
+float HoleController::ScreenFit(const FloatingText& label, float scale) const {
+    const eng::Camera* camera = MurnCamera::CurrentCamera();
+    if (!camera) {
+        return 1.0f;
+    }
+    const glm::vec3 at = label.transform().position();
+    const glm::vec3 a = camera->WorldToScreenPoint(at);
+    const glm::vec3 b = camera->WorldToScreenPoint(at + camera->transform().right());
+    const float pixelsPerMetre = glm::length(glm::vec2(b.x - a.x, b.y - a.y));
+    const float width = kGlyphWidth * static_cast<float>(label.text.size()) * label.fontSize * scale * pixelsPerMetre;
+    const float widest = kTextScreenShare * eng::Input::kLogicalSize.x;
+    return a.z > 0.0f && width > widest ? widest / width : 1.0f;
+}
+
 // Shows the gathered sum on `label` and (re)starts its rise and fade; a merged text also grows a
-// little with each sum it takes.
+// little with each sum it takes, as far as the screen's width allows.
 void HoleController::ShowMoneyText(FloatingText& label, bool merged) {
     eng::GameObject* text = label.gameObject();
     eng::Tweens::Kill(text);
     eng::Transform* t = &text->transform();
     const float size = Stats().radius * BoosterState::GetSizeBuffRatio();
-    const float grown = merged ? std::min(t->localScale().x / std::max(size, 1e-3f) + 0.12f, 1.6f) : 1.0f;
-    t->SetLocalScale(glm::vec3(size * grown));
-    if (!merged) {
-        t->SetPosition(transform().position());
-    }
+    // Over the hole, where the camera looks: a growing text left where the hole was when it
+    // began runs off the side of the screen once the hole has driven on.
+    const glm::vec3 hole = transform().position();
+    t->SetPosition(merged ? glm::vec3(hole.x, t->position().y, hole.z) : hole);
     label.text = "+" + _lastTextMoney.ToString();
+    _textGrowth = merged ? std::min(_textGrowth + 0.12f, 1.6f) : 1.0f;
+    t->SetLocalScale(glm::vec3(size * _textGrowth * ScreenFit(label, size * _textGrowth)));
     label.color.a = 1.0f;
     const eng::Ref<FloatingText> labelRef(&label);
     eng::Tweens::To<float>([labelRef] { return labelRef ? labelRef->color.a : 0.0f; },
@@ -387,6 +406,26 @@ void HoleController::PlaceRim(const glm::vec3& position) {
     if (eng::Transform* ring = rim.Get()) {
         ring->SetPosition(position);
     }
+}
+
+bool HoleController::RimInUse() const {
+    // Triggers are reported after each step: a few steps of slack keep the rim going along
+    // between the report and the next move.
+    const eng::Engine* engine = eng::Engine::Current();
+    return engine->fixedTime() - _rimUsedAt <= 3.0 * static_cast<double>(engine->fixedDeltaTime);
+}
+
+void HoleController::MoveRim(const glm::vec3& position) {
+    if (RimInUse()) {
+        PlaceRim(position);
+    }
+}
+
+void HoleController::UseRim() {
+    if (!RimInUse()) {
+        PlaceRim(transform().position());
+    }
+    _rimUsedAt = eng::Engine::Current()->fixedTime();
 }
 
 void HoleController::OnCreate() {
@@ -501,7 +540,7 @@ void HoleController::OnFrame() {
     }
     UpdateMeter();
     // Placed by a teleport (level start, a bridge, a test) rather than a move: follow.
-    if (eng::Transform* ring = rim.Get(); ring && ring->position() != transform().position()) {
+    if (eng::Transform* ring = rim.Get(); ring && RimInUse() && ring->position() != transform().position()) {
         PlaceRim(transform().position());
     }
     const float dt = eng::Time::deltaTime();
@@ -529,6 +568,12 @@ void HoleController::DropWhenCentred(eng::GameObject& object, float share) const
     }
 }
 
+void HoleController::KeepRimFor(const eng::GameObject& object) {
+    if (object.layer() == PhysicsLayerNames::HoleLayer()) {
+        UseRim();
+    }
+}
+
 void HoleController::OnTriggerEnter(eng::Collider& other) {
     if (_levelOver) {
         return;
@@ -538,18 +583,21 @@ void HoleController::OnTriggerEnter(eng::Collider& other) {
         if (!IsCapacityFull() && eatable->layerChangeDistance() >= eatable->minRadius) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
             eatable->Accept();
+            UseRim();
         }
         return;
     }
     if (Money* money = kind.Get<Money>()) {
         if (!IsCapacityFull()) {
             money->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
+            UseRim();
         }
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
         if (!IsCapacityFull()) {
             piece->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
+            UseRim();
         }
         return;
     }
@@ -576,6 +624,7 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
         } else {
             eatable->ApplyForce(SuctionForce(eatable->transform().position()));
             DropWhenCentred(*eatable->gameObject(), kFallRadius);
+            KeepRimFor(*eatable->gameObject());
         }
         return;
     }
@@ -583,11 +632,13 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
         money->ApplyForce(SuctionForce(money->transform().position()));
         // Money is payment, not a show: over the opening it drops at once, as it always did.
         DropWhenCentred(*money->gameObject(), 1.0f);
+        KeepRimFor(*money->gameObject());
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
         piece->ApplyForce(SuctionForce(piece->transform().position()));
         DropWhenCentred(*piece->gameObject(), kFallRadius);
+        KeepRimFor(*piece->gameObject());
         return;
     }
     if (Grinder* grinder = kind.Get<Grinder>()) {

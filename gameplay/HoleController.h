@@ -83,8 +83,14 @@ public:
     // Sends the newest collected object on its flight into `grinder`.
     void Release(Grinder& grinder);
     void StopMovement();
-    // Puts the rim under the opening at `position` (the hole's next place in a move).
+    // Puts the rim under the opening at `position`.
     void PlaceRim(const glm::vec3& position);
+    // The hole's move to `position`: the rim goes along while it is in use. While nothing the
+    // hole took is over the opening nobody meets the rim, so it stays where it is: moving its
+    // static boxes through the physics broadphase every step is most of what it costs.
+    void MoveRim(const glm::vec3& position);
+    // Something the hole took was over the opening in the last few steps.
+    [[nodiscard]] bool RimInUse() const;
     // A money object fell in: its worth, times the sell booster's ratio, waits for the next text.
     void MoneyAdded(BigMoney addAmount);
     // Earns the gathered money and shows it as a floating "+" text; a text still fresh from the
@@ -119,6 +125,11 @@ public:
 
 private:
     [[nodiscard]] glm::vec3 SuctionForce(const glm::vec3& objectPosition) const;
+    // A taken object is over the opening: the rim is in use (and under the opening at once if
+    // it was not).
+    void UseRim();
+    // UseRim while `object` is on "HoleLayer" (taken, and not yet past the rim).
+    void KeepRimFor(const eng::GameObject& object);
     // A taken object whose centre is within `share` of the radius from the middle leaves the
     // rim behind.
     void DropWhenCentred(eng::GameObject& object, float share) const;
@@ -128,6 +139,8 @@ private:
     void UpdateMeter();
     [[nodiscard]] FloatingText* NewMoneyText();
     void ShowMoneyText(FloatingText& label, bool merged);
+    // The share of `scale` at which `label` fits the screen's width (1 when it fits as it is).
+    [[nodiscard]] float ScreenFit(const FloatingText& label, float scale) const;
 
     Murn::Timer _releaseTimer;
     bool _isClosed = false;
@@ -140,7 +153,9 @@ private:
     eng::Ref<FloatingText> _lastText;
     BigMoney _lastTextMoney;
     double _lastTextTime = -1.0e9;
+    float _textGrowth = 1.0f;  // of the newest text, from the sums it took
     bool _meterFull = false;
+    double _rimUsedAt = -1.0e9;  // fixed time of the last step a taken object was over the opening
     bool _inReleaseArea = false;
     bool _levelOver = false;
     int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books

@@ -70,7 +70,7 @@ void HoleMovement::OnPhysicsStep() {
     const glm::vec3 to = Unblocked(from, from + direction * speed * _speedMultiplier * eng::Time::fixedDeltaTime());
     body->MovePosition(to);
     if (HoleController* controller = holeController.Get()) {
-        controller->PlaceRim(to);  // in the same step as the opening, so it never trails
+        controller->MoveRim(to);  // in the same step as the opening, so it never trails
     }
 }
 

@@ -409,11 +409,16 @@ TEST_F(HoleTest, MoneyPaidSoonAfterTheLastTextJoinsItAndLaterMoneyGetsATextOfIts
     FloatingText* first = MoneyTexts(world.engine).front();
     EXPECT_EQ(first->text, "+10");
     world.Seconds(0.3f);
+    // The hole drove on meanwhile: the joined text goes over it, where the camera looks.
+    const glm::vec3 on = hole.transform().position() + glm::vec3(4.0f, 0.0f, 0.0f);
+    world.PlaceHole(on);
     hole.MoneyAdded(BigMoney(5, 0));
     world.Frames(2);
     ASSERT_EQ(MoneyTexts(world.engine).size(), 1u) << "a second text over the first";
     EXPECT_EQ(MoneyTexts(world.engine).front(), first);
     EXPECT_EQ(first->text, "+15");
+    EXPECT_NEAR(first->transform().position().x, on.x, 0.01f);
+    EXPECT_NEAR(first->transform().position().z, on.z, 0.01f);
     world.Seconds(2.0f);
     EXPECT_TRUE(MoneyTexts(world.engine).empty()) << "the text rose and went back to its pool";
     hole.MoneyAdded(BigMoney(7, 0));

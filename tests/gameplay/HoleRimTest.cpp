@@ -1,6 +1,7 @@
 // The ground around the opening for what the hole took: a box half over the edge rests on the
 // rim, tips and falls in; a box wholly over the opening drops at once; a box the hole may not
-// eat stands on the ground beside it; a hole that grows under an object never throws it up.
+// eat stands on the ground beside it; a hole that grows or drives under an object never throws
+// it up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/HoleController.h"
+#include "gameplay/HoleMovement.h"
 #include "tests/gameplay/GameWorld.h"
 
 namespace {
@@ -91,6 +93,20 @@ TEST_F(HoleRimTest, ABoxHalfOverTheEdgeTipsOverTheRimAndFallsIn) {
     EXPECT_NEAR(eatable->swallowFall(), w.secondsToEat, 0.1f);
 }
 
+// A hole that turns full lets go of what is in its trigger, also of what is already falling in;
+// that still counts as swallowed, with its fall measured from when the hole took it.
+TEST_F(HoleRimTest, ABoxLetGoOfOnItsWayInKeepsTheRecordOfItsSwallow) {
+    eng::GameObject& crate = Crate(0.5f);
+    auto* eatable = crate.GetComponent<Eatable>();
+    ASSERT_TRUE(world.RunUntil([&] { return crate.transform().position().y < -0.5f; }, 2.0f));
+    eatable->Release();
+    eatable->Accept();  // taken again on the way down: the swallow goes on, not afresh
+    eatable->Release();
+    const Watch w = Run(crate, 2.0f);
+    ASSERT_TRUE(eatable->isEated());
+    EXPECT_GT(eatable->swallowFall(), w.secondsToEat + 0.05f) << "measured from the release, not from when it was taken";
+}
+
 TEST_F(HoleRimTest, ABoxWhollyOverTheOpeningDropsThroughAtOnce) {
     eng::GameObject& crate = Crate(0.5f);
     const Watch w = Run(crate, 2.0f);
@@ -109,19 +125,37 @@ TEST_F(HoleRimTest, ABoxTheHoleMayNotEatStandsOnTheGroundBesideTheOpening) {
     EXPECT_FALSE(crate.GetComponent<Eatable>()->accepted());
 }
 
-TEST_F(HoleRimTest, GrowingTheHoleUnderAnObjectNeverThrowsItUp) {
+TEST_F(HoleRimTest, GrowingOrDrivingTheHoleUnderAnObjectNeverThrowsItUp) {
     struct Case {
         const char* what;
         float offset;  // from the centre, at the radius before growing
+        bool drive;    // the hole drives under it instead of growing
     };
-    for (const Case c : {Case{"on the ground outside the opening", kRadius + 0.6f},
-                         Case{"overhanging the edge", kRadius + 0.2f}}) {
+    for (const Case c : {Case{"on the ground outside the opening", kRadius + 0.6f, false},
+                         Case{"overhanging the edge", kRadius + 0.2f, false},
+                         Case{"overhanging the edge, the hole driving under it", kRadius + 0.2f, true}}) {
         SetSavedRadius(kRadius);
+        world.PlaceHole(spot);
         world.Hole().currentCapacity = 0;
         eng::GameObject& crate = Crate(c.offset);
         world.Frames(30);
-        SetSavedRadius(kRadius * 1.6f);
-        const Watch w = Run(crate, 2.0f);
+        Watch w;
+        if (c.drive) {
+            // At the hole's own speed, step by step, until its middle is under the crate.
+            HoleController& hole = world.Hole();
+            const float step = hole.holeMovement->speed * GameWorld::kFrame;
+            for (float x = step; x < c.offset; x += step) {
+                world.PlaceHole(spot + glm::vec3(x, 0.0f, 0.0f));
+                const Watch part = Run(crate, GameWorld::kFrame);
+                w.maxUpSpeed = std::max(w.maxUpSpeed, part.maxUpSpeed);
+            }
+            const Watch rest = Run(crate, 2.0f);
+            w.maxUpSpeed = std::max(w.maxUpSpeed, rest.maxUpSpeed);
+            w.secondsToEat = crate.transform().position().y < Eatable::kEatDepth || !crate.activeInHierarchy() ? 1.0f : -1.0f;
+        } else {
+            SetSavedRadius(kRadius * 1.6f);
+            w = Run(crate, 2.0f);
+        }
         EXPECT_LT(w.maxUpSpeed, 0.5f) << c.what;
         EXPECT_GT(w.secondsToEat, 0.0f) << c.what << ": the grown hole is under it";
         eng::Engine::Current()->Destroy(&crate);

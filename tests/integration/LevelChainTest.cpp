@@ -3,9 +3,13 @@
 // upgrade rungs raised at every level load (so the chain does not depend on the bot's shopping),
 // and through the real executable from a fresh save, where the bot must buy its upgrades. Also a
 // restart: a run killed mid-level starts again on the same level with the same money and rungs.
+// The bot's swallows on the way have weight: what is not round tips over the rim and takes its
+// time to fall, as each eaten object's tilt and fall say.
 #include <signal.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -160,6 +164,76 @@ void ExpectOneReportPerHappening(const std::vector<nlohmann::json>& events, cons
     EXPECT_EQ(firebase["custom_ad_impression"], impressions);
 }
 
+// The shape of the first collider in a template ("BoxCollider", ...), empty when it has none.
+std::string ColliderOf(const nlohmann::json& object) {
+    for (const auto& component : object.value("components", nlohmann::json::array())) {
+        const std::string type = component.value("type", "");
+        if (type.size() > 8 && type.ends_with("Collider")) {
+            return type;
+        }
+    }
+    for (const auto& child : object.value("children", nlohmann::json::array())) {
+        if (std::string type = ColliderOf(child); !type.empty()) {
+            return type;
+        }
+    }
+    return {};
+}
+
+// Something that rolls rather than tips: a cylinder or a ball. A lamp is a cylinder too, but a
+// pole that should tip over the rim like a box.
+bool IsRound(const std::string& kind) {
+    const auto file = std::filesystem::path(HOLE_SOURCE_DIR) / "content" / "templates" / (kind + ".json");
+    if (kind == "StreetLamp" || !std::filesystem::exists(file)) {
+        return false;  // a part of another object (a truck's trailer) is a box
+    }
+    const std::string collider = ColliderOf(nlohmann::json::parse(ReadFile(file)));
+    return collider == "CylinderCollider" || collider == "SphereCollider";
+}
+
+// "RoadEWCarRoute Driver2 (1)" is a Driver2: the last word before the copy's number.
+std::string KindOf(std::string name) {
+    if (const auto open = name.rfind(" ("); open != std::string::npos && name.back() == ')') {
+        name.erase(open);
+    }
+    const auto space = name.rfind(' ');
+    return space == std::string::npos ? name : name.substr(space + 1);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Every eaten object's line carries its tilt (degrees) and fall (seconds); over the objects that
+// are not round, half tip by 25 degrees or more and half fall for 0.35 s or longer.
+void ExpectSwallowsWithWeight(const std::vector<nlohmann::json>& events) {
+    std::map<std::string, bool> round;
+    std::vector<double> tilts, falls;
+    int eaten = 0;
+    for (const auto& e : events) {
+        if (e.value("event", "") != "HoleEatObjectEvent") {
+            continue;
+        }
+        ++eaten;
+        ASSERT_TRUE(e.contains("tilt") && e.at("tilt").is_number() && e.contains("fall") && e.at("fall").is_number()) << e.dump();
+        const double tilt = e.at("tilt").get<double>(), fall = e.at("fall").get<double>();
+        EXPECT_TRUE(tilt >= 0.0 && tilt <= 180.0) << e.dump();
+        EXPECT_TRUE(fall >= 0.0 && fall < 30.0) << e.dump();
+        const auto [it, fresh] = round.try_emplace(KindOf(e.value("object", "")), false);
+        if (fresh) {
+            it->second = IsRound(it->first);
+        }
+        if (!it->second) {
+            tilts.push_back(tilt);
+            falls.push_back(fall);
+        }
+    }
+    ASSERT_GT(tilts.size(), 100u) << "of " << eaten << " eaten";
+    EXPECT_GE(Median(tilts), 25.0) << "things slide in flat instead of tipping over the rim";
+    EXPECT_GE(Median(falls), 0.35) << "things drop out of sight at once";
+}
+
 TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     TempDir dir;
     const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "3", "--seconds", "4000",
@@ -183,6 +257,7 @@ TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     EXPECT_EQ(list.at(static_cast<std::size_t>(loaded.at(5) - 1) % list.size()), list.at(0));
     EXPECT_GE(StoredRecord(dir.path()).at("level").get<int>(), kLevelsToWin + 1);
     ExpectOneReportPerHappening(events, dir.path());
+    ExpectSwallowsWithWeight(events);
 }
 
 TEST(LevelChain, AKilledRunStartsAgainOnTheSameLevelWithTheSameMoneyAndRungs) {

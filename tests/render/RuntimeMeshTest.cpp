@@ -1,5 +1,6 @@
 // Meshes made at run time: sorted into the passes like primitives (ground, above, crossing,
-// shadow casters), drawn where their vertices are, and uploaded again once they change.
+// shadow casters), drawn where their vertices are, and uploaded again once they change; a fence
+// that runs across the hole's opening is not drawn over the hole.
 #include <gtest/gtest.h>
 
 #include "engine/graphics/MeshFilter.h"
@@ -82,6 +83,37 @@ TEST(RuntimeMesh, IsDrawnWhereItsVerticesAreAndFollowsTheirChanges) {
     picture = Draw(renderer, engine);
     EXPECT_FALSE(reddish(PixelAt(picture, ScreenOf(*camera, {-3, 0, 0}))));
     EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {3, 0, 0}))));
+}
+
+// An upright strip along x at z = 0, from x0 to x1 and from the ground to `height`, seen from
+// both sides.
+std::shared_ptr<eng::Mesh> Fence(float x0, float x1, float height) {
+    auto m = std::make_shared<eng::Mesh>();
+    m->SetVertices({{x0, 0, 0}, {x1, 0, 0}, {x0, height, 0}, {x1, height, 0}});
+    m->SetTriangles({0, 1, 2, 1, 3, 2, 0, 2, 1, 1, 2, 3});
+    m->RecalculateBounds();
+    return m;
+}
+
+TEST(RuntimeMesh, AFenceAcrossTheHolesOpeningIsNotDrawnOverTheHole) {
+    REQUIRE_GL();
+    eng::Engine engine;
+    eng::Camera* camera = AddCamera(engine, {0, 10, -10}, 45.0f);
+    AddLight(engine, {60, 30, 0}, eng::LightShadows::None);
+    AddMesh(engine, "Ground", {.mesh = PrimitiveMesh::Box, .position = {0, -0.5f, 0}, .scale = {40, 1, 40},
+                               .color = {0.55f, 0.75f, 0.45f, 1.0f}, .isGround = true});
+    // The opening: radius 2 at the origin.
+    AddMesh(engine, "HoleInside", {.mesh = PrimitiveMesh::Disc, .position = {0, 0.001f, 0}, .scale = {4, 1, 4},
+                                   .color = {0.04f, 0.04f, 0.08f, 1.0f}, .holeInterior = true});
+    AddRuntimeMesh(engine, "Fence", Fence(-6, 6, 0.8f), false);
+    eng::render::Renderer renderer;
+    const auto picture = Draw(renderer, engine);
+    auto reddish = [](glm::ivec4 c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+    EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {4, 0.4f, 0})))) << "the fence beside the hole is drawn";
+    EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {-4, 0.4f, 0}))));
+    for (const float x : {-1.0f, 0.0f, 1.2f}) {
+        EXPECT_FALSE(reddish(PixelAt(picture, ScreenOf(*camera, {x, 0.4f, 0})))) << "the fence is drawn across the opening at x " << x;
+    }
 }
 
 }  // namespace
