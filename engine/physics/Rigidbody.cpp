@@ -161,7 +161,8 @@ glm::quat Rigidbody::rotation() const {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_world) {
         _world->PushBody(*this, force, mode, false);
-    } else if (!_isKinematic && !_isStatic && (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)) {
+    } else if (!_isKinematic && !_isStatic &&
+               (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)) {
         // A continuous force needs a step to act; there is none while the body is out of a world.
         _velocity += mode == ForceMode::Impulse ? force / _mass : force;
     }

@@ -231,7 +231,8 @@ TEST_F(PhysicsTest, MovingABodyWithTurnedPartsKeepsItsShape) {
         Frames(1);
         const int64_t built = world.stats().builds;
         for (int i = 1; i <= 100; ++i) {
-            ring->transform().SetPosition(vec3(17.0f + 0.037f * static_cast<float>(i), 0, -31.0f + 0.011f * static_cast<float>(i)));
+            ring->transform().SetPosition(
+                vec3(17.0f + 0.037f * static_cast<float>(i), 0, -31.0f + 0.011f * static_cast<float>(i)));
             Frames(1);
         }
         EXPECT_EQ(world.stats().builds, built);

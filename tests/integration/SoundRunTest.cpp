@@ -64,7 +64,8 @@ TEST(SoundRun, TheBotsFirstLevelIsHeardMomentByMoment) {
                               "levelComplete"}) {
         EXPECT_GE(sounds[sound], 1) << sound << " was never heard";
     }
-    const auto won = std::count_if(lines.begin(), lines.end(), [](const nlohmann::json& e) { return e.at("event") == "LevelSuccessEvent"; });
+    const auto won = std::count_if(lines.begin(), lines.end(),
+                                   [](const nlohmann::json& e) { return e.at("event") == "LevelSuccessEvent"; });
     EXPECT_GE(won, 1) << "the bot never won the first level";
     EXPECT_EQ(sounds["levelComplete"], won);
     EXPECT_EQ(sounds["levelFailed"], 0);
