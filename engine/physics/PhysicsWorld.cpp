@@ -206,13 +206,28 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// `collider` is on `family`, below it or above it.
+bool InFamily(const Collider& collider, const Transform* family) {
+    const Transform& t = collider.transform();
+    return t.IsChildOf(family) || family->IsChildOf(&t);
+}
+
 struct QueryFilter {
     uint32_t mask;
     bool triggers;
+    const Transform* except = nullptr; // its family is left out before the narrow phase
     [[nodiscard]] bool Accept(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0 &&
-               object->getUserPointer() != nullptr && (triggers || !(object->getUserIndex() & kTrigger));
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0 || object->getUserPointer() == nullptr ||
+            (!triggers && (object->getUserIndex() & kTrigger))) {
+            return false;
+        }
+        if (except) {
+            const auto& members = static_cast<const BodyRecord*>(object->getUserPointer())->members;
+            return members.empty() || !std::all_of(members.begin(), members.end(),
+                                                   [&](const Collider* c) { return InFamily(*c, except); });
+        }
+        return true;
     }
 };
 
@@ -459,7 +474,7 @@ struct PhysicsWorld::Impl {
     void GatherTriggers();
     [[nodiscard]] static Collider* PartOf(const BodyRecord& rec, int childIndex);
     std::vector<Collider*> Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
-                                    QueryTriggers triggers);
+                                    QueryTriggers triggers, const Transform* except = nullptr);
     [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
         return rb._body ? AsBody(rb._body->object) : nullptr;
     }
@@ -1631,15 +1646,17 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose,
-                                                    uint32_t layerMask, QueryTriggers queryTriggers) {
+                                                    uint32_t layerMask, QueryTriggers queryTriggers,
+                                                    const Transform* except) {
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
-    OverlapCallback cb({layerMask, queryTriggers == QueryTriggers::Collide}, &probe);
+    OverlapCallback cb({layerMask, queryTriggers == QueryTriggers::Collide, except}, &probe);
     world.contactTest(&probe, cb);
     std::vector<Collider*> found;
     for (const auto& [object, index] : cb.found) {
-        if (Collider* c = PartOf(*static_cast<const BodyRecord*>(object->getUserPointer()), index)) {
+        Collider* c = PartOf(*static_cast<const BodyRecord*>(object->getUserPointer()), index);
+        if (c && !(except && InFamily(*c, except))) {
             found.push_back(c);
         }
     }
@@ -1661,12 +1678,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                                 const glm::quat& orientation, uint32_t layerMask,
-                                                QueryTriggers triggers) {
+                                                QueryTriggers triggers, const Transform* except) {
     _impl->Flush();
     const btVector3 half = Bt(glm::abs(halfExtents));
     btBoxShape box(half);
     FitMargin(box, half);
-    return _impl->Overlaps(box, Pose(center, glm::normalize(orientation)), layerMask, triggers);
+    return _impl->Overlaps(box, Pose(center, glm::normalize(orientation)), layerMask, triggers, except);
 }
 
 // ---- from the components

@@ -530,6 +530,32 @@ TEST_F(PhysicsTest, OverlapSphereReturnsTouchingCollidersInCreationOrder) {
               (std::vector<Collider*>{far->GetComponent<Collider>()}));
 }
 
+// A look around oneself (a car's look ahead) leaves out the looker, what hangs below it and what
+// it hangs from, as parts of one body or as bodies of their own, and nothing else.
+TEST_F(PhysicsTest, OverlapBoxLeavesOutTheFamilyOfTheTransformItIsToldToIgnore) {
+    GameObject* cab = Box("cab", vec3(0, 0, 0));
+    GameObject* trailer = Box("trailer", vec3(0, 0, -1.2f)); // a body of its own under the cab
+    trailer->transform().SetParent(&cab->transform(), true);
+    GameObject* bumper = engine.CreateGameObject("bumper", &cab->transform()); // part of the cab's body
+    bumper->transform().SetLocalPosition(vec3(0, 0, 0.8f));
+    bumper->AddComponent<BoxCollider>()->SetSize(vec3(1, 1, 0.4f));
+    GameObject* other = Box("other", vec3(0, 0, 1.6f));
+    Frames(1);
+    const vec3 centre(0, 0, 0.5f), half(0.4f, 0.4f, 1.9f);
+    auto found = [&](const eng::Transform* except) {
+        return Physics::OverlapBox(centre, half, glm::quat(1, 0, 0, 0), Physics::kAllLayers, eng::QueryTriggers::Ignore,
+                                   except);
+    };
+    const std::vector<Collider*> all{cab->GetComponent<Collider>(), trailer->GetComponent<Collider>(),
+                                     bumper->GetComponent<Collider>(), other->GetComponent<Collider>()};
+    EXPECT_EQ(found(nullptr), all);
+    EXPECT_EQ(found(&cab->transform()), (std::vector<Collider*>{other->GetComponent<Collider>()}));
+    EXPECT_EQ(found(&trailer->transform()), (std::vector<Collider*>{bumper->GetComponent<Collider>(),
+                                                                    other->GetComponent<Collider>()}))
+        << "the trailer leaves out itself and the cab it hangs from, not the cab's other parts";
+    EXPECT_EQ(found(&other->transform()), (std::vector<Collider*>{all[0], all[1], all[2]}));
+}
+
 // ---- kinematic bodies
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformOrMovesAndPushesDynamicBodies) {
