@@ -109,11 +109,26 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
+    // z first, then x, then y: qy * qx * qz. A zero angle is the identity, and multiplying by it
+    // changes nothing, so it is left out: animated limbs mostly swing about one axis, and every
+    // walker sets several of them each frame.
     const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;  // z first, then x, then y
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    bool any = false;
+    if (r.y != 0.0f) {
+        q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+        any = true;
+    }
+    if (r.x != 0.0f) {
+        const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+        q = any ? q * qx : qx;
+        any = true;
+    }
+    if (r.z != 0.0f) {
+        const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        q = any ? q * qz : qz;
+    }
+    return q;
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {

@@ -55,13 +55,8 @@ bool CarMovement::BlockedAhead() const {
     const glm::vec3 centre = t.position() + forward * (halfLength + 0.5f * kGap) + glm::vec3(0.0f, 0.5f * size.y + 0.1f, 0.0f);
     const glm::vec3 halfExtents(halfWidth * 0.8f, std::max(0.25f * size.y, 0.1f), 0.5f * kGap);
     const uint32_t mask = 1u << static_cast<uint32_t>(PhysicsLayerNames::Default());
-    for (const eng::Collider* other : eng::Physics::OverlapBox(centre, halfExtents, t.rotation(), mask, eng::QueryTriggers::Ignore)) {
-        const eng::GameObject* go = other->gameObject();
-        if (go != gameObject() && !go->transform().IsChildOf(&t) && !t.IsChildOf(&go->transform())) {
-            return true;
-        }
-    }
-    return false;
+    // Its own box, and a trailer or cab it is joined to, are left out before they are tested.
+    return !eng::Physics::OverlapBox(centre, halfExtents, t.rotation(), mask, eng::QueryTriggers::Ignore, &t).empty();
 }
 
 void CarMovement::OnTriggerEnter(eng::Collider& other) {

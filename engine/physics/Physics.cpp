@@ -40,9 +40,9 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                            const glm::quat& orientation, uint32_t layerMask,
-                                           QueryTriggers triggers) {
+                                           QueryTriggers triggers, const Transform* except) {
     PhysicsWorld* world = PhysicsWorld::Current();
-    return world ? world->OverlapBox(center, halfExtents, orientation, layerMask, triggers)
+    return world ? world->OverlapBox(center, halfExtents, orientation, layerMask, triggers, except)
                  : std::vector<Collider*>{};
 }
 

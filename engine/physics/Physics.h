@@ -60,10 +60,12 @@ public:
     [[nodiscard]] static std::vector<Collider*>
     OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
                   QueryTriggers triggers = QueryTriggers::Collide);
+    // `except`: colliders on that transform, below it or above it are left out before they are
+    // tested at all (an object looking around itself, as a car at what is ahead of it).
     [[nodiscard]] static std::vector<Collider*>
     OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                const glm::quat& orientation = glm::quat(1, 0, 0, 0), uint32_t layerMask = kAllLayers,
-               QueryTriggers triggers = QueryTriggers::Collide);
+               QueryTriggers triggers = QueryTriggers::Collide, const Transform* except = nullptr);
 
     // The collision matrix of the current world's layers (takes effect at the next step).
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

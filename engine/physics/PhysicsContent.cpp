@@ -66,13 +66,14 @@ void ReadAxialCollider(AxialCollider& c, FieldReader& r) {
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.RegisterComponent<Rigidbody>("Rigidbody", [](Rigidbody& b, FieldReader& r) {
         float mass = b.mass(), drag = b.drag(), angularDrag = b.angularDrag(), maxDepenetration = b.maxDepenetrationVelocity();
-        bool useGravity = b.useGravity(), isKinematic = b.isKinematic();
+        bool useGravity = b.useGravity(), isKinematic = b.isKinematic(), isStatic = b.isStatic();
         std::vector<RigidbodyConstraints> constraints;
         r.OptionalField("mass", mass);
         r.OptionalField("drag", drag);
         r.OptionalField("angularDrag", angularDrag);
         r.OptionalField("useGravity", useGravity);
         r.OptionalField("isKinematic", isKinematic);
+        r.OptionalField("isStatic", isStatic);
         r.OptionalField("maxDepenetrationVelocity", maxDepenetration);
         if (r.Has("constraints")) {
             // A list of names, e.g. ["FreezeRotationX", "FreezeRotationZ"].
@@ -102,6 +103,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         b.SetAngularDrag(angularDrag);
         b.SetUseGravity(useGravity);
         b.SetIsKinematic(isKinematic);
+        b.SetIsStatic(isStatic);
         b.SetMaxDepenetrationVelocity(maxDepenetration);
     });
     registry.RegisterComponent<BoxCollider>("BoxCollider", [](BoxCollider& c, FieldReader& r) {

@@ -58,9 +58,13 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), 1e-5f * glm::max(glm::vec3(1.0f), glm::abs(b))));
 }
 
+// Turns are compared by the quaternions' difference (q and -q are the same turn), which keeps
+// its precision near zero: their dot product near 1 does not, and one rounding step of it
+// made a body that merely moved look reshaped, and rebuilt, at every step.
 bool SamePose(const btTransform& a, const btTransform& b) {
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
-           std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+           std::min((qa - qb).length2(), (qa + qb).length2()) < 1e-10f;
 }
 
 // Flags kept in btCollisionObject::m_userIndex for the pair filter and the queries.
@@ -129,6 +133,7 @@ struct BodyRecord {
     std::vector<struct SharedShape*> shapes; // from the shape cache, released with the object
     float maxDepenetration = Rigidbody::kNoLimit;
     bool kinematic = false;
+    bool isStatic = false; // Body: a static body (ground the game moves), placed, never stepped
     bool dirty = false;
     bool filterDirty = false;
     uint32_t stamp = 0; // de-duplicates per-step lists
@@ -201,13 +206,28 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// `collider` is on `family`, below it or above it.
+bool InFamily(const Collider& collider, const Transform* family) {
+    const Transform& t = collider.transform();
+    return t.IsChildOf(family) || family->IsChildOf(&t);
+}
+
 struct QueryFilter {
     uint32_t mask;
     bool triggers;
+    const Transform* except = nullptr; // its family is left out before the narrow phase
     [[nodiscard]] bool Accept(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0 &&
-               object->getUserPointer() != nullptr && (triggers || !(object->getUserIndex() & kTrigger));
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0 || object->getUserPointer() == nullptr ||
+            (!triggers && (object->getUserIndex() & kTrigger))) {
+            return false;
+        }
+        if (except) {
+            const auto& members = static_cast<const BodyRecord*>(object->getUserPointer())->members;
+            return members.empty() || !std::all_of(members.begin(), members.end(),
+                                                   [&](const Collider* c) { return InFamily(*c, except); });
+        }
+        return true;
     }
 };
 
@@ -272,6 +292,26 @@ struct WakeCallback final : btBroadphaseAabbCallback {
         auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
         if (body && !body->isStaticOrKinematicObject()) {
             body->activate();
+        }
+        return true;
+    }
+};
+
+// Wakes what overlaps any of a few boxes, found with one broadphase query over their union: a
+// moved static compound (the ring round the hole) wakes what lies on its parts, not what lies in
+// the gaps of its bounding box.
+struct PartsWakeCallback final : btBroadphaseAabbCallback {
+    const btAlignedObjectArray<btVector3>* boxes = nullptr; // lo, hi pairs
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!body || body->isStaticOrKinematicObject()) {
+            return true;
+        }
+        for (int i = 0; i + 1 < boxes->size(); i += 2) {
+            if (TestAabbAgainstAabb2((*boxes)[i], (*boxes)[i + 1], proxy->m_aabbMin, proxy->m_aabbMax)) {
+                body->activate();
+                break;
+            }
         }
         return true;
     }
@@ -389,6 +429,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<ShapeKey, SharedShape, ShapeKeyHash> shapeCache;
     std::unordered_set<int32_t> warnedMeshes;
     uint32_t stamp = 1;
+    int64_t builds = 0;
     int nextSerial = 1;
     float dampingDt = Engine::kDefaultFixedDeltaTime;
 
@@ -405,6 +446,10 @@ struct PhysicsWorld::Impl {
     void Flush();
     void WakeAround(const btCollisionObject& object);
     void WakeWithin(const btVector3& lo, const btVector3& hi);
+    void AddPartBoxes(const btCollisionObject& object, btAlignedObjectArray<btVector3>& boxes,
+                      bool grow = false) const;
+    void WakeOnParts(const btAlignedObjectArray<btVector3>& boxes);
+    btAlignedObjectArray<btVector3> wakeBoxes;
 
     // ---- building
     btCollisionShape* AcquireShape(const ColliderShape& s, BodyRecord& rec);
@@ -429,7 +474,7 @@ struct PhysicsWorld::Impl {
     void GatherTriggers();
     [[nodiscard]] static Collider* PartOf(const BodyRecord& rec, int childIndex);
     std::vector<Collider*> Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
-                                    QueryTriggers triggers);
+                                    QueryTriggers triggers, const Transform* except = nullptr);
     [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
         return rb._body ? AsBody(rb._body->object) : nullptr;
     }
@@ -464,6 +509,10 @@ void PhysicsWorld::Impl::RemoveObject(BodyRecord& rec) {
     if (rec.object) {
         if (rec.kind == BodyRecord::Kind::Static) {
             WakeAround(*rec.object); // what rested on it falls
+        } else if (rec.isStatic) {
+            wakeBoxes.resize(0);
+            AddPartBoxes(*rec.object, wakeBoxes);
+            WakeOnParts(wakeBoxes);
         }
         world.removeCollisionObject(rec.object);
         if (auto* body = btRigidBody::upcast(rec.object)) {
@@ -627,6 +676,47 @@ void PhysicsWorld::Impl::WakeWithin(const btVector3& lo, const btVector3& hi) {
     broadphase.aabbTest(lo, hi, wake);
 }
 
+// The bounds of each part of an object where it is now (the whole shape if it has no parts);
+// `grow` widens the boxes of an earlier call to take these in (where a part was and is).
+void PhysicsWorld::Impl::AddPartBoxes(const btCollisionObject& object, btAlignedObjectArray<btVector3>& boxes,
+                                      bool grow) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    const bool compound = shape->isCompound();
+    const auto* parts = static_cast<const btCompoundShape*>(shape);
+    const int n = compound ? parts->getNumChildShapes() : 1;
+    grow = grow && boxes.size() == 2 * n;
+    btVector3 lo, hi;
+    for (int i = 0; i < n; ++i) {
+        if (compound) {
+            parts->getChildShape(i)->getAabb(pose * parts->getChildTransform(i), lo, hi);
+        } else {
+            shape->getAabb(pose, lo, hi);
+        }
+        if (grow) {
+            boxes[2 * i].setMin(lo);
+            boxes[2 * i + 1].setMax(hi);
+        } else {
+            boxes.push_back(lo);
+            boxes.push_back(hi);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::WakeOnParts(const btAlignedObjectArray<btVector3>& boxes) {
+    if (boxes.size() < 2) {
+        return;
+    }
+    btVector3 lo = boxes[0], hi = boxes[1];
+    for (int i = 2; i + 1 < boxes.size(); i += 2) {
+        lo.setMin(boxes[i]);
+        hi.setMax(boxes[i + 1]);
+    }
+    PartsWakeCallback wake;
+    wake.boxes = &boxes;
+    broadphase.aabbTest(lo, hi, wake);
+}
+
 // ---- building
 
 btCollisionShape* PhysicsWorld::Impl::AcquireShape(const ColliderShape& s, BodyRecord& rec) {
@@ -776,6 +866,7 @@ int PhysicsWorld::Impl::LayerOf(const BodyRecord& rec) const {
 }
 
 void PhysicsWorld::Impl::Build(BodyRecord& rec) {
+    ++builds;
     if (rec.kind == BodyRecord::Kind::Body) {
         BuildBody(rec);
     } else {
@@ -816,7 +907,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     rb._asleep = false;
     RemoveObject(rec);
 
-    rec.kinematic = rb.isKinematic();
+    rec.isStatic = rb.isStatic();
+    rec.kinematic = !rec.isStatic && rb.isKinematic();
     rec.scale = t.lossyScale();
     rec.parts.clear();
     rec.childWatches.clear();
@@ -827,7 +919,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     };
     std::vector<Part> parts;
     std::vector<btCollisionShape*> shapes;
-    const bool allowMesh = rec.kinematic && rec.members.size() == 1;
+    const bool allowMesh = (rec.kinematic || rec.isStatic) && rec.members.size() == 1;
     for (Collider* c : rec.members) {
         const Transform& ct = c->transform();
         const glm::vec3 scale = ct.lossyScale();
@@ -887,16 +979,18 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
 
     const btTransform pose = frame * rec.frame;
     btVector3 inertia(0, 0, 0);
-    if (!rec.kinematic && !parts.empty()) {
+    const bool moving = !rec.kinematic && !rec.isStatic;
+    if (moving && !parts.empty()) {
         rec.shape->calculateLocalInertia(rb.mass(), inertia);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(rec.kinematic ? 0.0f : rb.mass(), nullptr, rec.shape,
-                                                  inertia);
+    // Mass 0 without the kinematic flag makes Bullet's static object.
+    btRigidBody::btRigidBodyConstructionInfo info(moving ? rb.mass() : 0.0f, nullptr, rec.shape, inertia);
     info.m_startWorldTransform = pose;
     auto* body = new (bodyPool.Allocate()) btRigidBody(info);
     rec.object = body;
     body->setUserPointer(&rec);
-    body->setUserIndex((rec.kinematic ? 0 : kDynamic) | kHasRigidbody);
+    // A static body pairs like loose static colliders do.
+    body->setUserIndex(rec.isStatic ? 0 : (rec.kinematic ? 0 : kDynamic) | kHasRigidbody);
     body->setUserIndex2(rec.serial);
     if (rec.kinematic) {
         // Not static: a kinematic body is stepped, computes its velocity from its moves and
@@ -909,6 +1003,17 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     world.addRigidBody(body, static_cast<int>(1u << layer),
                        parts.empty() ? 0 : static_cast<int>(owner._layers.CollisionMask(layer)));
     ApplySettings(rec); // adding resets a dynamic body's gravity to the world's
+    if (rec.isStatic) {
+        // Bullet keeps statics asleep, so its step never touches them; moves place them.
+        Track(rec);
+        if (!rec.childWatches.empty()) {
+            Add(watchedBodies, &rec, &BodyRecord::watchIndex);
+        }
+        for (BodyRecord* rider : rec.riders) {
+            rider->ownerFrame = frameInverse * PoseOf(*rider->source) * rider->frame;
+        }
+        return;
+    }
     body->setLinearVelocity(Bt(velocity));
     body->setAngularVelocity(Bt(angular));
     if (!rec.kinematic) {
@@ -1007,7 +1112,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
                                      HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                      HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
     body->setSleepingThresholds(rb.sleepThreshold(), 1.25f * rb.sleepThreshold());
-    if (!rec.kinematic) {
+    if (!rec.kinematic && !rec.isStatic) {
         btVector3 inertia(0, 0, 0);
         if (!rec.parts.empty()) {
             rec.shape->calculateLocalInertia(rb.mass(), inertia);
@@ -1043,10 +1148,14 @@ void PhysicsWorld::Impl::ApplyFilter(BodyRecord& rec) {
     // so a resting body does not drop and velocity is kept.
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
-    if (rec.kind == BodyRecord::Kind::Body) {
+    if (rec.kind == BodyRecord::Kind::Body && !rec.isStatic) {
         rec.object->activate(true);
     } else if (rec.kind == BodyRecord::Kind::Static) {
         WakeAround(*rec.object);
+    } else if (rec.isStatic) {
+        wakeBoxes.resize(0);
+        AddPartBoxes(*rec.object, wakeBoxes);
+        WakeOnParts(wakeBoxes);
     }
     world.refreshBroadphaseProxy(rec.object);
 }
@@ -1153,13 +1262,25 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
 void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transformFrame) {
     auto* body = AsBody(rec.object);
     const btTransform pose = transformFrame * rec.frame;
-    if (rec.kinematic) {
+    if (rec.isStatic) {
+        // Ground moved: placed, no sweep. What rested on its parts where they were, or touches
+        // them where they are now, wakes (one query for the lot).
+        wakeBoxes.resize(0);
+        AddPartBoxes(*body, wakeBoxes);
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        world.updateSingleAabb(body);
+        AddPartBoxes(*body, wakeBoxes, true);
+        WakeOnParts(wakeBoxes);
+    } else if (rec.kinematic) {
         body->setWorldTransform(pose);
     } else {
         body->setCenterOfMassTransform(pose);
     }
-    body->activate(true);
-    world.updateSingleAabb(body);
+    if (!rec.isStatic) {
+        body->activate(true);
+        world.updateSingleAabb(body);
+    }
     for (BodyRecord* rider : rec.riders) {
         if (rider->object) {
             rider->object->setWorldTransform(transformFrame * rider->ownerFrame);
@@ -1182,7 +1303,7 @@ void PhysicsWorld::Impl::ApplyMoves() {
         rb->_moveRotation.reset();
         const btTransform target(rotation, position);
         PlaceBody(rec, target);
-        if (rec.kinematic &&
+        if ((rec.kinematic || rec.isStatic) &&
             std::find(movedKinematic.begin(), movedKinematic.end(), &rec) == movedKinematic.end()) {
             movedKinematic.push_back(&rec);
         }
@@ -1397,6 +1518,10 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     for (const BodyRecord* rec : _impl->records) {
         switch (rec->kind) {
         case BodyRecord::Kind::Body:
+            if (rec->isStatic) {
+                ++s.staticColliders; // ground, however many colliders it joins
+                break;
+            }
             ++s.bodies;
             s.awakeBodies += rec->object && rec->object->isActive() ? 1 : 0;
             break;
@@ -1409,6 +1534,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
         }
     }
     s.triggerOverlaps = static_cast<int>(_impl->tracker.overlapCount());
+    s.builds = _impl->builds;
     return s;
 }
 
@@ -1520,15 +1646,17 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose,
-                                                    uint32_t layerMask, QueryTriggers queryTriggers) {
+                                                    uint32_t layerMask, QueryTriggers queryTriggers,
+                                                    const Transform* except) {
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
-    OverlapCallback cb({layerMask, queryTriggers == QueryTriggers::Collide}, &probe);
+    OverlapCallback cb({layerMask, queryTriggers == QueryTriggers::Collide, except}, &probe);
     world.contactTest(&probe, cb);
     std::vector<Collider*> found;
     for (const auto& [object, index] : cb.found) {
-        if (Collider* c = PartOf(*static_cast<const BodyRecord*>(object->getUserPointer()), index)) {
+        Collider* c = PartOf(*static_cast<const BodyRecord*>(object->getUserPointer()), index);
+        if (c && !(except && InFamily(*c, except))) {
             found.push_back(c);
         }
     }
@@ -1550,12 +1678,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                                 const glm::quat& orientation, uint32_t layerMask,
-                                                QueryTriggers triggers) {
+                                                QueryTriggers triggers, const Transform* except) {
     _impl->Flush();
     const btVector3 half = Bt(glm::abs(halfExtents));
     btBoxShape box(half);
     FitMargin(box, half);
-    return _impl->Overlaps(box, Pose(center, glm::normalize(orientation)), layerMask, triggers);
+    return _impl->Overlaps(box, Pose(center, glm::normalize(orientation)), layerMask, triggers, except);
 }
 
 // ---- from the components
@@ -1643,7 +1771,7 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
     if (!rec.object) {
         return; // the build reads them
     }
-    if (body.isKinematic() != rec.kinematic) {
+    if (body.isStatic() != rec.isStatic || (!body.isStatic() && body.isKinematic()) != rec.kinematic) {
         _impl->MarkDirty(rec);
         return;
     }
@@ -1662,6 +1790,9 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& body, const glm::vec3& value, bool
     if (!rb) {
         (angular ? body._angularVelocity : body._velocity) = value;
         return;
+    }
+    if (rb->isStaticObject()) {
+        return; // ground does not move by itself
     }
     if (angular) {
         rb->setAngularVelocity(Bt(value));
@@ -1732,6 +1863,9 @@ void PhysicsWorld::SetBodyAsleep(Rigidbody& body, bool asleep) {
             body._velocity = body._angularVelocity = glm::vec3(0.0f);
         }
         return;
+    }
+    if (rb->isStaticObject()) {
+        return; // always at rest, and out of Bullet's step
     }
     if (asleep) {
         rb->setLinearVelocity(btVector3(0, 0, 0));

@@ -61,7 +61,7 @@ public:
                                                        uint32_t layerMask, QueryTriggers triggers);
     [[nodiscard]] std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                                     const glm::quat& orientation, uint32_t layerMask,
-                                                    QueryTriggers triggers);
+                                                    QueryTriggers triggers, const Transform* except = nullptr);
     void SyncTransforms();
 
     struct Stats {
@@ -70,6 +70,7 @@ public:
         int staticColliders = 0;
         int triggers = 0;
         int triggerOverlaps = 0; // pairs of the last delivery
+        int64_t builds = 0;      // collision objects made (or remade) since the world began
     };
     [[nodiscard]] Stats stats() const;
     // Wall time spent inside the physics library's own step, all steps so far: what a

@@ -93,6 +93,14 @@ void Rigidbody::SetIsKinematic(bool value) {
     SettingsChanged();
 }
 
+void Rigidbody::SetIsStatic(bool value) {
+    if (_isStatic == value) {
+        return;
+    }
+    _isStatic = value;
+    SettingsChanged();
+}
+
 void Rigidbody::SetMaxDepenetrationVelocity(float value) {
     Require(value >= 0.0f, *this, "max depenetration velocity must be >= 0", value);
     _maxDepenetrationVelocity = value;
@@ -153,7 +161,8 @@ glm::quat Rigidbody::rotation() const {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_world) {
         _world->PushBody(*this, force, mode, false);
-    } else if (!_isKinematic && (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)) {
+    } else if (!_isKinematic && !_isStatic &&
+               (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)) {
         // A continuous force needs a step to act; there is none while the body is out of a world.
         _velocity += mode == ForceMode::Impulse ? force / _mass : force;
     }

@@ -74,6 +74,13 @@ public:
     void SetUseGravity(bool value);
     [[nodiscard]] bool isKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool value);
+    // A static body is ground that game code moves: its colliders become one object that is
+    // placed where its transform is (never swept, so it carries no velocity and drags nothing
+    // along), forces, contacts and velocities leave it be, and what rested on it or touches it
+    // where it lands wakes. Many colliders moved together cost one broadphase update this way
+    // instead of one each. Overrides isKinematic.
+    [[nodiscard]] bool isStatic() const { return _isStatic; }
+    void SetIsStatic(bool value);
     // Highest speed at which the solver pushes the body out of a deep overlap; kNoLimit by
     // default. Shallow overlaps (under 4 cm) are resolved by the contact itself.
     [[nodiscard]] float maxDepenetrationVelocity() const { return _maxDepenetrationVelocity; }
@@ -124,6 +131,7 @@ private:
     float _friction = 0.5f;
     bool _useGravity = true;
     bool _isKinematic = false;
+    bool _isStatic = false;
     float _maxDepenetrationVelocity = kNoLimit;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     float _sleepThreshold = 0.8f;

@@ -209,6 +209,41 @@ TEST_F(PhysicsTest, ChildCollidersMakeOneBodyThatRestsAndIsHitPartByPart) {
     EXPECT_EQ(hit.rigidbody(), &Body(cart));
 }
 
+// Moving a body whose parts are turned against it (a ring of segments, a car's wheels) only
+// moves it: its shape is made once, not again at every step that rounding made look different.
+TEST_F(PhysicsTest, MovingABodyWithTurnedPartsKeepsItsShape) {
+    struct Case {
+        const char* name;
+        bool isStatic, kinematic;
+    };
+    for (const Case& c : {Case{"static", true, false}, Case{"kinematic", false, true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* ring = engine.CreateGameObject("ring");
+        auto* body = ring->AddComponent<Rigidbody>();
+        body->SetIsStatic(c.isStatic);
+        body->SetIsKinematic(c.kinematic);
+        ring->transform().SetLocalScale(vec3(2.4f));
+        for (int i = 0; i < 16; ++i) {
+            GameObject* part = engine.CreateGameObject("part", &ring->transform());
+            part->transform().SetLocalEulerAngles(vec3(0, 22.5f * static_cast<float>(i), 0));
+            part->AddComponent<BoxCollider>()->SetCenter(vec3(0, -0.25f, 2.1f));
+        }
+        Frames(1);
+        const int64_t built = world.stats().builds;
+        for (int i = 1; i <= 100; ++i) {
+            ring->transform().SetPosition(
+                vec3(17.0f + 0.037f * static_cast<float>(i), 0, -31.0f + 0.011f * static_cast<float>(i)));
+            Frames(1);
+        }
+        EXPECT_EQ(world.stats().builds, built);
+        ring->transform().SetLocalScale(vec3(2.5f));  // a new size is a new shape
+        Frames(1);
+        EXPECT_EQ(world.stats().builds, built + 1);
+        engine.Destroy(ring);
+        Frames(1);
+    }
+}
+
 // ---- layers
 
 TEST_F(PhysicsTest, LayerThatIgnoresTheGroundDropsARestingBoxAtTheNextStepKeepingItsVelocity) {
@@ -495,6 +530,32 @@ TEST_F(PhysicsTest, OverlapSphereReturnsTouchingCollidersInCreationOrder) {
               (std::vector<Collider*>{far->GetComponent<Collider>()}));
 }
 
+// A look around oneself (a car's look ahead) leaves out the looker, what hangs below it and what
+// it hangs from, as parts of one body or as bodies of their own, and nothing else.
+TEST_F(PhysicsTest, OverlapBoxLeavesOutTheFamilyOfTheTransformItIsToldToIgnore) {
+    GameObject* cab = Box("cab", vec3(0, 0, 0));
+    GameObject* trailer = Box("trailer", vec3(0, 0, -1.2f)); // a body of its own under the cab
+    trailer->transform().SetParent(&cab->transform(), true);
+    GameObject* bumper = engine.CreateGameObject("bumper", &cab->transform()); // part of the cab's body
+    bumper->transform().SetLocalPosition(vec3(0, 0, 0.8f));
+    bumper->AddComponent<BoxCollider>()->SetSize(vec3(1, 1, 0.4f));
+    GameObject* other = Box("other", vec3(0, 0, 1.6f));
+    Frames(1);
+    const vec3 centre(0, 0, 0.5f), half(0.4f, 0.4f, 1.9f);
+    auto found = [&](const eng::Transform* except) {
+        return Physics::OverlapBox(centre, half, glm::quat(1, 0, 0, 0), Physics::kAllLayers, eng::QueryTriggers::Ignore,
+                                   except);
+    };
+    const std::vector<Collider*> all{cab->GetComponent<Collider>(), trailer->GetComponent<Collider>(),
+                                     bumper->GetComponent<Collider>(), other->GetComponent<Collider>()};
+    EXPECT_EQ(found(nullptr), all);
+    EXPECT_EQ(found(&cab->transform()), (std::vector<Collider*>{other->GetComponent<Collider>()}));
+    EXPECT_EQ(found(&trailer->transform()), (std::vector<Collider*>{bumper->GetComponent<Collider>(),
+                                                                    other->GetComponent<Collider>()}))
+        << "the trailer leaves out itself and the cab it hangs from, not the cab's other parts";
+    EXPECT_EQ(found(&other->transform()), (std::vector<Collider*>{all[0], all[1], all[2]}));
+}
+
 // ---- kinematic bodies
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformOrMovesAndPushesDynamicBodies) {
@@ -526,6 +587,59 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformOrMovesAndPushesDynamicBodie
         engine.Destroy(crate);
         Frames(1);
     }
+}
+
+// Moved ground, as the ring round the hole: a static body of two parts with a gap between them.
+// It is one object, slides out from under what rests on it without dragging it along, wakes what
+// rested on its parts (not what sits in the gap) and reports the part a ray hits.
+TEST_F(PhysicsTest, StaticBodyIsGroundTheGameMovesWithoutSpeedWakingWhatRestsOnItsParts) {
+    GameObject* deck = engine.CreateGameObject("deck");
+    auto* deckBody = deck->AddComponent<Rigidbody>();
+    deckBody->SetIsStatic(true);
+    GameObject* parts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        parts[i] = engine.CreateGameObject(i == 0 ? "left" : "right", &deck->transform());
+        parts[i]->transform().SetLocalPosition(vec3(i == 0 ? -2.5f : 2.5f, -0.25f, 0));
+        parts[i]->AddComponent<BoxCollider>()->SetSize(vec3(2.0f, 0.5f, 2.0f));
+    }
+    GameObject* pillar = Box("pillar", vec3(0, -0.5f, 0), false); // plain ground in the gap
+    GameObject* crate = Box("crate", vec3(2.5f, 0.5f, 0));
+    GameObject* bystander = Box("bystander", vec3(0, 0.5f, 0));
+    Frames(200);
+    ASSERT_TRUE(Body(crate).IsSleeping());
+    ASSERT_TRUE(Body(bystander).IsSleeping());
+    EXPECT_EQ(world.stats().bodies, 2);
+    EXPECT_EQ(world.stats().staticColliders, 2); // the deck (one for both parts) and the pillar
+
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(vec3(-2.5f, 5, 0), vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, parts[0]->GetComponent<Collider>());
+
+    // Half a metre at 1 m/s under the crate: it stays put, as on ground that was always there.
+    for (int i = 1; i <= 25; ++i) {
+        deck->transform().SetPosition(vec3(0.02f * static_cast<float>(i), 0, 0));
+        Frames(1);
+        ASSERT_EQ(Body(deck).velocity(), vec3(0.0f));
+        ASSERT_NEAR(deck->GetComponent<Rigidbody>()->position().x, 0.02f * static_cast<float>(i), 1e-5f);
+    }
+    EXPECT_NEAR(crate->transform().position().x, 2.5f, 0.01f);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(Body(bystander).IsSleeping()) << "in the deck's bounds, touching neither part";
+    EXPECT_NEAR(pillar->transform().position().y, -0.5f, 1e-6f);
+
+    // Pulled away altogether: the crate that rested on it falls.
+    deck->transform().SetPosition(vec3(20.0f, 0, 0));
+    Frames(30);
+    EXPECT_LT(crate->transform().position().y, -1.0f);
+    EXPECT_NEAR(bystander->transform().position().y, 0.5f, 0.01f);
+
+    // Forces, velocities and waking leave it where the game put it.
+    Body(deck).AddForce(vec3(0, 100, 0), eng::ForceMode::VelocityChange);
+    Body(deck).SetVelocity(vec3(5, 0, 0));
+    Body(deck).WakeUp();
+    Frames(5);
+    EXPECT_EQ(deck->transform().position(), vec3(20.0f, 0, 0));
+    EXPECT_EQ(Body(deck).velocity(), vec3(0.0f));
 }
 
 // ---- layers file

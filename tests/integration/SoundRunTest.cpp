@@ -2,6 +2,7 @@
 // of it leaves its "Sound" line beside the game event that caused it; a muted run plays none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -27,7 +28,8 @@ std::vector<nlohmann::json> Lines(const std::string& out) {
 
 TEST(SoundRun, TheBotsFirstLevelIsHeardMomentByMoment) {
     TempDir dir;
-    // Seed 7 wins the first level after about 240 seconds of game time; the second is not won by 300.
+    // Seed 7 wins the first level within 300 seconds of game time (how soon, and whether the
+    // second follows, shifts with any change to the physics).
     const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", "300", "--seed", "7", "--ads", "instant", "--events",
                                "--stats", "--save-dir", dir.path().string()},
                               std::chrono::seconds(240));
@@ -62,7 +64,10 @@ TEST(SoundRun, TheBotsFirstLevelIsHeardMomentByMoment) {
                               "levelComplete"}) {
         EXPECT_GE(sounds[sound], 1) << sound << " was never heard";
     }
-    EXPECT_EQ(sounds["levelComplete"], 1);
+    const auto won = std::count_if(lines.begin(), lines.end(),
+                                   [](const nlohmann::json& e) { return e.at("event") == "LevelSuccessEvent"; });
+    EXPECT_GE(won, 1) << "the bot never won the first level";
+    EXPECT_EQ(sounds["levelComplete"], won);
     EXPECT_EQ(sounds["levelFailed"], 0);
     // Swallows in the same frame are thinned by the table, so not every eaten object pops.
     EXPECT_GE(causedHeard, caused * 3 / 4) << causedHeard << " of " << caused;

@@ -122,10 +122,11 @@ hole={"name":"Hole","layer":"Hole","components":[
   # The ground around the opening for what the hole took: "HoleLayer" passes through the real
   # ground, so without it a taken object drops as one piece. Sixteen overlapping boxes, each with
   # its inner face a tangent of the unit circle, cover the annulus from r to 3r (a 16-gon
-  # opening, 2% wider at its corners than the disc). No body of its own: the hole lifts it out
-  # of its own body when it is made and moves it as plain static ground, which carries no speed,
-  # so it holds what rests on it like the ground does instead of dragging it along.
-  {"name":"Rim","layer":"HoleRim",
+  # opening, 2% wider at its corners than the disc). A static body: the hole lifts it out of its
+  # own body when it is made and moves it as ground, one object for all sixteen boxes, which
+  # carries no speed, so it holds what rests on it like the ground does instead of dragging it
+  # along.
+  {"name":"Rim","layer":"HoleRim","components":[{"type":"Rigidbody","isStatic":True}],
    "children":[{"name":f"Segment{i}","layer":"HoleRim","rotation":[0,i*22.5,0],
                 "components":[{"type":"BoxCollider","size":[1.3,0.5,2.2],"center":[0,-0.25,2.1],
                                "friction":RIM_FRICTION}]} for i in range(16)]},
