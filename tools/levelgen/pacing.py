@@ -12,11 +12,12 @@ import math
 import random
 
 # The most eatables a level keeps, by level number; the first level is the shortest.
-BUDGET = {1: 110, 2: 160, 3: 125, 4: 140, 5: 110}
+BUDGET = {1: 100, 2: 160, 3: 115, 4: 140, 5: 110}
 # Kinds the thinning leaves alone.
 BIG = ("Kiosk", "BigTree", "Car", "Car2", "Car3", "Car4", "Car5", "Car6", "Van", "Bus", "Truck", "Container")
-# An object counts as lone when fewer than NEIGHBOURS others stand within REACH metres.
-REACH = 4.5
+# An object counts as lone when fewer than NEIGHBOURS others stand within REACH metres (about
+# two widths of a first-level hole, so the thinning can reach into the clusters).
+REACH = 5.0
 NEIGHBOURS = 2
 # Objects this close to the level's edge (the house rows) in a corner are taken out.
 CORNER = 7.0
