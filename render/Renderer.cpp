@@ -24,6 +24,23 @@ constexpr float kFogEnd = 140.0f;
 glm::vec3 HorizonColor(const glm::vec4& background) { return glm::mix(glm::vec3(background), glm::vec3(1.0f), 0.3f); }
 glm::vec3 ZenithColor(const glm::vec4& background) { return glm::vec3(background) * glm::vec3(0.62f, 0.78f, 0.96f); }
 
+// Whether any corner of the view looks up past the horizon. Looking down on the town (the
+// camera in play) it never does, and the sky pass is left out: the haze the picture is cleared
+// to fills the few pixels past the fields' far edge.
+bool SeesAboveTheHorizon(const glm::mat4& viewProjection, const glm::vec3& eye) {
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            const glm::vec4 far = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+            const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - eye);
+            if (direction.y > -0.02f) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 float LogicalAspect() { return Input::kLogicalSize.x / Input::kLogicalSize.y; }
 }  // namespace
 
@@ -185,7 +202,9 @@ void Renderer::ScenePass(const Target& target) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(p.x, glY, p.width, p.height);
     const glm::vec4 bg = _scene.camera.present ? _scene.camera.background : glm::vec4(0, 0, 0, 1);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    // Where nothing is drawn and no sky is needed, the picture is the horizon's haze.
+    const glm::vec3 haze = HorizonColor(bg);
+    glClearColor(haze.r, haze.g, haze.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!_scene.camera.present) {
         return;
@@ -301,7 +320,9 @@ void Renderer::ScenePass(const Target& target) {
     // 4b. Textures over their meshes (the paint); then the sky where nothing was drawn; then
     // the mesh program and shadow map again.
     _stats.drawCalls += _painted->Draw(proj * cam.view, light, target.flipY, _meshes, [this](int id) { return TextureOf(id); });
-    SkyPass(proj * cam.view, cam.position, cam.background);
+    if (SeesAboveTheHorizon(proj * cam.view, cam.position)) {
+        SkyPass(proj * cam.view, cam.position, cam.background);
+    }
     _meshProgram.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap->texture());

@@ -135,9 +135,10 @@ TEST(Renderer, RepeatedMeshesAreDrawnInstancedInAFewCalls) {
     // are left out of it.
     EXPECT_EQ(stats.instances + stats.culled, 301);
     EXPECT_GT(stats.culled, 0);
-    // Shadows: 3 caster batches; main: ground, 3 prop batches, footprint, well and the sky.
+    // Shadows: 3 caster batches; main: ground, 3 prop batches, footprint and well (looking
+    // down, no sky).
     EXPECT_EQ(stats.shadowDrawCalls, 3);
-    EXPECT_EQ(stats.drawCalls, 3 + 1 + 3 + 2 + 1);
+    EXPECT_EQ(stats.drawCalls, 3 + 1 + 3 + 2);
 }
 
 TEST(Renderer, TheInterfaceIsDrawnOnTopAndAFrozenPictureKeepsTheOldFrame) {
