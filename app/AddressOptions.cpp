@@ -56,7 +56,7 @@ std::string KnownKeys() {
     return list;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> AddressToArguments(std::string_view query, std::vector<std::string>& arguments) {
     arguments = {"holegame"};
@@ -68,7 +68,7 @@ std::optional<std::string> AddressToArguments(std::string_view query, std::vecto
         const std::string_view pair = query.substr(0, amp);
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
         if (pair.empty()) {
-            continue;  // "a=1&&b=2"
+            continue; // "a=1&&b=2"
         }
         const std::size_t eq = pair.find('=');
         const auto key = Unescape(pair.substr(0, eq));

@@ -2,12 +2,12 @@
 // Options of the browser build from the page's address: "?autoplay=1&seed=3&ads=instant" means
 // what "--autoplay --seed 3 --ads instant" means on the command line. Each key is the flag's
 // name without its dashes; a switch takes 1 or 0 (true or false, or no value for on).
+#include "app/Options.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "app/Options.h"
 
 // The address's query ("?a=1&b=2", with or without the "?") as command-line arguments, first
 // the program name. Returns a message naming the fault for an unknown key, a switch with a

@@ -3,10 +3,10 @@
 // order starts with the game scene, the level list names only levels, every level has what a
 // level needs to be played through, and the money template makes money. Each broken rule is one
 // message naming the file, the object or field, and what to do about it.
+#include "engine/content/ContentLibrary.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/content/ContentLibrary.h"
 
 class Setting;
 struct LevelList;

@@ -1,10 +1,5 @@
 #include "app/CostReport.h"
 
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/GameApp.h"
 #include "app/GameContent.h"
 #include "app/GameRun.h"
@@ -19,6 +14,11 @@
 #include "framework/MurnDebug.h"
 #include "levels/CostFinder.h"
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,30 +31,33 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 int RunCostReport(const Options& options, std::FILE* out) {
     RegisterGameComponents();
     eng::ContentLibrary library;
     RegisterGameAssets(library);
     std::vector<std::string> errors, checked;
-    const fs::path folder = options.contentDir.empty() ? fs::path(HOLE_CONTENT_DIR) : fs::path(options.contentDir);
+    const fs::path folder =
+        options.contentDir.empty() ? fs::path(HOLE_CONTENT_DIR) : fs::path(options.contentDir);
     if (!LoadAndCheckContent(library, folder, errors, checked)) {
         for (const auto& line : errors) {
             eng::Log::Error(line);
         }
-        eng::Log::Error("holegame: the content is broken; fix the files above (holegame --check-content lists every fault)");
+        eng::Log::Error("holegame: the content is broken; fix the files above (holegame --check-content "
+                        "lists every fault)");
         return kExitContent;
     }
     const std::string scene = options.costReport.value_or("");
     if (!library.HasScene(scene)) {
-        eng::Log::Error("holegame: --cost-report: no scene named '" + scene + "' in " + (folder / "scenes").string() +
-                        " (scenes: " + JoinNames(library.sceneNames()) + ")");
+        eng::Log::Error("holegame: --cost-report: no scene named '" + scene + "' in " +
+                        (folder / "scenes").string() + " (scenes: " + JoinNames(library.sceneNames()) + ")");
         return kExitUsage;
     }
     // The game scene brings the managers to life, and they open the saved game and the services.
     if (!library.buildOrder().empty() && library.buildOrder().front() == scene) {
-        eng::Log::Error("holegame: --cost-report: '" + scene + "' is the game scene (the managers), not a level; name a level scene");
+        eng::Log::Error("holegame: --cost-report: '" + scene +
+                        "' is the game scene (the managers), not a level; name a level scene");
         return kExitUsage;
     }
 
@@ -73,7 +76,7 @@ int RunCostReport(const Options& options, std::FILE* out) {
         physics.SetLayers(library.GetAsset<eng::PhysicsLayers>("PhysicsLayers"));
         eng::ContentLibrary::SetCurrent(&library);
         library.RegisterScenes(engine);
-        engine.LoadSceneAdditive(scene);  // between frames: loaded at once
+        engine.LoadSceneAdditive(scene); // between frames: loaded at once
         eng::Scene* loaded = engine.GetSceneByName(scene);
         if (loaded) {
             eng::GameObject* holder = engine.CreateGameObjectIn("CostFinder", *loaded);

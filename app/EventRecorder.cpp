@@ -1,25 +1,29 @@
 #include "app/EventRecorder.h"
 
-#include <cmath>
-
 #include "core/EventManager.h"
-#include "engine/Log.h"
-#include "services/AdManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
-#include "engine/audio/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "framework/InputManager.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
+#include "services/AdManager.h"
 #include "ui/UIDevControls.h"
 
-namespace {
-nlohmann::json MoneyJson(const BigMoney& m) { return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}}; }
-}  // namespace
+#include <cmath>
 
-EventRecorder::~EventRecorder() { Detach(); }
+namespace {
+nlohmann::json MoneyJson(const BigMoney& m) {
+    return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}};
+}
+} // namespace
+
+EventRecorder::~EventRecorder() {
+    Detach();
+}
 
 void EventRecorder::Attach() {
     if (_attached) {
@@ -28,11 +32,21 @@ void EventRecorder::Attach() {
     _attached = true;
     const void* t = this;
     GameManager::GameInitEvent.Add(t, [this] { Record("GameInitEvent"); });
-    GameManager::LevelLoadEvent.Add(t, [this] { Record("LevelLoadEvent", {{"level", GameManager::CurrentLevel}}); });
-    GameManager::LevelStartEvent.Add(t, [this] { Record("LevelStartEvent", {{"level", GameManager::CurrentLevel}}); });
-    GameManager::LevelFailEvent.Add(t, [this] { Record("LevelFailEvent", {{"level", GameManager::CurrentLevel}}); });
-    GameManager::LevelSuccessEvent.Add(t, [this] { Record("LevelSuccessEvent", {{"level", GameManager::CurrentLevel}}); });
-    GameManager::LevelEndEvent.Add(t, [this] { Record("LevelEndEvent", {{"level", GameManager::CurrentLevel}}); });
+    GameManager::LevelLoadEvent.Add(t, [this] {
+        Record("LevelLoadEvent", {{"level", GameManager::CurrentLevel}});
+    });
+    GameManager::LevelStartEvent.Add(t, [this] {
+        Record("LevelStartEvent", {{"level", GameManager::CurrentLevel}});
+    });
+    GameManager::LevelFailEvent.Add(t, [this] {
+        Record("LevelFailEvent", {{"level", GameManager::CurrentLevel}});
+    });
+    GameManager::LevelSuccessEvent.Add(t, [this] {
+        Record("LevelSuccessEvent", {{"level", GameManager::CurrentLevel}});
+    });
+    GameManager::LevelEndEvent.Add(t, [this] {
+        Record("LevelEndEvent", {{"level", GameManager::CurrentLevel}});
+    });
     EventManager::MoneyUpdateEvent.Add(t, [this] { Record("MoneyUpdateEvent"); });
     for (const UpgradeKindInfo& info : UpgradeKinds()) {
         info.refreshEvent->Add(t, [this, name = std::string(info.refreshEventName)] { Record(name); });
@@ -40,22 +54,29 @@ void EventRecorder::Attach() {
     EventManager::HoleEatObjectEvent.Add(t, [this](eng::GameObject* go) {
         const Eatable* eatable = go ? go->GetComponent<Eatable>() : nullptr;
         // Rounded: a tenth of a degree and a millisecond say all there is to the feel.
-        const double tilt = eatable ? std::round(static_cast<double>(eatable->swallowTilt()) * 10.0) / 10.0 : 0.0;
-        const double fall = eatable ? std::round(static_cast<double>(eatable->swallowFall()) * 1000.0) / 1000.0 : 0.0;
-        Record("HoleEatObjectEvent", {{"object", go ? go->name : std::string()}, {"tilt", tilt}, {"fall", fall}});
+        const double tilt =
+            eatable ? std::round(static_cast<double>(eatable->swallowTilt()) * 10.0) / 10.0 : 0.0;
+        const double fall =
+            eatable ? std::round(static_cast<double>(eatable->swallowFall()) * 1000.0) / 1000.0 : 0.0;
+        Record("HoleEatObjectEvent",
+               {{"object", go ? go->name : std::string()}, {"tilt", tilt}, {"fall", fall}});
     });
     AdManager::ShowInterstitialEvent.Add(t, [this] { Record("ShowInterstitialEvent"); });
     AdManager::ShowRewardedEvent.Add(t, [this](RewardImpressionType type) {
         Record("ShowRewardedEvent", {{"type", std::string(ToString(type))}});
     });
-    AdManager::RewardedFinishedEvent.Add(t, [this](RewardImpressionType type, TavoniGames::Advertisements::NQRewardedAdResult result) {
-        Record("RewardedFinishedEvent", {{"type", std::string(ToString(type))}, {"result", std::string(ToString(result))}});
-    });
+    AdManager::RewardedFinishedEvent.Add(
+        t, [this](RewardImpressionType type, TavoniGames::Advertisements::NQRewardedAdResult result) {
+            Record("RewardedFinishedEvent",
+                   {{"type", std::string(ToString(type))}, {"result", std::string(ToString(result))}});
+        });
     // Every payment of the grinder's money, as it is earned, and every money object it makes.
     GameplayHooks::MoneyEarnedEvent.Add(t, [this](const BigMoney& amount, int objects) {
         Record("MoneyEarned", {{"amount", MoneyJson(amount)}, {"objects", objects}});
     });
-    GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) { Record("MoneyCreated", {{"amount", MoneyJson(amount)}}); });
+    GameplayHooks::MoneyCreatedEvent.Add(t, [this](const BigMoney& amount) {
+        Record("MoneyCreated", {{"amount", MoneyJson(amount)}});
+    });
     // One line per rung bought or won; the hole's refresh events above also fire for its start
     // and for the boosters.
     EventManager::UpgradePurchasedEvent.Add(t, [this](const UpgradePurchased& p) {
@@ -68,14 +89,21 @@ void EventRecorder::Attach() {
     // Swipes of the framework's input manager, in developer runs (--dev) only.
     Murn::InputManager::SwipeEvent.Add(t, [this](glm::vec2 d) {
         if (UIDevControls::DevMode) {
-            const char* swipe = d.y > 0 ? "up" : d.y < 0 ? "down" : d.x < 0 ? "left" : d.x > 0 ? "right" : "none";
-            Record("SwipeEvent", {{"direction", {static_cast<int>(d.x), static_cast<int>(d.y)}}, {"swipe", swipe}});
+            const char* swipe = d.y > 0   ? "up"
+                                : d.y < 0 ? "down"
+                                : d.x < 0 ? "left"
+                                : d.x > 0 ? "right"
+                                          : "none";
+            Record("SwipeEvent",
+                   {{"direction", {static_cast<int>(d.x), static_cast<int>(d.y)}}, {"swipe", swipe}});
         }
     });
     BuffManager::BuffStartedEvent.Add(t, [this](BuffKind kind, float seconds) {
         Record("BuffStarted", {{"booster", std::string(ToString(kind))}, {"seconds", seconds}});
     });
-    BuffManager::BuffEndedEvent.Add(t, [this](BuffKind kind) { Record("BuffEnded", {{"booster", std::string(ToString(kind))}}); });
+    BuffManager::BuffEndedEvent.Add(t, [this](BuffKind kind) {
+        Record("BuffEnded", {{"booster", std::string(ToString(kind))}});
+    });
     // Haptics, the pool system and the advert pause speak through the log; mirror their lines.
     eng::Log::AddListener(t, [this](eng::LogLevel, const std::string& line) {
         if (line.rfind("haptic: ", 0) == 0) {
@@ -111,8 +139,8 @@ void EventRecorder::Detach() {
     _attached = false;
     const void* t = this;
     for (auto* e : {&GameManager::GameInitEvent, &GameManager::LevelLoadEvent, &GameManager::LevelStartEvent,
-                    &GameManager::LevelFailEvent, &GameManager::LevelSuccessEvent, &GameManager::LevelEndEvent,
-                    &EventManager::MoneyUpdateEvent}) {
+                    &GameManager::LevelFailEvent, &GameManager::LevelSuccessEvent,
+                    &GameManager::LevelEndEvent, &EventManager::MoneyUpdateEvent}) {
         e->Remove(t);
     }
     for (const UpgradeKindInfo& info : UpgradeKinds()) {

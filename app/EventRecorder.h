@@ -21,7 +21,8 @@ public:
     // recorder sees every raise.
     void Attach();
     void Detach();
-    // One "Sound" line per sound the audio plays: {"event":"Sound","name":"swallow","volume":0.45,"pitch":0.97}.
+    // One "Sound" line per sound the audio plays:
+    // {"event":"Sound","name":"swallow","volume":0.45,"pitch":0.97}.
     void WatchAudio(eng::Audio& audio);
     void Record(const std::string& name, nlohmann::json args = nullptr);
     [[nodiscard]] const std::map<std::string, int64_t>& counts() const { return _counts; }

@@ -9,9 +9,9 @@ class Engine;
 class FrameHost {
 public:
     enum class Next {
-        Frame,  // run a frame of the given length
-        Idle,   // nothing to run now (paused in the background); ask again
-        Quit    // the player closed the game: save and quit
+        Frame, // run a frame of the given length
+        Idle,  // nothing to run now (paused in the background); ask again
+        Quit   // the player closed the game: save and quit
     };
 
     virtual ~FrameHost() = default;

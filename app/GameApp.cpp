@@ -1,9 +1,5 @@
 #include "app/GameApp.h"
 
-#include <cmath>
-#include <filesystem>
-#include <nlohmann/json.hpp>
-
 #include "app/DebugOverlay.h"
 #include "app/EventRecorder.h"
 #include "app/GameContent.h"
@@ -16,10 +12,10 @@
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
-#include "engine/SaveFolderLock.h"
-#include "engine/audio/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SaveFolderLock.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/Template.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -34,34 +30,41 @@
 #include "gameplay/MurnCamera.h"
 #include "levels/LevelManager.h"
 #include "platform/AdvertisementManager.h"
+#include "platform/Analytics.h"
 #include "platform/Haptics.h"
+#include "platform/LocalNotifications.h"
 #include "platform/RemoteConfig.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/NotificationSystem.h"
-#include "services/RateUsManager.h"
-#include "platform/Analytics.h"
-#include "platform/LocalNotifications.h"
-#include "ui/Emoji.h"
 #include "services/PauseManager.h"
+#include "services/RateUsManager.h"
 #include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
+#include "ui/Emoji.h"
 #include "ui/SaveFailedBanner.h"
 #include "ui/UIDevControls.h"
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using TavoniGames::Advertisements::NQAdvertisementManager;
 
 namespace {
 
-fs::path ContentFolder(const Options& o) { return o.contentDir.empty() ? fs::path(HOLE_CONTENT_DIR) : fs::path(o.contentDir); }
+fs::path ContentFolder(const Options& o) {
+    return o.contentDir.empty() ? fs::path(HOLE_CONTENT_DIR) : fs::path(o.contentDir);
+}
 
-fs::path SaveFolder(const Options& o) { return o.saveDir.empty() ? eng::KeyValueStore::DefaultSaveFolder() : fs::path(o.saveDir); }
+fs::path SaveFolder(const Options& o) {
+    return o.saveDir.empty() ? eng::KeyValueStore::DefaultSaveFolder() : fs::path(o.saveDir);
+}
 
 nlohmann::ordered_json MoneyJson(const BigMoney& m) {
     return {{"text", m.ToString()}, {"significant", m.significant}, {"power", m.power}};
 }
-
 
 // Where the level's objects are at the end of the run: name, position (mm precision), and
 // whether physics has put them to sleep (come to rest).
@@ -79,16 +82,16 @@ nlohmann::ordered_json SnapshotLevelObjects(eng::Engine& engine) {
     return list;
 }
 
-}  // namespace
+} // namespace
 
 // What lives from the start of a run to its end. It is held on the heap so that a browser,
 // which runs one frame per call, keeps it between frames.
 struct GameApp::Session {
     FrameHost* host = nullptr;
     eng::ContentLibrary library;
-    eng::SaveFolderLock folderLock;  // before the store: released after its last write
+    eng::SaveFolderLock folderLock; // before the store: released after its last write
     std::unique_ptr<eng::KeyValueStore> store;
-    std::unique_ptr<GameRun> run;  // after the store: the run lets go of the record before the store goes
+    std::unique_ptr<GameRun> run; // after the store: the run lets go of the record before the store goes
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::PhysicsWorld> physics;
     std::unique_ptr<EventRecorder> recorder;
@@ -139,7 +142,8 @@ std::optional<int> GameApp::Start(FrameHost& host) {
         for (const auto& line : errors) {
             std::fprintf(_out, "error: %s\n", line.c_str());
         }
-        std::fprintf(_out, "%s: %zu checked, %zu errors\n", contentOk ? "content ok" : "content broken", checked.size(), errors.size());
+        std::fprintf(_out, "%s: %zu checked, %zu errors\n", contentOk ? "content ok" : "content broken",
+                     checked.size(), errors.size());
         _session.reset();
         return contentOk ? kExitOk : kExitContent;
     }
@@ -147,7 +151,8 @@ std::optional<int> GameApp::Start(FrameHost& host) {
         for (const auto& line : errors) {
             eng::Log::Error(line);
         }
-        eng::Log::Error("holegame: the content is broken; fix the files above (holegame --check-content lists every fault)");
+        eng::Log::Error("holegame: the content is broken; fix the files above (holegame --check-content "
+                        "lists every fault)");
         _session.reset();
         return kExitContent;
     }
@@ -173,24 +178,26 @@ std::optional<int> GameApp::Start(FrameHost& host) {
     // lives in the session, past the store's last write.
     eng::SaveFolderLock& folderLock = s.folderLock;
     switch (folderLock.Acquire(SaveFolder(_options))) {
-        case eng::SaveFolderLock::Outcome::Locked:
-            break;
-        case eng::SaveFolderLock::Outcome::InUse:
-            eng::Log::Error("holegame: " + folderLock.Problem());
-            _session.reset();
-            return kExitFailure;
-        case eng::SaveFolderLock::Outcome::Failed:
-            // Saving will fail too: the game says so on screen at each save moment.
-            eng::Log::Warning("holegame: " + folderLock.Problem() + "; playing on, but progress may not be saved");
-            break;
+    case eng::SaveFolderLock::Outcome::Locked:
+        break;
+    case eng::SaveFolderLock::Outcome::InUse:
+        eng::Log::Error("holegame: " + folderLock.Problem());
+        _session.reset();
+        return kExitFailure;
+    case eng::SaveFolderLock::Outcome::Failed:
+        // Saving will fail too: the game says so on screen at each save moment.
+        eng::Log::Warning("holegame: " + folderLock.Problem() +
+                          "; playing on, but progress may not be saved");
+        break;
     }
-    s.store = std::make_unique<eng::KeyValueStore>(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
+    s.store =
+        std::make_unique<eng::KeyValueStore>(SaveFolder(_options) / eng::KeyValueStore::DefaultFileName);
     eng::KeyValueStore& store = *s.store;
     store.SetValueCheck(Murn::DataManager::StoreValueCheck());
     if (folderLock.Held()) {
         store.RemoveStaleTempFiles();
     }
-    store.Load();  // a recovered file is reported by the store's own log line
+    store.Load(); // a recovered file is reported by the store's own log line
     Murn::DataManager::Reset();
     Murn::DataManager::SetStore(&store);
 
@@ -227,10 +234,11 @@ std::optional<int> GameApp::Start(FrameHost& host) {
         bot->AddComponent<AutoPlayer>();
     }
     // A failed save must not pass unseen: the banner stays up until a save succeeds.
-    engine.CreateGameObjectIn("SaveFailedBanner", engine.dontDestroyOnLoadScene())->AddComponent<SaveFailedBanner>();
+    engine.CreateGameObjectIn("SaveFailedBanner", engine.dontDestroyOnLoadScene())
+        ->AddComponent<SaveFailedBanner>();
     const Murn::DataLoadReport& load = Murn::DataManager::LastLoadReport();
-    eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" + store.File().string() + "), level " +
-                   std::to_string(GameManager::CurrentLevel));
+    eng::Log::Info("holegame: save " + std::string(Murn::ToString(load.status)) + " (" +
+                   store.File().string() + "), level " + std::to_string(GameManager::CurrentLevel));
     return std::nullopt;
 }
 

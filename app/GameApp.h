@@ -4,13 +4,13 @@
 // through the background path (save) and quits. Headless and windowed runs are the same loop
 // inside a different FrameHost. A browser, which cannot block, drives the same loop a frame at
 // a time through Start, Step and End.
+#include "app/FrameHost.h"
+#include "app/Options.h"
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
-
-#include "app/FrameHost.h"
-#include "app/Options.h"
 
 // Exit codes of holegame.
 enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitContent = 3 };

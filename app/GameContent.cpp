@@ -1,15 +1,14 @@
 #include "app/GameContent.h"
 
 #include "app/ContentRules.h"
-
 #include "core/CoreContent.h"
-#include "gameplay/ModelCheck.h"
 #include "core/Setting.h"
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
-#include "framework/FrameworkContent.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "framework/FrameworkContent.h"
 #include "gameplay/GameplayContent.h"
+#include "gameplay/ModelCheck.h"
 #include "geometry/GeometryContent.h"
 #include "levels/LevelsContent.h"
 #include "services/ServiceSettings.h"
@@ -38,9 +37,10 @@ void RegisterGameAssets(eng::ContentLibrary& library) {
     RegisterCoreAssets(library);
     RegisterServiceAssets(library);
     RegisterGeometryAssets(library);
-    library.RegisterAssetType<eng::PhysicsLayers>("PhysicsLayers", [](const nlohmann::json& doc, const std::string& file) {
-        return eng::PhysicsLayers::LoadFromJson(doc, file);
-    });
+    library.RegisterAssetType<eng::PhysicsLayers>("PhysicsLayers",
+                                                  [](const nlohmann::json& doc, const std::string& file) {
+                                                      return eng::PhysicsLayers::LoadFromJson(doc, file);
+                                                  });
     // Objects name their layer; the names come from the layers asset once it is loaded.
     library.SetLayerLookup([&library](const std::string& name) -> std::optional<int> {
         const auto* layers = library.FindAsset<eng::PhysicsLayers>("PhysicsLayers");
@@ -49,8 +49,8 @@ void RegisterGameAssets(eng::ContentLibrary& library) {
     });
 }
 
-bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::path& folder, std::vector<std::string>& errors,
-                         std::vector<std::string>& checked) {
+bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::path& folder,
+                         std::vector<std::string>& errors, std::vector<std::string>& checked) {
     try {
         library.Load(folder);
     } catch (const eng::ContentError&) {
@@ -68,7 +68,8 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
     const Setting* setting = library.FindAsset<Setting>("Settings");
     const LevelList* levels = library.FindAsset<LevelList>("Levels");
     if (!setting || !levels) {
-        errors.emplace_back("content/assets.json: the assets 'Settings' (type Setting) and 'Levels' (type LevelList) are required");
+        errors.emplace_back("content/assets.json: the assets 'Settings' (type Setting) and 'Levels' (type "
+                            "LevelList) are required");
     } else {
         try {
             ValidateSetting(*setting, *levels, "settings.json");
@@ -78,20 +79,23 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
         }
         for (const auto& name : levels->levelList) {
             if (!library.HasScene(name)) {
-                errors.emplace_back("levels.json: field 'levelList': the level scene '" + name + "' has no file in scenes/");
+                errors.emplace_back("levels.json: field 'levelList': the level scene '" + name +
+                                    "' has no file in scenes/");
             }
         }
     }
     if (setting) {
         // Every template the tuning names must exist.
-        for (const auto& [field, name] : {std::pair<const char*, std::string>{"moneyPrefab", setting->moneyPrefab},
-                                          {"moneyTextPrefab", setting->moneyTextPrefab},
-                                          {"textPrefab", setting->textPrefab},
-                                          {"levelKeyPrefab", setting->levelKeyPrefab},
-                                          {"capacityBoostPrefab", setting->capacityBoostPrefab},
-                                          {"sizeBoostPrefab", setting->sizeBoostPrefab}}) {
+        for (const auto& [field, name] :
+             {std::pair<const char*, std::string>{"moneyPrefab", setting->moneyPrefab},
+              {"moneyTextPrefab", setting->moneyTextPrefab},
+              {"textPrefab", setting->textPrefab},
+              {"levelKeyPrefab", setting->levelKeyPrefab},
+              {"capacityBoostPrefab", setting->capacityBoostPrefab},
+              {"sizeBoostPrefab", setting->sizeBoostPrefab}}) {
             if (!library.FindTemplate(name)) {
-                errors.emplace_back(std::string("settings.json: field '") + field + "': no template named '" + name + "' in templates/");
+                errors.emplace_back(std::string("settings.json: field '") + field + "': no template named '" +
+                                    name + "' in templates/");
             }
         }
     }
@@ -103,10 +107,12 @@ bool LoadAndCheckContent(eng::ContentLibrary& library, const std::filesystem::pa
     model_check::CheckTemplates(templates, errors, checked);
     CheckGameRules(library, setting, levels, errors, checked);
     if (!library.FindAsset<eng::PhysicsLayers>("PhysicsLayers")) {
-        errors.emplace_back("content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
+        errors.emplace_back(
+            "content/assets.json: the asset 'PhysicsLayers' (type PhysicsLayers) is required");
     }
     if (!library.FindAsset<SoundTable>(SoundManager::kTableAsset)) {
-        errors.emplace_back(std::string("content/assets.json: the asset '") + SoundManager::kTableAsset + "' (type SoundTable) is required");
+        errors.emplace_back(std::string("content/assets.json: the asset '") + SoundManager::kTableAsset +
+                            "' (type SoundTable) is required");
     }
     if (!library.FindAsset<ServiceSettings>("Services")) {
         errors.emplace_back("content/assets.json: the asset 'Services' (type ServiceSettings) is required");

@@ -57,7 +57,8 @@ GameRun::GameRun(const GameRunSetup& setup) : _setup(setup) {
     LocalNotifications::SaveFolder = _setup.serviceFolder;
 
     if (!_setup.saveFolder.empty()) {
-        _store = std::make_unique<eng::KeyValueStore>(_setup.saveFolder / eng::KeyValueStore::DefaultFileName);
+        _store =
+            std::make_unique<eng::KeyValueStore>(_setup.saveFolder / eng::KeyValueStore::DefaultFileName);
         _store->Load(); // a recovered file is reported by the store's own log line
         if (_setup.prepareStore) {
             _setup.prepareStore(*_store);

@@ -9,13 +9,13 @@
 // by putting every piece of run state back to its default (each piece registers its default
 // beside itself, engine/RunState.h), so a new run starts fresh without a list of resets; only
 // one run exists at a time.
+#include "platform/AdvertisementManager.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include "platform/AdvertisementManager.h"
 
 namespace eng {
 class KeyValueStore;
@@ -32,7 +32,7 @@ struct GameRunSetup {
     std::function<void(eng::KeyValueStore&)> prepareStore;
     // Folder that receives the analytics and notification files; empty: none are written.
     std::filesystem::path serviceFolder;
-    bool analytics = true;  // the player's opt-out is false
+    bool analytics = true; // the player's opt-out is false
     // Developer controls (the HUD's buttons, the FPS label) and the hole's developer keys.
     bool devControls = false;
     bool devShortcuts = false;

@@ -1,16 +1,14 @@
 #include "app/Window.h"
 
 #include "app/WindowSystemSize.h"
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
-#include <glm/common.hpp>
-
 #include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "render/Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <optional>
 
 namespace {
 
@@ -21,27 +19,48 @@ constexpr float kStickDeadZone = 0.2f;
 
 std::optional<Key> GameKey(SDL_Scancode code) {
     switch (code) {
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Enter;
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_F3: return Key::F3;
-        case SDL_SCANCODE_F11: return Key::F11;
-        case SDL_SCANCODE_K: return Key::K;
-        case SDL_SCANCODE_L: return Key::L;
-        case SDL_SCANCODE_R: return Key::R;
-        case SDL_SCANCODE_M: return Key::M;
-        case SDL_SCANCODE_LCTRL: return Key::Ctrl;
-        case SDL_SCANCODE_RCTRL: return Key::Ctrl;
-        default: return std::nullopt;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
+    case SDL_SCANCODE_W:
+        return Key::W;
+    case SDL_SCANCODE_A:
+        return Key::A;
+    case SDL_SCANCODE_S:
+        return Key::S;
+    case SDL_SCANCODE_D:
+        return Key::D;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
+    case SDL_SCANCODE_RETURN:
+        return Key::Enter;
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::Enter;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    case SDL_SCANCODE_F3:
+        return Key::F3;
+    case SDL_SCANCODE_F11:
+        return Key::F11;
+    case SDL_SCANCODE_K:
+        return Key::K;
+    case SDL_SCANCODE_L:
+        return Key::L;
+    case SDL_SCANCODE_R:
+        return Key::R;
+    case SDL_SCANCODE_M:
+        return Key::M;
+    case SDL_SCANCODE_LCTRL:
+        return Key::Ctrl;
+    case SDL_SCANCODE_RCTRL:
+        return Key::Ctrl;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -53,20 +72,29 @@ struct Rumble {
 // Strength and length by haptic kind: impacts short and rising, notifications longer.
 std::optional<Rumble> RumbleFor(HapticTypes type) {
     switch (type) {
-        case HapticTypes::Selection: return Rumble{0x1800, 0x3000, 30};
-        case HapticTypes::LightImpact: return Rumble{0x2800, 0x5000, 45};
-        case HapticTypes::MediumImpact: return Rumble{0x5000, 0x8000, 60};
-        case HapticTypes::HeavyImpact: return Rumble{0x9000, 0xD000, 90};
-        case HapticTypes::Success: return Rumble{0x4000, 0x8000, 120};
-        case HapticTypes::Warning: return Rumble{0x7000, 0x9000, 150};
-        case HapticTypes::Failure: return Rumble{0xA000, 0xC000, 200};
-        case HapticTypes::Vibrate: return Rumble{0xC000, 0xC000, 300};
-        case HapticTypes::None: return std::nullopt;
+    case HapticTypes::Selection:
+        return Rumble{0x1800, 0x3000, 30};
+    case HapticTypes::LightImpact:
+        return Rumble{0x2800, 0x5000, 45};
+    case HapticTypes::MediumImpact:
+        return Rumble{0x5000, 0x8000, 60};
+    case HapticTypes::HeavyImpact:
+        return Rumble{0x9000, 0xD000, 90};
+    case HapticTypes::Success:
+        return Rumble{0x4000, 0x8000, 120};
+    case HapticTypes::Warning:
+        return Rumble{0x7000, 0x9000, 150};
+    case HapticTypes::Failure:
+        return Rumble{0xA000, 0xC000, 200};
+    case HapticTypes::Vibrate:
+        return Rumble{0xC000, 0xC000, 300};
+    case HapticTypes::None:
+        return std::nullopt;
     }
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 Window::Window(const Settings& settings) {
     // Touches arrive as finger events; SDL's mouse copies of them would count twice.
@@ -124,12 +152,13 @@ void Window::PushPointer(int id, int phase, glm::vec2 windowPoint) {
 
 void Window::HandleKey(const SDL_KeyboardEvent& key, bool down) {
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    const bool enter = key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    const bool enter =
+        key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
     if (down && !key.repeat && (key.keysym.scancode == SDL_SCANCODE_F11 || (alt && enter))) {
         SetFullscreen(!_fullscreen);
     }
     if (alt && enter) {
-        return;  // the window's shortcut, not the game's Enter
+        return; // the window's shortcut, not the game's Enter
     }
     if (const auto k = GameKey(key.keysym.scancode)) {
         eng::Input::Get().SetKey(*k, down);
@@ -153,7 +182,8 @@ void Window::UpdateStick() {
         return;
     }
     const float x = static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
-    const float y = -static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f;  // SDL: y down
+    const float y = -static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTY)) /
+                    32767.0f; // SDL: y down
     glm::vec2 v = glm::clamp(glm::vec2(x, y), glm::vec2(-1.0f), glm::vec2(1.0f));
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
     if (length <= kStickDeadZone) {
@@ -182,79 +212,103 @@ Window::Events Window::Pump(int waitMs) {
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
     for (; have; have = SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: out.quit = true; break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: _minimized = true; break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        _minimized = false;
-                        RefreshSize();
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: RefreshSize(); break;
-                    default: break;
-                }
+        case SDL_QUIT:
+            out.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                out.quit = true;
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                // Pressing in the window means it has the player's attention, whatever focus
-                // events a window manager did or did not send.
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                _focused = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
                 _focused = true;
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    _mouseDown = true;
-                    PushPointer(0, static_cast<int>(eng::PointerPhase::Began), {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                }
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && _mouseDown) {
-                    PushPointer(0, static_cast<int>(eng::PointerPhase::Moved), {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-                }
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                _minimized = true;
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
-                    _mouseDown = false;
-                    PushPointer(0, static_cast<int>(eng::PointerPhase::Ended), {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                }
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                _minimized = false;
+                RefreshSize();
                 break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                _focused = true;
-                // Finger positions are fractions of the window.
-                const glm::ivec2 size = windowSize();
-                const glm::vec2 point{e.tfinger.x * static_cast<float>(size.x), e.tfinger.y * static_cast<float>(size.y)};
-                auto it = _fingers.find(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) {
-                    it = _fingers.insert_or_assign(e.tfinger.fingerId, _nextFinger++).first;
-                    PushPointer(it->second, static_cast<int>(eng::PointerPhase::Began), point);
-                } else if (it != _fingers.end()) {
-                    const bool up = e.type == SDL_FINGERUP;
-                    PushPointer(it->second, static_cast<int>(up ? eng::PointerPhase::Ended : eng::PointerPhase::Moved), point);
-                    if (up) {
-                        _fingers.erase(it);
-                    }
-                }
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                RefreshSize();
+                break;
+            default:
                 break;
             }
-            case SDL_KEYDOWN:
-                _focused = true;
-                HandleKey(e.key, true);
-                break;
-            case SDL_KEYUP: HandleKey(e.key, false); break;
-            case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (_pad && e.cdevice.which == _padId) {
-                    SDL_GameControllerClose(_pad);
-                    _pad = nullptr;
-                    _padId = -1;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Pressing in the window means it has the player's attention, whatever focus
+            // events a window manager did or did not send.
+            _focused = true;
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                PushPointer(0, static_cast<int>(eng::PointerPhase::Began),
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && _mouseDown) {
+                PushPointer(0, static_cast<int>(eng::PointerPhase::Moved),
+                            {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                PushPointer(0, static_cast<int>(eng::PointerPhase::Ended),
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            _focused = true;
+            // Finger positions are fractions of the window.
+            const glm::ivec2 size = windowSize();
+            const glm::vec2 point{e.tfinger.x * static_cast<float>(size.x),
+                                  e.tfinger.y * static_cast<float>(size.y)};
+            auto it = _fingers.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                it = _fingers.insert_or_assign(e.tfinger.fingerId, _nextFinger++).first;
+                PushPointer(it->second, static_cast<int>(eng::PointerPhase::Began), point);
+            } else if (it != _fingers.end()) {
+                const bool up = e.type == SDL_FINGERUP;
+                PushPointer(it->second,
+                            static_cast<int>(up ? eng::PointerPhase::Ended : eng::PointerPhase::Moved),
+                            point);
+                if (up) {
+                    _fingers.erase(it);
                 }
-                break;
-            default: break;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            _focused = true;
+            HandleKey(e.key, true);
+            break;
+        case SDL_KEYUP:
+            HandleKey(e.key, false);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenGamepad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (_pad && e.cdevice.which == _padId) {
+                SDL_GameControllerClose(_pad);
+                _pad = nullptr;
+                _padId = -1;
+            }
+            break;
+        default:
+            break;
         }
     }
     UpdateStick();

@@ -4,15 +4,14 @@
 // (pointer positions in the logical 540x960 picture, keys, the first gamepad's left stick),
 // toggles fullscreen on F11 and Alt+Enter, and reports what the host must act on: the window
 // closed, focus or visibility lost and regained.
+#include "platform/HapticTypes.h"
+#include "render/GlContext.h"
+
 #include <SDL.h>
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
-
-#include "platform/HapticTypes.h"
-#include "render/GlContext.h"
 
 class Window {
 public:
@@ -21,8 +20,8 @@ public:
         bool fullscreen = false;
     };
     struct Events {
-        bool quit = false;          // closed by the player or the system
-        bool focusChanged = false;  // `inBackground` changed in this pump
+        bool quit = false;         // closed by the player or the system
+        bool focusChanged = false; // `inBackground` changed in this pump
     };
 
     // Throws eng::render::RenderError when no window or GL context can be made.
@@ -64,11 +63,11 @@ private:
     glm::ivec2 _windowSize{0};
     glm::ivec2 _drawableSize{0};
     bool _fullscreen = false;
-    bool _focused = true;  // until told otherwise: a display without a window manager never says
+    bool _focused = true; // until told otherwise: a display without a window manager never says
     bool _minimized = false;
     bool _mouseDown = false;
     SDL_GameController* _pad = nullptr;
     SDL_JoystickID _padId = -1;
-    std::map<SDL_FingerID, int> _fingers;  // SDL finger -> pointer id (1, 2, ...; 0 is the mouse)
+    std::map<SDL_FingerID, int> _fingers; // SDL finger -> pointer id (1, 2, ...; 0 is the mouse)
     int _nextFinger = 1;
 };

@@ -1,18 +1,18 @@
 #include "app/WindowAudio.h"
 
+#include "engine/Log.h"
+#include "services/SoundBank.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "services/SoundBank.h"
-
 namespace {
 constexpr int kSampleRate = eng::audio::Mixer::kDefaultSampleRate;
 // 1,024 frames: about 21 ms between the game's call and the sound.
 constexpr Uint16 kBlockFrames = 1024;
-}  // namespace
+} // namespace
 
 class WindowAudio::Lock {
 public:
@@ -53,8 +53,9 @@ WindowAudio::WindowAudio() : _mixer(kSampleRate) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    eng::Log::Info("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + " output, " +
-                   std::to_string(kSampleRate) + " Hz stereo, " + std::to_string(SoundBank::Names().size()) + " sounds");
+    eng::Log::Info("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
+                   " output, " + std::to_string(kSampleRate) + " Hz stereo, " +
+                   std::to_string(SoundBank::Names().size()) + " sounds");
     SDL_PauseAudioDevice(_device, 0);
 #ifdef __EMSCRIPTEN__
     // The page has no threads to spare: the sounds are made before the first frame instead.
@@ -67,7 +68,8 @@ WindowAudio::WindowAudio() : _mixer(kSampleRate) {
 void WindowAudio::MakeSounds() {
     // The short sounds first: they are wanted at the first tap; the music takes longest.
     std::vector<std::string> order = SoundBank::Names();
-    std::stable_partition(order.begin(), order.end(), [](const std::string& n) { return n != SoundBank::kMusic; });
+    std::stable_partition(order.begin(), order.end(),
+                          [](const std::string& n) { return n != SoundBank::kMusic; });
     for (const std::string& name : order) {
         if (_stop.load()) {
             return;
@@ -87,7 +89,7 @@ WindowAudio::~WindowAudio() {
         _maker.join();
     }
     if (_device) {
-        SDL_CloseAudioDevice(_device);  // waits for a callback still running
+        SDL_CloseAudioDevice(_device); // waits for a callback still running
         _device = 0;
     }
     if (SDL_WasInit(SDL_INIT_AUDIO)) {

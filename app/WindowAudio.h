@@ -9,14 +9,13 @@
 // (SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE records exactly what was mixed).
 //
 // When no device can be opened the player says so once in the log and the game runs silent.
-#include <SDL.h>
+#include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 
+#include <SDL.h>
 #include <atomic>
 #include <string>
 #include <thread>
-
-#include "engine/audio/Audio.h"
-#include "engine/audio/Mixer.h"
 
 class WindowAudio final : public eng::AudioOutput {
 public:
@@ -42,7 +41,7 @@ private:
 
     eng::audio::Mixer _mixer;
     SDL_AudioDeviceID _device = 0;
-    std::string _music;  // the music asked for (under the lock): started when its clip arrives
+    std::string _music; // the music asked for (under the lock): started when its clip arrives
     std::atomic<bool> _stop{false};
     std::thread _maker;
 };

@@ -1,9 +1,5 @@
 #include "app/WindowHost.h"
 
-#include <SDL.h>
-#include <algorithm>
-#include <cstdlib>
-
 #include "app/Window.h"
 #include "app/WindowAudio.h"
 #include "engine/Engine.h"
@@ -18,17 +14,23 @@
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // A frame that took longer than this was not spent running (a drag of the window, a debugger).
 constexpr double kLongestFrame = 0.25;
-}  // namespace
+} // namespace
 
 WindowHost::WindowHost(const Options& options)
-    : _width(options.windowWidth), _height(options.windowHeight), _fullscreen(options.fullscreen), _screenshot(options.screenshot),
-      _multisample(options.multisample) {}
+    : _width(options.windowWidth), _height(options.windowHeight), _fullscreen(options.fullscreen),
+      _screenshot(options.screenshot), _multisample(options.multisample) {}
 
-WindowHost::~WindowHost() { Detach(); }
+WindowHost::~WindowHost() {
+    Detach();
+}
 
 bool WindowHost::Attach(eng::Engine& engine) {
     try {
@@ -53,7 +55,8 @@ bool WindowHost::Attach(eng::Engine& engine) {
     Haptics::RumbleHook = [this](HapticTypes type) { _window->Rumble(type); };
     if (_window->gl().offscreen() && !std::getenv("SDL_VIDEODRIVER")) {
         // Chosen for the player, not by them: say why no window shows up.
-        eng::Log::Warning("holegame: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the game draws offscreen and "
+        eng::Log::Warning("holegame: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the game "
+                          "draws offscreen and "
                           "shows nothing; Ctrl+C quits, --frames or --seconds end the run");
     }
     _audio = std::make_unique<WindowAudio>();
@@ -61,8 +64,9 @@ bool WindowHost::Attach(eng::Engine& engine) {
         engine.audio().SetOutput(_audio.get());
     }
     const glm::ivec2 drawable = _window->drawableSize();
-    eng::Log::Info("window: " + _window->gl().Description() + ", " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) +
-                   " pixels" + (_window->gl().offscreen() ? " offscreen" : "") + (_window->vsync() ? ", vsync" : ", frame limiter"));
+    eng::Log::Info("window: " + _window->gl().Description() + ", " + std::to_string(drawable.x) + "x" +
+                   std::to_string(drawable.y) + " pixels" + (_window->gl().offscreen() ? " offscreen" : "") +
+                   (_window->vsync() ? ", vsync" : ", frame limiter"));
     return true;
 }
 
@@ -75,7 +79,7 @@ void WindowHost::Detach() {
     _engine->audio().SetOutput(nullptr);
     _audio.reset();
     _renderer.reset();
-    _motion.reset();  // gives the engine its physics hook back
+    _motion.reset(); // gives the engine its physics hook back
     _window.reset();
     _engine = nullptr;
 }
@@ -86,7 +90,8 @@ void WindowHost::UpdateBackground() {
         return;
     }
     _paused = background;
-    eng::Log::Info(background ? "window: in the background, game paused" : "window: back in front, game resumed");
+    eng::Log::Info(background ? "window: in the background, game paused"
+                              : "window: back in front, game resumed");
     _engine->SendApplicationPause(background);
     _resumeClock = true;
 }
@@ -121,14 +126,17 @@ FrameHost::Next WindowHost::BeginFrame(float& deltaSeconds) {
     }
     if (drawable != _drawnSize) {
         if (_drawnSize != glm::ivec2(0)) {
-            eng::Log::Info("window: drawing at " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y) + " pixels");
+            eng::Log::Info("window: drawing at " + std::to_string(drawable.x) + "x" +
+                           std::to_string(drawable.y) + " pixels");
         }
         _drawnSize = drawable;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     double seconds = kFrameSeconds;
     if (!_resumeClock) {
-        seconds = std::min(static_cast<double>(now - _frameStart) / static_cast<double>(SDL_GetPerformanceFrequency()), kLongestFrame);
+        seconds = std::min(static_cast<double>(now - _frameStart) /
+                               static_cast<double>(SDL_GetPerformanceFrequency()),
+                           kLongestFrame);
     }
     _resumeClock = false;
     _frameStart = now;
@@ -148,7 +156,7 @@ void WindowHost::Draw() {
 
 void WindowHost::EndFrame() {
     _window->Swap();
-#ifndef __EMSCRIPTEN__  // in a page, its animation frames set the pace
+#ifndef __EMSCRIPTEN__ // in a page, its animation frames set the pace
     // Vsync (where granted) already waited for the display; where it did not, or where the
     // display is faster than 60 Hz, wait out the rest of the frame here.
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -168,17 +176,20 @@ bool WindowHost::Finish() {
         return true;
     }
     const auto& s = _renderer->lastStats();
-    eng::Log::Info("renderer: last frame " + std::to_string(s.drawCalls) + " draw calls (" + std::to_string(s.shadowDrawCalls) +
-                   " for shadows, " + std::to_string(s.uiDrawCalls) + " for the interface), " + std::to_string(s.instances) +
-                   " meshes of " + std::to_string(s.renderers) + " renderers");
+    eng::Log::Info("renderer: last frame " + std::to_string(s.drawCalls) + " draw calls (" +
+                   std::to_string(s.shadowDrawCalls) + " for shadows, " + std::to_string(s.uiDrawCalls) +
+                   " for the interface), " + std::to_string(s.instances) + " meshes of " +
+                   std::to_string(s.renderers) + " renderers");
     if (_screenshot.empty()) {
         return true;
     }
     try {
         const glm::ivec2 size(eng::Input::kLogicalSize);
-        eng::render::Picture picture{size.x, size.y, _renderer->ReadFrame(*_engine, &eng::UIDrawList::Current(), size.x, size.y)};
+        eng::render::Picture picture{
+            size.x, size.y, _renderer->ReadFrame(*_engine, &eng::UIDrawList::Current(), size.x, size.y)};
         eng::render::WritePng(_screenshot, picture);
-        eng::Log::Info("holegame: screenshot " + _screenshot + " (" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+        eng::Log::Info("holegame: screenshot " + _screenshot + " (" + std::to_string(size.x) + "x" +
+                       std::to_string(size.y) + ")");
         return true;
     } catch (const eng::render::RenderError& e) {
         eng::Log::Error(std::string("holegame: --screenshot: ") + e.what());

@@ -5,21 +5,20 @@
 // is in the background (through the application-pause path, which saves), quits through the
 // save-and-quit path when the window is closed, passes haptics on to a gamepad, plays the
 // engine's audio through SDL (WindowAudio), and writes the --screenshot picture at the end.
-#include <cstdint>
-#include <memory>
-#include <string>
-
-#include <glm/vec2.hpp>
-
 #include "app/FrameHost.h"
 #include "app/Options.h"
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
 
 class Window;
 class WindowAudio;
 namespace eng::render {
 class Renderer;
 class MotionInterpolator;
-}  // namespace eng::render
+} // namespace eng::render
 
 class WindowHost final : public FrameHost {
 public:
@@ -49,9 +48,9 @@ private:
     std::unique_ptr<WindowAudio> _audio;
     std::unique_ptr<eng::render::MotionInterpolator> _motion;
     std::unique_ptr<eng::render::Renderer> _renderer;
-    uint64_t _frameStart = 0;   // performance counter at the start of the frame
-    bool _resumeClock = true;   // the next frame's time is one nominal frame, not the gap
-    glm::ivec2 _drawnSize{0};   // the drawable size of the last frame
-    bool _paused = false;       // the game was sent to the background
+    uint64_t _frameStart = 0; // performance counter at the start of the frame
+    bool _resumeClock = true; // the next frame's time is one nominal frame, not the gap
+    glm::ivec2 _drawnSize{0}; // the drawable size of the last frame
+    bool _paused = false;     // the game was sent to the background
     bool _pageHidden = false;
 };

@@ -4,9 +4,8 @@
 // carries out still reports the screen's size, and leaving fullscreen keeps reporting it,
 // while the window and its GL drawable stay as they were. Kept apart from Window.cpp because
 // the X11 headers define names (None, Bool, Status) that clash with the game's.
-#include <optional>
-
 #include <glm/vec2.hpp>
+#include <optional>
 
 struct SDL_Window;
 

@@ -1,16 +1,18 @@
-#include <csignal>
-
 #include "app/CostReport.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "engine/Log.h"
+
+#include <csignal>
 #ifdef HOLE_HAS_WINDOW
 #include "app/WindowHost.h"
 #endif
 
 namespace {
-extern "C" void OnStopSignal(int) { GameApp::RequestStop(); }
-}  // namespace
+extern "C" void OnStopSignal(int) {
+    GameApp::RequestStop();
+}
+} // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
     WindowHost window(options);
     return app.Run(window);
 #else
-    eng::Log::Error("holegame: this build has no window (configured with HOLE_BUILD_WINDOW=OFF); run it with --headless");
+    eng::Log::Error(
+        "holegame: this build has no window (configured with HOLE_BUILD_WINDOW=OFF); run it with --headless");
     return kExitUsage;
 #endif
 }

@@ -7,16 +7,6 @@
 // fitted light box. Each iteration steps the game one frame (not timed), then draws that state
 // with the game's renderer and with the probe, in alternating order, each finished with
 // glFinish. game_ms / probe_ms is the figure (goal: <= 1.3, shadows off and on).
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
-#include <algorithm>
-#include <array>
-#include <chrono>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "bench/GameBenchRun.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -32,6 +22,15 @@
 #include "render/SceneCollector.h"
 #include "render/ShadowFit.h"
 
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <epoxy/gl.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -43,7 +42,7 @@ eng::render::GlContext* Context() {
             eng::render::GlContext::Settings s;
             s.hidden = true;
             s.resizable = false;
-            return new eng::render::GlContext(s);  // kept until exit
+            return new eng::render::GlContext(s); // kept until exit
         } catch (const eng::render::RenderError&) {
             return static_cast<eng::render::GlContext*>(nullptr);
         }
@@ -138,7 +137,8 @@ public:
                 }
                 // Clockwise seen from outside, as the game's meshes (its front faces).
                 const bool flip = side > 0.0f;
-                const std::array<uint32_t, 6> quad = flip ? std::array<uint32_t, 6>{0, 2, 1, 0, 3, 2} : std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3};
+                const std::array<uint32_t, 6> quad = flip ? std::array<uint32_t, 6>{0, 2, 1, 0, 3, 2}
+                                                          : std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3};
                 for (uint32_t q : quad) {
                     indices.push_back(first + q);
                 }
@@ -151,23 +151,28 @@ public:
         glGenBuffers(1, &_instances);
         glBindVertexArray(_vao);
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, _instances);
         for (GLuint col = 0; col < 4; ++col) {
             glEnableVertexAttribArray(2 + col);
-            glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<const void*>(col * sizeof(glm::vec4)));
+            glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                  reinterpret_cast<const void*>(col * sizeof(glm::vec4)));
             glVertexAttribDivisor(2 + col, 1);
         }
         glBindVertexArray(0);
         glGenTextures(1, &_shadowTexture);
         glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMap, kMap, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -190,10 +195,11 @@ public:
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
 
-    void Draw(const std::vector<glm::mat4>& models, const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
-              const glm::vec3& toLight, bool shadows) {
+    void Draw(const std::vector<glm::mat4>& models, const glm::mat4& viewProjection,
+              const glm::mat4& lightViewProjection, const glm::vec3& toLight, bool shadows) {
         glBindBuffer(GL_ARRAY_BUFFER, _instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)),
+                     models.data(), GL_STREAM_DRAW);
         const auto count = static_cast<GLsizei>(models.size());
         glBindVertexArray(_vao);
         glEnable(GL_DEPTH_TEST);
@@ -210,7 +216,8 @@ public:
             glViewport(0, 0, kMap, kMap);
             glClear(GL_DEPTH_BUFFER_BIT);
             glUseProgram(_depthProgram);
-            glUniformMatrix4fv(glGetUniformLocation(_depthProgram, "uLightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
+            glUniformMatrix4fv(glGetUniformLocation(_depthProgram, "uLightViewProjection"), 1, GL_FALSE,
+                               &lightViewProjection[0][0]);
             glDrawElementsInstanced(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr, count);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -218,8 +225,10 @@ public:
         glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(_program);
-        glUniformMatrix4fv(glGetUniformLocation(_program, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-        glUniformMatrix4fv(glGetUniformLocation(_program, "uLightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
+        glUniformMatrix4fv(glGetUniformLocation(_program, "uViewProjection"), 1, GL_FALSE,
+                           &viewProjection[0][0]);
+        glUniformMatrix4fv(glGetUniformLocation(_program, "uLightViewProjection"), 1, GL_FALSE,
+                           &lightViewProjection[0][0]);
         glUniform3fv(glGetUniformLocation(_program, "uToLight"), 1, &toLight[0]);
         glUniform1i(glGetUniformLocation(_program, "uShadowsOn"), shadows ? 1 : 0);
         glUniform1i(glGetUniformLocation(_program, "uShadowMap"), 0);
@@ -253,7 +262,7 @@ void BM_DrawnFrameVsBareProbe(benchmark::State& state) {
     engine.CreateGameObjectIn("AutoPlayer", engine.dontDestroyOnLoadScene())->AddComponent<AutoPlayer>();
     eng::render::Renderer renderer;
     Probe probe;
-    for (int i = 0; i < 300; ++i) {  // five seconds into the level
+    for (int i = 0; i < 300; ++i) { // five seconds into the level
         engine.Frame(1.0f / 60.0f);
     }
     double gameSeconds = 0.0, probeSeconds = 0.0;
@@ -270,10 +279,12 @@ void BM_DrawnFrameVsBareProbe(benchmark::State& state) {
         // The probe's instances, camera and light: those of the state the game draws.
         eng::render::CollectScene(engine, nullptr, scene);
         models.clear();
-        eng::MeshRenderer::Enabled().ForEach([&models](const eng::MeshRenderer& r) { models.push_back(r.transform().localToWorldMatrix()); });
+        eng::MeshRenderer::Enabled().ForEach(
+            [&models](const eng::MeshRenderer& r) { models.push_back(r.transform().localToWorldMatrix()); });
         const glm::mat4 viewProjection = eng::render::CameraViewProjection(scene.camera);
-        const glm::mat4 light = eng::render::FitShadowMatrix(scene.camera, 9.0f / 16.0f, scene.light.direction,
-                                                             {.mapSize = eng::render::Renderer::kShadowMapSize});
+        const glm::mat4 light =
+            eng::render::FitShadowMatrix(scene.camera, 9.0f / 16.0f, scene.light.direction,
+                                         {.mapSize = eng::render::Renderer::kShadowMapSize});
         glFinish();
         auto timeGame = [&] {
             const auto t0 = Clock::now();
@@ -316,7 +327,12 @@ void BM_DrawnFrameVsBareProbe(benchmark::State& state) {
     RemoteManager::CastShadow = false;
 }
 // Ten seconds of play at 60 frames a second.
-BENCHMARK(BM_DrawnFrameVsBareProbe)->Arg(0)->Arg(1)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameVsBareProbe)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 // A level change as the window sees it: from the level-end event to the next level's first
 // drawn frame, the renderer drawing every frame (the frozen picture's capture included) and
@@ -336,7 +352,7 @@ void BM_WindowedLevelChange(benchmark::State& state) {
     eng::render::Renderer renderer;
     engine.drawHook = [&] {
         renderer.DrawFrame(engine, &eng::UIDrawList::Current(), kWidth, kHeight);
-        glFinish();  // the window's swap waits for the picture too
+        glFinish(); // the window's swap waits for the picture too
     };
     for (int i = 0; i < 10; ++i) {
         engine.Frame(1.0f / 60.0f);
@@ -360,7 +376,7 @@ void BM_WindowedLevelChange(benchmark::State& state) {
                 break;
             }
         }
-        engine.Frame(1.0f / 60.0f);  // the next level's first drawn frame
+        engine.Frame(1.0f / 60.0f); // the next level's first drawn frame
         framesInChanges += frames + 1;
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(seconds);
@@ -373,7 +389,7 @@ void BM_WindowedLevelChange(benchmark::State& state) {
         if (changes.size() == 1) {
             firstRss = rss;
         } else if (changes.size() == 30) {
-            midRss = rss;  // against the end: growth that goes on, not the first changes' warm-up
+            midRss = rss; // against the end: growth that goes on, not the first changes' warm-up
         }
         lowRss = std::min(lowRss, rss);
         highRss = std::max(highRss, rss);
@@ -389,8 +405,10 @@ void BM_WindowedLevelChange(benchmark::State& state) {
     // The first change of a run also pays for what the process does once (the level-change
     // picture's render texture, the driver's first look at it); the rest show the steady cost.
     state.counters["first_ms"] = changes.front() * 1e3;
-    state.counters["worst_after_first_ms"] = changes.size() > 1 ? *std::max_element(changes.begin() + 1, changes.end()) * 1e3 : 0.0;
-    state.counters["frames_per_change"] = static_cast<double>(framesInChanges) / static_cast<double>(changes.size());
+    state.counters["worst_after_first_ms"] =
+        changes.size() > 1 ? *std::max_element(changes.begin() + 1, changes.end()) * 1e3 : 0.0;
+    state.counters["frames_per_change"] =
+        static_cast<double>(framesInChanges) / static_cast<double>(changes.size());
     state.counters["rss_after_first_MB"] = firstRss;
     state.counters["rss_at_30_MB"] = midRss;
     state.counters["rss_low_MB"] = lowRss;
@@ -400,4 +418,4 @@ void BM_WindowedLevelChange(benchmark::State& state) {
 // Sixty changes: twelve times through the five shipped levels.
 BENCHMARK(BM_WindowedLevelChange)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

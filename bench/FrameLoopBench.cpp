@@ -1,12 +1,11 @@
 // The frame loop's overhead over the work it calls: N idle behaviours stepped by the engine
 // against a plain loop making the same three virtual calls per object (goal: ratio <= 3).
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <vector>
-
 #include "core/EventManager.h"
 #include "engine/Engine.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,9 +23,9 @@ void BM_FrameLoopEngine(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         engine.CreateGameObject("idle")->AddComponent<Idle>();
     }
-    engine.Frame(0.02f);  // starts everything
+    engine.Frame(0.02f); // starts everything
     for (auto _ : state) {
-        engine.Frame(0.02f);  // exactly one physics step per frame
+        engine.Frame(0.02f); // exactly one physics step per frame
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -74,4 +73,4 @@ void BM_RaiseEventTenSubscribers(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseEventTenSubscribers);
 
-}  // namespace
+} // namespace

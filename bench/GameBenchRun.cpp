@@ -1,15 +1,14 @@
 #include "bench/GameBenchRun.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "app/GameContent.h"
 #include "core/Data.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "platform/AdvertisementManager.h"
+
+#include <fstream>
+#include <unistd.h>
 
 namespace benchsupport {
 
@@ -19,7 +18,7 @@ GameBenchRun::GameBenchRun(const std::string& tag)
     : saveDir(fs::temp_directory_path() / ("holegame-bench-" + tag + "-" + std::to_string(getpid()))) {
     fs::remove_all(saveDir);
     fs::create_directories(saveDir);
-    eng::Log::SetQuiet(true);  // one haptic line per eaten object would drown the figures
+    eng::Log::SetQuiet(true); // one haptic line per eaten object would drown the figures
     RegisterGameComponents();
     RegisterGameAssets(library);
     std::vector<std::string> errors, checked;
@@ -59,4 +58,4 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-}  // namespace benchsupport
+} // namespace benchsupport

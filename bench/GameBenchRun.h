@@ -2,16 +2,16 @@
 // The real game for benchmarks: the shipped content read and checked, every per-run static of
 // the game reset, a fresh saved game in a temporary folder, no adverts, a fixed seed, and the
 // game scene asked for (it loads the first level). Tears it all down again when it goes.
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/GameRun.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace benchsupport {
 
@@ -29,7 +29,7 @@ public:
 
     std::filesystem::path saveDir;
     eng::ContentLibrary library;
-    std::unique_ptr<GameRun> run;  // the record, its store and the services of this run
+    std::unique_ptr<GameRun> run; // the record, its store and the services of this run
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::PhysicsWorld> physics;
 };
@@ -37,4 +37,4 @@ public:
 // This process's resident memory in megabytes (/proc/self/statm).
 double ResidentMegabytes();
 
-}  // namespace benchsupport
+} // namespace benchsupport

@@ -5,15 +5,14 @@
 // ratio (goal: ratio <= 1.3). Run a second time with the hole's rim taken away (taken objects
 // then drop straight through the ground as one piece), the difference is what the rim costs: its
 // moved static boxes and the contacts of everything resting on and tipping over it.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
 #include "bench/GameBenchRun.h"
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/HoleController.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -52,7 +51,7 @@ void BM_GameFrameVsBulletStep(benchmark::State& state) {
     const double bulletBefore = physics.librarySeconds();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        engine.Frame(0.02f);  // exactly one physics step per frame
+        engine.Frame(0.02f); // exactly one physics step per frame
         const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
         frameSeconds += frame;
         state.SetIterationTime(frame);
@@ -68,6 +67,11 @@ void BM_GameFrameVsBulletStep(benchmark::State& state) {
 }
 // A fixed stretch of play (one minute of game time), so every run measures the same part of
 // the level rather than an emptied town.
-BENCHMARK(BM_GameFrameVsBulletStep)->Arg(1)->Arg(0)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameVsBulletStep)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -1,15 +1,14 @@
 // Changing levels on the shipped content: the time from the level-end event (the continue
 // control) to the next level's first frame with its hole, and the resident memory over twenty
 // level changes through the whole list and round again (goal: it must not grow).
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <string>
-
 #include "bench/GameBenchRun.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "gameplay/HoleController.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -57,7 +56,7 @@ void BM_LevelEndToNextLevelFirstFrame(benchmark::State& state) {
         total += seconds;
         worst = std::max(worst, seconds);
         if (++changes == 1) {
-            firstRss = benchsupport::ResidentMegabytes();  // allocator pools are warm after the first change
+            firstRss = benchsupport::ResidentMegabytes(); // allocator pools are warm after the first change
         }
     }
     state.counters["change_ms"] = changes ? total / changes * 1e3 : 0.0;
@@ -69,4 +68,4 @@ void BM_LevelEndToNextLevelFirstFrame(benchmark::State& state) {
 // Twenty changes: four times through the five shipped levels.
 BENCHMARK(BM_LevelEndToNextLevelFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

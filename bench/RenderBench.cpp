@@ -2,11 +2,6 @@
 // building and submitting a frame of 300 objects, and whole frames with shadows on and off
 // against the 16.7 ms budget of 60 frames a second. Counters give the draw calls per frame.
 // Without any GL the benchmarks report an error and are skipped.
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
-#include <memory>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -17,6 +12,10 @@
 #include "render/Renderer.h"
 #include "render/SceneCollector.h"
 
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <memory>
+
 namespace {
 
 eng::render::GlContext* Context() {
@@ -25,7 +24,7 @@ eng::render::GlContext* Context() {
             eng::render::GlContext::Settings s;
             s.hidden = true;
             s.resizable = false;
-            return new eng::render::GlContext(s);  // kept until exit
+            return new eng::render::GlContext(s); // kept until exit
         } catch (const eng::render::RenderError&) {
             return static_cast<eng::render::GlContext*>(nullptr);
         }
@@ -49,12 +48,15 @@ struct BenchScene {
         light = l->AddComponent<eng::Light>();
         light->shadows = shadows ? eng::LightShadows::Hard : eng::LightShadows::None;
         Add(eng::PrimitiveMesh::Box, {0, -0.5f, 0}, {40, 1, 40}, {0.55f, 0.75f, 0.45f, 1}).isGround = true;
-        Add(eng::PrimitiveMesh::Disc, {0, 0.001f, 0}, {3, 1, 3}, {0.05f, 0.05f, 0.08f, 1}).holeInterior = true;
-        const eng::PrimitiveMesh kinds[] = {eng::PrimitiveMesh::Box, eng::PrimitiveMesh::Cylinder, eng::PrimitiveMesh::Sphere,
-                                            eng::PrimitiveMesh::Capsule, eng::PrimitiveMesh::Cone};
+        Add(eng::PrimitiveMesh::Disc, {0, 0.001f, 0}, {3, 1, 3}, {0.05f, 0.05f, 0.08f, 1}).holeInterior =
+            true;
+        const eng::PrimitiveMesh kinds[] = {eng::PrimitiveMesh::Box, eng::PrimitiveMesh::Cylinder,
+                                            eng::PrimitiveMesh::Sphere, eng::PrimitiveMesh::Capsule,
+                                            eng::PrimitiveMesh::Cone};
         for (int i = 0; i < count; ++i) {
             const float x = static_cast<float>(i % 20) - 9.5f, z = static_cast<float>(i / 20) * 1.2f - 4.0f;
-            Add(kinds[i % 5], {x, 0.6f, z}, glm::vec3(0.5f), {0.9f, 0.4f + 0.002f * static_cast<float>(i % 200), 0.2f, 1});
+            Add(kinds[i % 5], {x, 0.6f, z}, glm::vec3(0.5f),
+                {0.9f, 0.4f + 0.002f * static_cast<float>(i % 200), 0.2f, 1});
         }
     }
     eng::MeshRenderer& Add(eng::PrimitiveMesh mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
@@ -118,6 +120,11 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     Report(state, renderer);
 }
-BENCHMARK(BM_RenderFrame)->Args({300, 1})->Args({300, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)
+    ->Args({300, 1})
+    ->Args({300, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-}  // namespace
+} // namespace

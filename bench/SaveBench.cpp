@@ -1,15 +1,14 @@
 // Cost of a save moment: the record serialised and the whole store written atomically to a real
 // folder, fsyncs included. This is what an upgrade purchase or a level success pays on the main
 // thread.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "core/Data.h"
 #include "core/Setting.h"
 #include "engine/KeyValueStore.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -29,7 +28,7 @@ void BM_SaveRecord(benchmark::State& state) {
     data.money = BigMoney(456, 12);
 
     for (auto _ : state) {
-        data.level += 1;  // a different record each time, as in play
+        data.level += 1; // a different record each time, as in play
         if (!Murn::DataManager::Save()) {
             state.SkipWithError("save failed");
             break;
@@ -44,4 +43,4 @@ void BM_SaveRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

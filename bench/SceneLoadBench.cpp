@@ -1,17 +1,16 @@
 // Loading and unloading a 1,000-object level scene through the content layer, with physics:
 // time per load+unload cycle, and resident memory across the cycles (it must not grow).
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "app/GameContent.h"
 #include "bench/GameBenchRun.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace {
 
@@ -24,15 +23,18 @@ fs::path WriteContent(int count) {
     std::ofstream(dir / "assets.json") << "{}";
     std::ofstream(dir / "scenes.json") << R"({"scenes": ["Big"]})";
     nlohmann::json objects = nlohmann::json::array();
-    objects.push_back({{"name", "Ground"}, {"position", {0, -0.5, 0}}, {"scale", {200, 1, 200}},
+    objects.push_back({{"name", "Ground"},
+                       {"position", {0, -0.5, 0}},
+                       {"scale", {200, 1, 200}},
                        {"components", {{{"type", "BoxCollider"}}}}});
     for (int i = 0; i < count; ++i) {
-        objects.push_back({{"name", "Crate " + std::to_string(i)},
-                           {"position", {(i % 40) * 2.0 - 40.0, 0.5, (i / 40) * 2.0 - 25.0}},
-                           {"components",
-                            {{{"type", "BoxCollider"}},
-                             {{"type", "Rigidbody"}, {"mass", 1}},
-                             {{"type", "Eatable"}, {"money", {{"significant", 1}, {"power", 0}}}, {"minRadius", 1}}}}});
+        objects.push_back(
+            {{"name", "Crate " + std::to_string(i)},
+             {"position", {(i % 40) * 2.0 - 40.0, 0.5, (i / 40) * 2.0 - 25.0}},
+             {"components",
+              {{{"type", "BoxCollider"}},
+               {{"type", "Rigidbody"}, {"mass", 1}},
+               {{"type", "Eatable"}, {"money", {{"significant", 1}, {"power", 0}}}, {"minRadius", 1}}}}});
     }
     std::ofstream(dir / "scenes" / "Big.json") << nlohmann::json{{"objects", objects}}.dump();
     return dir;
@@ -54,7 +56,7 @@ void BM_SceneLoadUnload1000(benchmark::State& state) {
         engine.UnloadSceneAsync("Big");
         engine.Frame(0.02f);
         if (++cycles == 1) {
-            firstRss = benchsupport::ResidentMegabytes();  // after the first cycle: allocator pools are warm
+            firstRss = benchsupport::ResidentMegabytes(); // after the first cycle: allocator pools are warm
         }
     }
     // Ten more cycles outside the timing, to see whether memory creeps.
@@ -70,4 +72,4 @@ void BM_SceneLoadUnload1000(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoadUnload1000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

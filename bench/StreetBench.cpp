@@ -2,10 +2,6 @@
 // and one game frame of one physics step with 100 walkers and 30 cars added on the level's
 // walks and car route (Arg 1) against the same level with every walker, car and spawner
 // switched off (Arg 0).
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "bench/GameBenchRun.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
@@ -19,6 +15,9 @@
 #include "geometry/PathCreator.h"
 #include "geometry/PathMeshCreator.h"
 #include "geometry/PathPositioner.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -59,8 +58,10 @@ void BM_BuildLevelRoadMeshes(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelRoadMeshes)->Unit(benchmark::kMicrosecond);
 
-eng::GameObject* PutOnPath(LevelRun& run, const std::string& templateName, PathCreator* path, float fraction) {
-    eng::GameObject* go = eng::Instantiate(run.library.GetTemplate(templateName), nullptr, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+eng::GameObject* PutOnPath(LevelRun& run, const std::string& templateName, PathCreator* path,
+                           float fraction) {
+    eng::GameObject* go = eng::Instantiate(run.library.GetTemplate(templateName), nullptr, glm::vec3(0.0f),
+                                           glm::quat(1, 0, 0, 0));
     auto* positioner = go->GetComponent<PathPositioner>();
     positioner->pathCreator = path;
     positioner->distance = fraction * path->path().length;
@@ -99,21 +100,23 @@ void BM_StreetLifeFrame(benchmark::State& state) {
             return;
         }
         for (int i = 0; i < 100; ++i) {
-            PutOnPath(run, "Walker", walks[static_cast<std::size_t>(i) % walks.size()], static_cast<float>(i) / 100.0f);
+            PutOnPath(run, "Walker", walks[static_cast<std::size_t>(i) % walks.size()],
+                      static_cast<float>(i) / 100.0f);
         }
         for (int i = 0; i < 30; ++i) {
-            PutOnPath(run, "Driver", routes[static_cast<std::size_t>(i) % routes.size()], static_cast<float>(i) / 30.0f);
+            PutOnPath(run, "Driver", routes[static_cast<std::size_t>(i) % routes.size()],
+                      static_cast<float>(i) / 30.0f);
         }
     }
     for (int i = 0; i < 10; ++i) {
         engine.Frame(0.02f);
     }
     for (auto _ : state) {
-        engine.Frame(0.02f);  // exactly one physics step
+        engine.Frame(0.02f); // exactly one physics step
     }
     state.counters["walkers"] = static_cast<double>(engine.FindObjectsOfType<Human>().size());
     state.counters["cars"] = static_cast<double>(engine.FindObjectsOfType<CarMovement>().size());
 }
 BENCHMARK(BM_StreetLifeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

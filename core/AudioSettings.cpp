@@ -1,11 +1,13 @@
 #include "core/AudioSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
-std::string AudioSettings::ToJson() const { return nlohmann::json{{"sound", sound}, {"music", music}}.dump(); }
+#include <nlohmann/json.hpp>
+
+std::string AudioSettings::ToJson() const {
+    return nlohmann::json{{"sound", sound}, {"music", music}}.dump();
+}
 
 bool AudioSettings::FromJson(const std::string& text, AudioSettings& out) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

@@ -9,12 +9,17 @@
 #include "engine/content/FieldReader.h"
 
 void RegisterCoreComponents(eng::ComponentRegistry& registry) {
-    registry.RegisterComponent<GameManager>("GameManager", [](GameManager& c, eng::FieldReader& r) { r.RequiredAssetReference("setting", c.setting); });
+    registry.RegisterComponent<GameManager>("GameManager", [](GameManager& c, eng::FieldReader& r) {
+        r.RequiredAssetReference("setting", c.setting);
+    });
     registry.RegisterComponent<RemoteManager>("RemoteManager");
     registry.RegisterComponent<PoolManager>("PoolManager");
 }
 
 void RegisterCoreAssets(eng::ContentLibrary& library) {
-    library.RegisterAssetType<Setting>("Setting", [](const nlohmann::json& doc, const std::string& file) { return LoadSetting(doc, file); });
-    library.RegisterAssetType<LevelList>("LevelList", [](const nlohmann::json& doc, const std::string& file) { return LoadLevelList(doc, file); });
+    library.RegisterAssetType<Setting>(
+        "Setting", [](const nlohmann::json& doc, const std::string& file) { return LoadSetting(doc, file); });
+    library.RegisterAssetType<LevelList>("LevelList", [](const nlohmann::json& doc, const std::string& file) {
+        return LoadLevelList(doc, file);
+    });
 }

@@ -1,17 +1,17 @@
 #include "core/Data.h"
 
-#include <cassert>
-#include <charconv>
-#include <cmath>
-#include <nlohmann/json.hpp>
-#include <utility>
-
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "core/UpgradeKind.h"
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 #include "engine/TextFile.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
 
 namespace Murn {
 
@@ -82,7 +82,8 @@ public:
         }
         const auto number = eng::JsonAsInt32(*found);
         if (!number) {
-            throw BadRecord{"'" + path + "' is " + eng::DescribeJson(*found) + ", not a whole number within 32 bits"};
+            throw BadRecord{"'" + path + "' is " + eng::DescribeJson(*found) +
+                            ", not a whole number within 32 bits"};
         }
         field = *number;
     }
@@ -95,7 +96,8 @@ public:
         }
         const auto number = eng::JsonAsFloat(*found);
         if (!number) {
-            throw BadRecord{"'" + path + "' is " + eng::DescribeJson(*found) + ", not a number within float range"};
+            throw BadRecord{"'" + path + "' is " + eng::DescribeJson(*found) +
+                            ", not a number within float range"};
         }
         field = *number;
     }
@@ -155,7 +157,9 @@ private:
     std::vector<std::string>& _repairs;
 };
 
-int32_t LastRung(std::size_t ladderLength) { return static_cast<int32_t>(ladderLength) - 1; }
+int32_t LastRung(std::size_t ladderLength) {
+    return static_cast<int32_t>(ladderLength) - 1;
+}
 
 // Whether `a` becomes `b` by changing, dropping or adding one byte.
 bool OneEditApart(std::string_view a, std::string_view b) {
@@ -176,31 +180,31 @@ bool OneEditApart(std::string_view a, std::string_view b) {
 // name; the last good copy catches that, but a store without one would start a new game in
 // silence. The key one byte away from "Save" whose value is a record with a level is taken.
 std::optional<std::pair<std::string, std::string>> RecordUnderDamagedKey(const eng::KeyValueStore& store,
-                                                                        std::string_view saveKey) {
+                                                                         std::string_view saveKey) {
     for (const std::string& key : store.Keys()) {
         if (!OneEditApart(key, saveKey)) {
             continue;
         }
         std::string value = store.GetString(key);
         json document;
-        if (eng::ParseOutsideJson(value, document).empty() && document.is_object() && document.contains("level") &&
-            DataManager::IsReadableRecord(value)) {
+        if (eng::ParseOutsideJson(value, document).empty() && document.is_object() &&
+            document.contains("level") && DataManager::IsReadableRecord(value)) {
             return std::make_pair(key, std::move(value));
         }
     }
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view ToString(DataLoadStatus status) {
     switch (status) {
-        case DataLoadStatus::Fresh:
-            return "fresh";
-        case DataLoadStatus::Loaded:
-            return "loaded";
-        case DataLoadStatus::Recovered:
-            return "recovered";
+    case DataLoadStatus::Fresh:
+        return "fresh";
+    case DataLoadStatus::Loaded:
+        return "loaded";
+    case DataLoadStatus::Recovered:
+        return "recovered";
     }
     return "?";
 }
@@ -272,14 +276,15 @@ DataParseResult ParseData(std::string_view text, const Setting& setting) {
     HoleStats& hole = data.currentStats;
     read.Clamp("level", data.level, 1, MaxLevel);
     for (const UpgradeKindInfo& info : UpgradeKinds()) {
-        read.Clamp("currentStats." + std::string(info.recordIndex), hole.*info.index, 0, LastRung(info.length(setting)));
+        read.Clamp("currentStats." + std::string(info.recordIndex), hole.*info.index, 0,
+                   LastRung(info.length(setting)));
     }
     for (const UpgradeKindInfo& info : UpgradeKinds()) {
         read.Clamp("currentStats." + std::string(info.recordCount), hole.*info.count, 0, MaxUpgradeCount);
     }
     if (!(hole.radius > 0.0f)) {
-        read.Note("'currentStats.radius' " + FloatText(hole.radius) + " was not positive, took the start radius " +
-                  FloatText(setting.startRadius));
+        read.Note("'currentStats.radius' " + FloatText(hole.radius) +
+                  " was not positive, took the start radius " + FloatText(setting.startRadius));
         hole.radius = setting.startRadius;
     }
     result.data = std::move(data);
@@ -296,7 +301,8 @@ DataLoadReport DataManager::Load() {
     if (text.empty()) {
         if (auto found = RecordUnderDamagedKey(*_store, SaveKey)) {
             eng::Log::Warning("saved record found under the damaged key \"" + found->first + "\" of '" +
-                              _store->File().string() + "'; took it, the next save writes it under \"Save\" again");
+                              _store->File().string() +
+                              "'; took it, the next save writes it under \"Save\" again");
             text = std::move(found->second);
         }
     }
@@ -308,7 +314,8 @@ DataLoadReport DataManager::Load() {
         // place (a member's name hit by a flipped byte reads as missing: level 1). The last good
         // copy's record is taken instead when it needs none.
         if (!parsed.repairs.empty()) {
-            if (const std::optional<std::string> copy = _store->LastGoodValue(SaveKey); copy && *copy != text) {
+            if (const std::optional<std::string> copy = _store->LastGoodValue(SaveKey);
+                copy && *copy != text) {
                 if (DataParseResult whole = ParseData(*copy, setting); whole.data && whole.repairs.empty()) {
                     eng::Log::Warning("saved record under \"Save\" was damaged (" + parsed.repairs.front() +
                                       "); took the whole record of the last good copy '" +
@@ -334,8 +341,8 @@ DataLoadReport DataManager::Load() {
         const std::filesystem::path backup = eng::DatedBackupPath(_store->File(), "Save-corrupt", ".txt");
         if (const eng::StoreResult written = eng::WriteNewFile(backup, text); written) {
             report.backup = backup;
-            eng::Log::Warning("saved record under \"Save\" is unreadable (" + report.problem + "); kept it as '" +
-                              backup.string() + "' and started a new game");
+            eng::Log::Warning("saved record under \"Save\" is unreadable (" + report.problem +
+                              "); kept it as '" + backup.string() + "' and started a new game");
         } else {
             eng::Log::Warning("saved record under \"Save\" is unreadable (" + report.problem +
                               ") and could not be kept aside (" + written.error + "); started a new game");
@@ -377,7 +384,9 @@ bool DataManager::IsReadableRecord(const std::string& text) {
 }
 
 eng::KeyValueStore::ValueCheck DataManager::StoreValueCheck() {
-    return [](const std::string& key, const std::string& value) { return key != SaveKey || IsReadableRecord(value); };
+    return [](const std::string& key, const std::string& value) {
+        return key != SaveKey || IsReadableRecord(value);
+    };
 }
 
 void DataManager::EarnMoney(BigMoney amount) {
@@ -405,4 +414,4 @@ void DataManager::Reset() {
     _lastLoad = {};
 }
 
-}  // namespace Murn
+} // namespace Murn

@@ -8,6 +8,9 @@
 // file beside the store and the game starts fresh; missing members take the new-record values
 // and out-of-range values are pulled back into range, so no save file can crash the game or
 // leave the hole without a size.
+#include "core/BigMoney.h"
+#include "engine/KeyValueStore.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,9 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/BigMoney.h"
-#include "engine/KeyValueStore.h"
-
 class Setting;
 
 // The hole's upgrade state. Default-constructed, every field is zero; a new game takes its
@@ -26,7 +26,7 @@ class Setting;
 struct HoleStats {
     float radius = 0.0f;
     int32_t radiusIndex = 0;
-    int32_t radiusUpgradeCount = 0;  // radius upgrades ever bought or won; never reset
+    int32_t radiusUpgradeCount = 0; // radius upgrades ever bought or won; never reset
     int32_t speedIndex = 0;
     int32_t speedUpgradeCount = 0;
     int32_t capacityIndex = 0;
@@ -49,21 +49,23 @@ inline constexpr int32_t MaxLevel = 1'000'000;
 inline constexpr int32_t MaxUpgradeCount = 1'000'000'000;
 
 // The level after `level`, never past MaxLevel.
-[[nodiscard]] constexpr int32_t NextLevel(int32_t level) { return level < MaxLevel ? level + 1 : MaxLevel; }
+[[nodiscard]] constexpr int32_t NextLevel(int32_t level) {
+    return level < MaxLevel ? level + 1 : MaxLevel;
+}
 
 class Data {
 public:
-    int32_t level = 1;  // 1-based, not wrapped by the number of level scenes
+    int32_t level = 1; // 1-based, not wrapped by the number of level scenes
     HoleStats currentStats;
     bool firstInterSeen = false;
     BigMoney money;
-    BigMoney grinderMoney;  // zeroed at each level success; kept only because it is stored
+    BigMoney grinderMoney; // zeroed at each level success; kept only because it is stored
 };
 
 enum class DataLoadStatus {
-    Fresh,      // nothing stored: a new game
-    Loaded,     // the stored record was read (see DataLoadReport::repairs)
-    Recovered,  // the stored text was unreadable: it was kept aside and a new game started
+    Fresh,     // nothing stored: a new game
+    Loaded,    // the stored record was read (see DataLoadReport::repairs)
+    Recovered, // the stored text was unreadable: it was kept aside and a new game started
 };
 
 // "fresh", "loaded" or "recovered", for the app's start-up line.
@@ -71,9 +73,11 @@ enum class DataLoadStatus {
 
 struct DataLoadReport {
     DataLoadStatus status = DataLoadStatus::Fresh;
-    std::filesystem::path backup;      // Recovered: the file holding the unreadable text (empty if it could not be written)
-    std::string problem;               // Recovered: why the text was unreadable
-    std::vector<std::string> repairs;  // Loaded: members that were missing or out of range, and what they became
+    std::filesystem::path
+        backup;          // Recovered: the file holding the unreadable text (empty if it could not be written)
+    std::string problem; // Recovered: why the text was unreadable
+    std::vector<std::string>
+        repairs; // Loaded: members that were missing or out of range, and what they became
 };
 
 // A record parsed from stored text: `data` when the text is a record, else `problem` says why not.
@@ -137,7 +141,7 @@ public:
     // the store's Flush wait for it.
     static void SaveSoon();
 
-    static void LevelUp();  // NextLevel(level), then Save
+    static void LevelUp(); // NextLevel(level), then Save
     // Whether stored text under "Save" reads as a record (repairs allowed).
     [[nodiscard]] static bool IsReadableRecord(const std::string& text);
     // For the store's SetValueCheck: a value under "Save" must read as a record.
@@ -159,4 +163,4 @@ private:
     static inline HoleStats _live;
 };
 
-}  // namespace Murn
+} // namespace Murn

@@ -6,11 +6,11 @@
 // purchase, and also at the hole's start and when a booster starts and ends. Whoever counts
 // purchases (analytics, the event lines) listens to UpgradePurchasedEvent instead, which is
 // raised exactly once per rung bought or won and carries what happened.
-#include <cstdint>
-
 #include "core/BigMoney.h"
 #include "core/UpgradeKind.h"
 #include "engine/Event.h"
+
+#include <cstdint>
 
 namespace eng {
 class GameObject;
@@ -41,7 +41,9 @@ public:
     static void OnHoleSpeedUpgrade() { HoleSpeedUpgradeEvent.Invoke(); }
     static void OnHoleCapacityUpgrade() { HoleCapacityUpgradeEvent.Invoke(); }
     static void OnHoleEatObject(eng::GameObject* gameObject) { HoleEatObjectEvent.Invoke(gameObject); }
-    static void OnUpgradePurchased(const UpgradePurchased& purchase) { UpgradePurchasedEvent.Invoke(purchase); }
+    static void OnUpgradePurchased(const UpgradePurchased& purchase) {
+        UpgradePurchasedEvent.Invoke(purchase);
+    }
 
     // Drops every subscriber; a new game run (a new engine) starts from empty events.
     static void ClearAll() {

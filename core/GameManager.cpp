@@ -1,14 +1,13 @@
 #include "core/GameManager.h"
 
-#include "engine/RunState.h"
-
-#include <cassert>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "core/UpgradeKind.h"
 #include "engine/Engine.h"
+#include "engine/RunState.h"
+
+#include <cassert>
 
 void GameManager::OnCreate() {
     assert(setting && "the game scene must give GameManager its settings");
@@ -18,7 +17,9 @@ void GameManager::OnCreate() {
     CurrentLevel = Murn::DataManager::GameData->level;
 }
 
-void GameManager::OnStart() { OnGameInit(); }
+void GameManager::OnStart() {
+    OnGameInit();
+}
 
 void GameManager::OnApplicationPause(bool paused) {
     if (paused) {

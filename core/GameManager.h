@@ -2,11 +2,11 @@
 // The spine of the game: installs the tuning asset, fixes the frame rate, loads the saved
 // record at creation, owns the six level events, does the bookkeeping of a won level, and
 // saves whenever the application goes to the background.
-#include <cstdint>
-#include <functional>
-
 #include "engine/Event.h"
 #include "framework/Singleton.h"
+
+#include <cstdint>
+#include <functional>
 
 class Setting;
 
@@ -14,7 +14,7 @@ class GameManager : public Murn::Singleton<GameManager> {
 public:
     [[nodiscard]] const char* TypeName() const override { return "GameManager"; }
 
-    Setting* setting = nullptr;  // the tuning asset, assigned by the game scene
+    Setting* setting = nullptr; // the tuning asset, assigned by the game scene
 
     static inline eng::Event<> GameInitEvent;
     static inline eng::Event<> LevelLoadEvent;

@@ -19,7 +19,9 @@ void PoolManager::OnEnable() {
     GameManager::LevelEndEvent.Add(this, &PoolManager::OnLevelComplete);
 }
 
-void PoolManager::OnDisable() { GameManager::LevelEndEvent.Remove(this, &PoolManager::OnLevelComplete); }
+void PoolManager::OnDisable() {
+    GameManager::LevelEndEvent.Remove(this, &PoolManager::OnLevelComplete);
+}
 
 void PoolManager::OnLevelComplete() {
     if (moneyPool) {

@@ -1,8 +1,7 @@
 #include "core/RemoteManager.h"
 
-#include "engine/RunState.h"
-
 #include "engine/Engine.h"
+#include "engine/RunState.h"
 #include "platform/RemoteConfig.h"
 
 #include <array>

@@ -1,19 +1,19 @@
 #include "core/Setting.h"
 
+#include "engine/ContentError.h"
+#include "engine/JsonValue.h"
+#include "engine/RunState.h"
+#include "engine/TextFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <iterator>
 #include <system_error>
 #include <utility>
-
-#include "engine/ContentError.h"
-#include "engine/TextFile.h"
-#include "engine/JsonValue.h"
-#include "engine/RunState.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ public:
         throw eng::ContentError(_file, _object, field, problem);
     }
 
-    [[noreturn]] void WrongType(const json& value, const std::string& field, const std::string& expected) const {
+    [[noreturn]] void WrongType(const json& value, const std::string& field,
+                                const std::string& expected) const {
         Fail(field, "expected " + expected + ", found " + eng::DescribeJson(value));
     }
 
@@ -56,7 +57,9 @@ public:
             const auto found = _object.find(name);
             return found == _object.end() ? nullptr : &*found;
         }
-        [[nodiscard]] std::string Join(const std::string& name) const { return _path.empty() ? name : _path + "." + name; }
+        [[nodiscard]] std::string Join(const std::string& name) const {
+            return _path.empty() ? name : _path + "." + name;
+        }
 
     private:
         const Reader& _reader;
@@ -64,7 +67,8 @@ public:
         std::string _path;
     };
 
-    [[nodiscard]] Members Object(const json& value, const std::string& path, std::set<std::string> allowed) const {
+    [[nodiscard]] Members Object(const json& value, const std::string& path,
+                                 std::set<std::string> allowed) const {
         if (!value.is_object()) {
             WrongType(value, path, "an object");
         }
@@ -207,25 +211,53 @@ json ReadJsonFile(const std::filesystem::path& file) {
     return document;
 }
 
-}  // namespace
+} // namespace
 
 Setting LoadSetting(const json& document, const std::string& fileName) {
     const Reader read(fileName, "Setting");
-    const Reader::Members fields = read.Object(
-        document, "",
-        {"camZoomOutMultiple", "capacityBoostPrefab", "sizeBoostPrefab", "startRadius", "radiusMultiplier",
-         "radiusUpgradeCosts", "speedUpgrades", "capacityUpgrades", "levelMinMoneys", "lastLoopMultiplier",
-         "levelMinMaxSizes", "capacityFullAnimCurve", "closeAndOpenTime", "holeSuckPower", "holeAreaSuckPower",
-         "humanSpeed", "carSpeed", "moneyPrefab", "moneyTextPrefab", "levelKeyPrefab", "trailMaterial",
-         "trailGradient", "trailWidthCurve", "eatableHaptic", "grinderHaptic", "textPrefab", "moneyMaxReleaseTime",
-         "moneyTextTime", "grinderParticleTime", "boosterButtonsAnimTime", "sellBuffPlusAmount", "sellBuffTime",
-         "sizeBuffAmount", "sizeBuffTime", "capacityBuffTime"});
+    const Reader::Members fields = read.Object(document, "",
+                                               {"camZoomOutMultiple",
+                                                "capacityBoostPrefab",
+                                                "sizeBoostPrefab",
+                                                "startRadius",
+                                                "radiusMultiplier",
+                                                "radiusUpgradeCosts",
+                                                "speedUpgrades",
+                                                "capacityUpgrades",
+                                                "levelMinMoneys",
+                                                "lastLoopMultiplier",
+                                                "levelMinMaxSizes",
+                                                "capacityFullAnimCurve",
+                                                "closeAndOpenTime",
+                                                "holeSuckPower",
+                                                "holeAreaSuckPower",
+                                                "humanSpeed",
+                                                "carSpeed",
+                                                "moneyPrefab",
+                                                "moneyTextPrefab",
+                                                "levelKeyPrefab",
+                                                "trailMaterial",
+                                                "trailGradient",
+                                                "trailWidthCurve",
+                                                "eatableHaptic",
+                                                "grinderHaptic",
+                                                "textPrefab",
+                                                "moneyMaxReleaseTime",
+                                                "moneyTextTime",
+                                                "grinderParticleTime",
+                                                "boosterButtonsAnimTime",
+                                                "sellBuffPlusAmount",
+                                                "sellBuffTime",
+                                                "sizeBuffAmount",
+                                                "sizeBuffTime",
+                                                "capacityBuffTime"});
 
     const auto floatField = [&](const char* name) { return read.Float(fields.Required(name), name); };
     const auto nameField = [&](const char* name) { return read.Name(fields.Required(name), name); };
     const auto rungs = [&](const char* name) {
-        return read.Array<Upgrade>(fields.Required(name), name,
-                                   [&read](const json& value, const std::string& path) { return read.Rung(value, path); });
+        return read.Array<Upgrade>(
+            fields.Required(name), name,
+            [&read](const json& value, const std::string& path) { return read.Rung(value, path); });
     };
 
     Setting setting;
@@ -245,12 +277,14 @@ Setting LoadSetting(const json& document, const std::string& fileName) {
         fields.Required("levelMinMoneys"), "levelMinMoneys",
         [&read](const json& value, const std::string& path) { return read.Money(value, path); });
     setting.lastLoopMultiplier = read.Int(fields.Required("lastLoopMultiplier"), "lastLoopMultiplier");
-    setting.levelMinMaxSizes = read.Array<glm::vec2>(
-        fields.Required("levelMinMaxSizes"), "levelMinMaxSizes", [&read](const json& value, const std::string& path) {
-            const auto numbers = read.Tuple(value, path, 2, "a pair [minimum, maximum]");
-            return glm::vec2(numbers[0], numbers[1]);
-        });
-    setting.capacityFullAnimCurve = read.Curve(fields.Required("capacityFullAnimCurve"), "capacityFullAnimCurve");
+    setting.levelMinMaxSizes = read.Array<glm::vec2>(fields.Required("levelMinMaxSizes"), "levelMinMaxSizes",
+                                                     [&read](const json& value, const std::string& path) {
+                                                         const auto numbers = read.Tuple(
+                                                             value, path, 2, "a pair [minimum, maximum]");
+                                                         return glm::vec2(numbers[0], numbers[1]);
+                                                     });
+    setting.capacityFullAnimCurve =
+        read.Curve(fields.Required("capacityFullAnimCurve"), "capacityFullAnimCurve");
     setting.closeAndOpenTime = floatField("closeAndOpenTime");
     setting.holeSuckPower = floatField("holeSuckPower");
     setting.holeAreaSuckPower = floatField("holeAreaSuckPower");
@@ -279,7 +313,9 @@ Setting LoadSetting(const json& document, const std::string& fileName) {
     return setting;
 }
 
-Setting LoadSetting(const std::filesystem::path& file) { return LoadSetting(ReadJsonFile(file), file.string()); }
+Setting LoadSetting(const std::filesystem::path& file) {
+    return LoadSetting(ReadJsonFile(file), file.string());
+}
 
 LevelList LoadLevelList(const json& document, const std::string& fileName) {
     const Reader read(fileName, "LevelList");
@@ -294,7 +330,9 @@ LevelList LoadLevelList(const json& document, const std::string& fileName) {
     return levels;
 }
 
-LevelList LoadLevelList(const std::filesystem::path& file) { return LoadLevelList(ReadJsonFile(file), file.string()); }
+LevelList LoadLevelList(const std::filesystem::path& file) {
+    return LoadLevelList(ReadJsonFile(file), file.string());
+}
 
 void ValidateSetting(const Setting& setting, const LevelList& levels, const std::string& file) {
     const auto fail = [&file](const std::string& field, const std::string& problem) {
@@ -312,7 +350,8 @@ void ValidateSetting(const Setting& setting, const LevelList& levels, const std:
     };
     const auto ladder = [&](const std::string& field, std::size_t count) {
         if (count < 2) {
-            fail(field, "needs at least 2 rungs (the first level's rung and the rung every later level starts on), has " +
+            fail(field, "needs at least 2 rungs (the first level's rung and the rung every later level "
+                        "starts on), has " +
                             std::to_string(count));
         }
     };
@@ -328,16 +367,17 @@ void ValidateSetting(const Setting& setting, const LevelList& levels, const std:
             char buffer[32];
             return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
         };
-        fail("startRadius", "must be from " + text(Setting::kMinStartRadius) + " to " + text(Setting::kMaxStartRadius) +
-                                ", is " + text(setting.startRadius));
+        fail("startRadius", "must be from " + text(Setting::kMinStartRadius) + " to " +
+                                text(Setting::kMaxStartRadius) + ", is " + text(setting.startRadius));
     }
     const auto rungs = [&](const std::string& field, const std::vector<Upgrade>& upgrades, float highest) {
         for (std::size_t i = 0; i < upgrades.size(); ++i) {
             const std::string at = field + "[" + std::to_string(i) + "]";
             if (!(upgrades[i].upgradedValue > 0.0f && upgrades[i].upgradedValue <= highest)) {
-                fail(at + ".upgradedValue", "must be greater than 0 and at most " + std::to_string(static_cast<int>(highest)) +
-                                                " (a hole with nothing here can never take or move anything), is " +
-                                                std::to_string(upgrades[i].upgradedValue));
+                fail(at + ".upgradedValue",
+                     "must be greater than 0 and at most " + std::to_string(static_cast<int>(highest)) +
+                         " (a hole with nothing here can never take or move anything), is " +
+                         std::to_string(upgrades[i].upgradedValue));
             }
             if (upgrades[i].cost < 0) {
                 fail(at + ".cost", "must not be negative, is " + std::to_string(upgrades[i].cost));
@@ -348,8 +388,8 @@ void ValidateSetting(const Setting& setting, const LevelList& levels, const std:
     rungs("capacityUpgrades", setting.capacityUpgrades, 1'000'000.0f);
     for (std::size_t i = 0; i < setting.radiusUpgradeCosts.size(); ++i) {
         if (setting.radiusUpgradeCosts[i] < 0) {
-            fail("radiusUpgradeCosts[" + std::to_string(i) + "]", "must not be negative, is " +
-                                                                     std::to_string(setting.radiusUpgradeCosts[i]));
+            fail("radiusUpgradeCosts[" + std::to_string(i) + "]",
+                 "must not be negative, is " + std::to_string(setting.radiusUpgradeCosts[i]));
         }
     }
     // Money in play is these amounts times prices and loop factors: powers near the 32-bit limit
@@ -357,14 +397,15 @@ void ValidateSetting(const Setting& setting, const LevelList& levels, const std:
     for (std::size_t i = 0; i < setting.levelMinMoneys.size(); ++i) {
         const BigMoney& money = setting.levelMinMoneys[i];
         if (money.power < 0 || money.power > Setting::kMaxContentMoneyPower || money.significant < 0) {
-            fail("levelMinMoneys[" + std::to_string(i) + "]", "must have a significant of 0 or more and a power from 0 to " +
-                                                               std::to_string(Setting::kMaxContentMoneyPower) + ", is (" +
-                                                               std::to_string(money.significant) + ", " +
-                                                               std::to_string(money.power) + ")");
+            fail("levelMinMoneys[" + std::to_string(i) + "]",
+                 "must have a significant of 0 or more and a power from 0 to " +
+                     std::to_string(Setting::kMaxContentMoneyPower) + ", is (" +
+                     std::to_string(money.significant) + ", " + std::to_string(money.power) + ")");
         }
     }
     if (setting.lastLoopMultiplier < 1 || setting.lastLoopMultiplier > 1000) {
-        fail("lastLoopMultiplier", "must be from 1 to 1000, is " + std::to_string(setting.lastLoopMultiplier));
+        fail("lastLoopMultiplier",
+             "must be from 1 to 1000, is " + std::to_string(setting.lastLoopMultiplier));
     }
     ladder("radiusUpgradeCosts", setting.radiusUpgradeCosts.size());
     ladder("speedUpgrades", setting.speedUpgrades.size());
@@ -377,9 +418,11 @@ void ValidateSetting(const Setting& setting, const LevelList& levels, const std:
     }
     if (setting.textPrefab != setting.moneyTextPrefab) {
         fail("textPrefab", "must name the same template as moneyTextPrefab ('" + setting.moneyTextPrefab +
-                               "') because only that template has a text pool, is '" + setting.textPrefab + "'");
+                               "') because only that template has a text pool, is '" + setting.textPrefab +
+                               "'");
     }
 }
 
 // The tuning a run plays with is the run's: the asset it points at goes with the run's content.
-[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register([] { Setting::Instance = nullptr; });
+[[maybe_unused]] const bool kRunStateRegistered =
+    eng::RunState::Register([] { Setting::Instance = nullptr; });

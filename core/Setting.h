@@ -22,6 +22,10 @@
 //
 // Loading checks each field's presence and type; ValidateSetting then checks what the fields
 // must satisfy together. Both throw eng::ContentError naming the file, object and field.
+#include "core/BigMoney.h"
+#include "core/HapticTypes.h"
+#include "engine/AnimationCurve.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -29,14 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BigMoney.h"
-#include "core/HapticTypes.h"
-#include "engine/AnimationCurve.h"
-
 // One rung of the speed or capacity ladder.
 struct Upgrade {
-    int32_t cost = 0;            // price multiplier, times the level's minimum money
-    float upgradedValue = 0.0f;  // the hole's speed, or its capacity in units of object size
+    int32_t cost = 0;           // price multiplier, times the level's minimum money
+    float upgradedValue = 0.0f; // the hole's speed, or its capacity in units of object size
 };
 
 class Setting {
@@ -77,13 +77,13 @@ public:
     eng::AnimationCurve trailWidthCurve;
     HapticTypes eatableHaptic = HapticTypes::Selection;
     HapticTypes grinderHaptic = HapticTypes::Selection;
-    std::string textPrefab;  // must name the same template as moneyTextPrefab
+    std::string textPrefab; // must name the same template as moneyTextPrefab
     float moneyMaxReleaseTime = 0.0f;
     float moneyTextTime = 0.0f;
     float grinderParticleTime = 0.0f;
     float boosterButtonsAnimTime = 0.0f;
     float sellBuffPlusAmount = 0.0f;
-    std::vector<float> sellBuffTime;  // seconds, by activation: first, second
+    std::vector<float> sellBuffTime; // seconds, by activation: first, second
     float sizeBuffAmount = 0.0f;
     float sizeBuffTime = 0.0f;
     float capacityBuffTime = 0.0f;

@@ -81,17 +81,15 @@ const std::array<UpgradeKindInfo, kUpgradeKindCount>& UpgradeKinds() {
 }
 
 const UpgradeKindInfo& InfoOf(UpgradeKind kind) {
-    const auto row = std::find_if(kKinds.begin(), kKinds.end(), [kind](const UpgradeKindInfo& info) {
-        return info.kind == kind;
-    });
+    const auto row = std::find_if(kKinds.begin(), kKinds.end(),
+                                  [kind](const UpgradeKindInfo& info) { return info.kind == kind; });
     // Every enumerator has a row (the table's test walks them); a cast-in value falls back to the first.
     return row != kKinds.end() ? *row : kKinds.front();
 }
 
 std::string_view ToString(UpgradeKind kind) {
-    const auto row = std::find_if(kKinds.begin(), kKinds.end(), [kind](const UpgradeKindInfo& info) {
-        return info.kind == kind;
-    });
+    const auto row = std::find_if(kKinds.begin(), kKinds.end(),
+                                  [kind](const UpgradeKindInfo& info) { return info.kind == kind; });
     return row != kKinds.end() ? row->name : std::string_view("?");
 }
 

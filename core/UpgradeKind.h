@@ -6,13 +6,13 @@
 // names and the analytics names. The ladder, the shop, the hole's arrow, the record's reading
 // and writing, the level's end, analytics, the event lines and the bot walk this table; a new
 // kind is a row here, its fields in the record and the tuning, and its content.
+#include "core/RewardImpressionType.h"
+#include "engine/Event.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "core/RewardImpressionType.h"
-#include "engine/Event.h"
 
 class Setting;
 struct HoleStats;

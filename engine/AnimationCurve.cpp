@@ -8,29 +8,26 @@ namespace eng {
 
 namespace {
 
-template <class Key>
-void SortByTime(std::vector<Key>& keys) {
+template <class Key> void SortByTime(std::vector<Key>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
 // Index i of the segment [keys[i], keys[i + 1]] holding `time`, or -1 / size-1 for a time
 // before the first / at or after the last key (a NaN counts as before).
-template <class Key>
-std::ptrdiff_t Segment(const std::vector<Key>& keys, float time) {
+template <class Key> std::ptrdiff_t Segment(const std::vector<Key>& keys, float time) {
     if (!(time > keys.front().time)) {
         return -1;
     }
     if (time >= keys.back().time) {
         return static_cast<std::ptrdiff_t>(keys.size()) - 1;
     }
-    const auto after =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& key) { return t < key.time; });
+    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                        [](float t, const Key& key) { return t < key.time; });
     return (after - keys.begin()) - 1;
 }
 
 // Linear blend of a key member over the keys, holding the end values outside them.
-template <class Key, class Get>
-auto Blend(const std::vector<Key>& keys, float time, Get get) {
+template <class Key, class Get> auto Blend(const std::vector<Key>& keys, float time, Get get) {
     const std::ptrdiff_t i = Segment(keys, time);
     if (i < 0) {
         return get(keys.front());
@@ -44,7 +41,7 @@ auto Blend(const std::vector<Key>& keys, float time, Get get) {
     return glm::mix(get(a), get(b), s);
 }
 
-}  // namespace
+} // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys, Interpolation interpolation)
     : _keys(std::move(keys)), _interpolation(interpolation) {
@@ -101,11 +98,12 @@ Gradient::Gradient(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> alphaK
 }
 
 glm::vec4 Gradient::Evaluate(float time) const {
-    const glm::vec3 color =
-        _colorKeys.empty() ? glm::vec3(1.0f) : Blend(_colorKeys, time, [](const ColorKey& key) { return key.color; });
+    const glm::vec3 color = _colorKeys.empty()
+                                ? glm::vec3(1.0f)
+                                : Blend(_colorKeys, time, [](const ColorKey& key) { return key.color; });
     const float alpha =
         _alphaKeys.empty() ? 1.0f : Blend(_alphaKeys, time, [](const AlphaKey& key) { return key.alpha; });
     return {color, alpha};
 }
 
-}  // namespace eng
+} // namespace eng

@@ -16,8 +16,8 @@ public:
     };
 
     enum class Interpolation {
-        Linear,  // straight lines between keys
-        Smooth,  // cubic Hermite through the keys with automatic tangents (see Evaluate)
+        Linear, // straight lines between keys
+        Smooth, // cubic Hermite through the keys with automatic tangents (see Evaluate)
     };
 
     AnimationCurve() = default;
@@ -38,7 +38,7 @@ private:
     void ComputeTangents();
 
     std::vector<Keyframe> _keys;
-    std::vector<float> _tangents;  // one slope per key, for Smooth
+    std::vector<float> _tangents; // one slope per key, for Smooth
     Interpolation _interpolation = Interpolation::Smooth;
 };
 
@@ -53,7 +53,7 @@ public:
         float alpha = 1.0f;
     };
 
-    Gradient() = default;  // white, opaque
+    Gradient() = default; // white, opaque
     Gradient(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> alphaKeys);
 
     // Colour and alpha are blended linearly between their own keys and hold their end values
@@ -68,4 +68,4 @@ private:
     std::vector<AlphaKey> _alphaKeys;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -13,10 +13,10 @@
 //   OnDestroy     once, when its destruction takes effect at the end of the frame.
 // Across behaviours the order is the order in which they were created (OnCreate order).
 // OnApplicationPause / OnApplicationQuit reach every behaviour whose object is active.
+#include "engine/Object.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/Object.h"
 
 namespace eng {
 
@@ -105,11 +105,12 @@ private:
     friend class GameObject;
     bool _enabled = true;
     bool _created = false;
-    bool _enabledState = false;  // OnEnable delivered and OnDisable not yet
+    bool _enabledState = false; // OnEnable delivered and OnDisable not yet
     bool _started = false;
     bool _startQueued = false;
     std::size_t _listIndex = static_cast<std::size_t>(-1);
-    std::size_t _phaseIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
+    std::size_t _phaseIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                  static_cast<std::size_t>(-1)};
 };
 
-}  // namespace eng
+} // namespace eng

@@ -18,8 +18,8 @@ struct ContentError : std::runtime_error {
     // A fault in a field of one component of a scene object.
     ContentError(std::string inFile, std::string inObject, std::string inComponent, std::string inField,
                  std::string inProblem)
-        : ContentError(std::move(inFile), 0, 0, std::move(inObject), std::move(inComponent), std::move(inField),
-                       std::move(inProblem)) {}
+        : ContentError(std::move(inFile), 0, 0, std::move(inObject), std::move(inComponent),
+                       std::move(inField), std::move(inProblem)) {}
 
     // A fault at a place in the text of the file, such as a JSON syntax error (line and column
     // count from 1).
@@ -30,9 +30,9 @@ struct ContentError : std::runtime_error {
     std::string file;
     std::string object;
     std::string field;
-    std::string problem;    // what is wrong, without the location
-    std::string component;  // type name of the component the field belongs to, if any
-    int line = 0;           // 0: not known
+    std::string problem;   // what is wrong, without the location
+    std::string component; // type name of the component the field belongs to, if any
+    int line = 0;          // 0: not known
     int column = 0;
 
     // "FILE: object 'OBJ': field 'FIELD': PROBLEM", leaving out the parts that are empty.
@@ -44,7 +44,8 @@ struct ContentError : std::runtime_error {
     // "FILE:LINE:COLUMN: object 'OBJ': component 'TYPE': field 'FIELD': PROBLEM", leaving out
     // the parts that are empty or zero.
     static std::string Compose(const std::string& file, int line, int column, const std::string& object,
-                               const std::string& component, const std::string& field, const std::string& problem) {
+                               const std::string& component, const std::string& field,
+                               const std::string& problem) {
         std::string text = file.empty() ? std::string("<content>") : file;
         if (line > 0) {
             text += ":" + std::to_string(line) + ":" + std::to_string(column);
@@ -65,13 +66,8 @@ private:
     ContentError(std::string inFile, int inLine, int inColumn, std::string inObject, std::string inComponent,
                  std::string inField, std::string inProblem)
         : std::runtime_error(Compose(inFile, inLine, inColumn, inObject, inComponent, inField, inProblem)),
-          file(std::move(inFile)),
-          object(std::move(inObject)),
-          field(std::move(inField)),
-          problem(std::move(inProblem)),
-          component(std::move(inComponent)),
-          line(inLine),
-          column(inColumn) {}
+          file(std::move(inFile)), object(std::move(inObject)), field(std::move(inField)),
+          problem(std::move(inProblem)), component(std::move(inComponent)), line(inLine), column(inColumn) {}
 };
 
-}  // namespace eng
+} // namespace eng

@@ -61,4 +61,4 @@ using EaseFunction = std::function<float(float)>;
 // Exact, case-sensitive match of an enumerator's name; nullopt for anything else.
 [[nodiscard]] std::optional<Ease> EaseFromName(std::string_view name);
 
-}  // namespace eng
+} // namespace eng

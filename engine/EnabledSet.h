@@ -7,15 +7,14 @@
 // Adding and removing take constant time: an entry's place is found from its object's slot in
 // the object registry. A removal leaves a hole that the next walk closes in the same pass, so
 // the order stays the order of enabling.
+#include "engine/Object.h"
+
 #include <cstdint>
 #include <vector>
 
-#include "engine/Object.h"
-
 namespace eng {
 
-template <class T>
-class EnabledSet {
+template <class T> class EnabledSet {
 public:
     // The one set of the type, for the whole process.
     static EnabledSet& OfType() {
@@ -27,7 +26,7 @@ public:
         const Ref<T> ref(&item);
         const uint32_t slot = item.SlotIndex();
         if (slot < _place.size() && _place[slot] < _items.size() && _items[_place[slot]] == ref) {
-            return;  // already in
+            return; // already in
         }
         if (slot >= _place.size()) {
             _place.resize(static_cast<std::size_t>(slot) + 1, kNowhere);
@@ -50,8 +49,7 @@ public:
     // Calls fn(T&) for every enabled instance not being destroyed, in the order they were
     // enabled, and closes the holes left by removals as it goes. fn may add or remove items:
     // an item added during the walk is walked too.
-    template <class Fn>
-    void ForEach(Fn&& fn) {
+    template <class Fn> void ForEach(Fn&& fn) {
         std::size_t write = 0;
         for (std::size_t read = 0; read < _items.size(); ++read) {
             T* t = _items[read].Get();
@@ -83,7 +81,7 @@ public:
 private:
     static constexpr uint32_t kNowhere = UINT32_MAX;
     std::vector<Ref<T>> _items;
-    std::vector<uint32_t> _place;  // by object slot: the entry's index in _items
+    std::vector<uint32_t> _place; // by object slot: the entry's index in _items
 };
 
-}  // namespace eng
+} // namespace eng

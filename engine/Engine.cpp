@@ -1,12 +1,12 @@
 #include "engine/Engine.h"
 
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+
 #include <algorithm>
 #include <cassert>
-
-#include "engine/Log.h"
-#include "engine/audio/Audio.h"
-#include "engine/Tween.h"
-#include "engine/input/Input.h"
 
 namespace eng {
 
@@ -131,7 +131,7 @@ void Engine::Destroy(Object* object) {
         assert(!dynamic_cast<Transform*>(object) && "a Transform is destroyed with its object");
         object->_destroyRequested = true;
         if (auto* c = dynamic_cast<Component*>(object); c && c->gameObject()) {
-            c->gameObject()->ComponentsChanged();  // searches below it no longer see it
+            c->gameObject()->ComponentsChanged(); // searches below it no longer see it
         }
     }
     _destroyQueue.emplace_back(object);
@@ -164,9 +164,13 @@ void Engine::ForEachLoadedObject(const std::function<bool(GameObject*)>& fn) con
 
 // ---- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { _sceneBuilders[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    _sceneBuilders[name] = std::move(builder);
+}
 
-void Engine::SetBuildOrder(std::vector<std::string> names) { _buildOrder = std::move(names); }
+void Engine::SetBuildOrder(std::vector<std::string> names) {
+    _buildOrder = std::move(names);
+}
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAdditive(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -180,7 +184,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAdditive(const std::string& nam
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     assert(buildIndex >= 0 && static_cast<std::size_t>(buildIndex) < _buildOrder.size());
     auto op = std::make_shared<AsyncOperation>();
-    _sceneOps.push_back({SceneOp::Kind::Load, _buildOrder[static_cast<std::size_t>(buildIndex)], buildIndex, op});
+    _sceneOps.push_back(
+        {SceneOp::Kind::Load, _buildOrder[static_cast<std::size_t>(buildIndex)], buildIndex, op});
     if (!_inFrame) {
         ProcessSceneOperations();
     }
@@ -329,17 +334,18 @@ bool Engine::TakesPart(const Behaviour* b, int list) const {
 }
 
 void Engine::SetTakesPart(Behaviour* b, int list, bool value) {
-    if (b->_listIndex >= _behaviours.size() || _behaviours[b->_listIndex] != b || TakesPart(b, list) == value) {
-        return;  // not (or no longer) one of this engine's behaviours, or nothing to change
+    if (b->_listIndex >= _behaviours.size() || _behaviours[b->_listIndex] != b ||
+        TakesPart(b, list) == value) {
+        return; // not (or no longer) one of this engine's behaviours, or nothing to change
     }
     auto& l = _phaseLists[list];
     if (value) {
         b->_phaseIndex[list] = l.size();
-        l.push_back(b);  // a walk under way stops at the size it started with
+        l.push_back(b); // a walk under way stops at the size it started with
     } else {
         l[b->_phaseIndex[list]] = nullptr;
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
-        _phaseListHasHoles[list] = true;  // only this list needs closing up
+        _phaseListHasHoles[list] = true; // only this list needs closing up
     }
 }
 
@@ -373,7 +379,8 @@ void Engine::CompactBehaviours() {
 }
 
 std::size_t Engine::behaviourCount() const {
-    return static_cast<std::size_t>(std::count_if(_behaviours.begin(), _behaviours.end(), [](Behaviour* b) { return b != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(_behaviours.begin(), _behaviours.end(), [](Behaviour* b) { return b != nullptr; }));
 }
 
 void Engine::QueueStart(Behaviour* b) {
@@ -413,7 +420,7 @@ void Engine::RunPendingStarts() {
             }
             b->_startQueued = false;
             if (b->_started || !b->_enabledState) {
-                continue;  // a behaviour disabled before its start is queued again when enabled
+                continue; // a behaviour disabled before its start is queued again when enabled
             }
             b->_started = true;
             b->OnStart();
@@ -515,7 +522,7 @@ void Engine::ProcessDestroyQueue() {
         for (auto& ref : queue) {
             Object* o = ref.Get();
             if (!o) {
-                continue;  // already gone with its parent
+                continue; // already gone with its parent
             }
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 DestroyNow(go);
@@ -538,7 +545,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& host, Routine routine) {
     }
     const uint64_t id = _nextRoutineId++;
     _routines.push_back({id, Ref<Behaviour>(&host), h, false});
-    h.resume();  // the first step runs inside this call
+    h.resume(); // the first step runs inside this call
     if (h.done()) {
         for (auto& r : _routines) {
             if (r.id == id) {
@@ -568,7 +575,8 @@ void Engine::StopAllRoutines(const Behaviour& host) {
 }
 
 std::size_t Engine::activeRoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(), [](const RoutineEntry& r) { return r.handle && !r.stopped; }));
+    return static_cast<std::size_t>(std::count_if(
+        _routines.begin(), _routines.end(), [](const RoutineEntry& r) { return r.handle && !r.stopped; }));
 }
 
 void Engine::ResumeRoutine(std::size_t index) {
@@ -597,20 +605,20 @@ void Engine::RunRoutines() {
         }
         auto& p = r.handle.promise();
         if (p.suspendFrame >= _frameCount) {
-            continue;  // every wait resumes on a later frame
+            continue; // every wait resumes on a later frame
         }
         bool ready = false;
         switch (p.wait) {
-            case Routine::promise_type::Wait::Scaled:
-                ready = _time >= p.resumeAt;
-                break;
-            case Routine::promise_type::Wait::Unscaled:
-                ready = _unscaledTime >= p.resumeAt;
-                break;
-            case Routine::promise_type::Wait::Frame:
-            case Routine::promise_type::Wait::None:
-                ready = true;
-                break;
+        case Routine::promise_type::Wait::Scaled:
+            ready = _time >= p.resumeAt;
+            break;
+        case Routine::promise_type::Wait::Unscaled:
+            ready = _unscaledTime >= p.resumeAt;
+            break;
+        case Routine::promise_type::Wait::Frame:
+        case Routine::promise_type::Wait::None:
+            ready = true;
+            break;
         }
         if (ready) {
             ResumeRoutine(i);
@@ -663,7 +671,7 @@ void Engine::Frame(float realDeltaSeconds) {
         RunPendingStarts();
     }
     if (steps == maxSteps && _fixedAccumulator >= step) {
-        _fixedAccumulator = 0.0;  // too far behind: drop the rest rather than spiral
+        _fixedAccumulator = 0.0; // too far behind: drop the rest rather than spiral
     }
 
     ForEachBehaviour(1, &Behaviour::OnFrame);
@@ -707,7 +715,7 @@ void Engine::Quit() {
         }
     }
     _quit = true;
-    _inFrame = true;  // destruction below must not re-enter the loop
+    _inFrame = true; // destruction below must not re-enter the loop
     // Level scenes first, the surviving objects last.
     for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
         for (GameObject* root : (*it)->GetRootGameObjects()) {
@@ -723,4 +731,4 @@ void Engine::Quit() {
     _inFrame = false;
 }
 
-}  // namespace eng
+} // namespace eng

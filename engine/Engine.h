@@ -16,16 +16,16 @@
 //      loaded scene get OnCreate/OnEnable now and OnStart before their first step.
 // No list is mutated while it is walked: additions wait for the next walk, removals leave a
 // hole that is closed after the frame.
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
 
 namespace eng {
 
@@ -69,9 +69,11 @@ public:
     // ---- time
     float timeScale = 1.0f;
     float fixedDeltaTime = kDefaultFixedDeltaTime;
-    float maximumDeltaTime = 0.1f;  // cap of one frame's step and of physics catch-up
+    float maximumDeltaTime = 0.1f; // cap of one frame's step and of physics catch-up
     int targetFrameRate = -1;
-    [[nodiscard]] float deltaTime() const { return _inFixedStep ? fixedDeltaTime * (timeScale > 0 ? 1.0f : 0.0f) : _deltaTime; }
+    [[nodiscard]] float deltaTime() const {
+        return _inFixedStep ? fixedDeltaTime * (timeScale > 0 ? 1.0f : 0.0f) : _deltaTime;
+    }
     [[nodiscard]] float unscaledDeltaTime() const { return _unscaledDeltaTime; }
     [[nodiscard]] double time() const { return _time; }
     [[nodiscard]] double unscaledTime() const { return _unscaledTime; }
@@ -91,8 +93,7 @@ public:
     void Destroy(Object* object);
     void DontDestroyOnLoad(GameObject* object);
 
-    template <class T>
-    [[nodiscard]] T* FindObjectOfType() const {
+    template <class T> [[nodiscard]] T* FindObjectOfType() const {
         T* found = nullptr;
         ForEachLoadedObject([&](GameObject* go) {
             if (go->IsDestroyRequested()) {
@@ -109,14 +110,13 @@ public:
         return found;
     }
     // Active objects (and enabled behaviours) of a type, scenes in load order.
-    template <class T>
-    [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
+    template <class T> [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         ForEachLoadedObject([&](GameObject* go) {
             if (go->IsDestroyRequested()) {
                 return true;
             }
-            bool active = false, known = false;  // the hierarchy walk only for objects that match
+            bool active = false, known = false; // the hierarchy walk only for objects that match
             for (const auto& c : go->components()) {
                 if (T* t = Matching<T>(c.get())) {
                     if (!known) {
@@ -177,7 +177,7 @@ public:
     void SetPhysics(PhysicsHook* physics) { _physics = physics; }
     [[nodiscard]] PhysicsHook* physics() const { return _physics; }
     std::function<void()> drawHook;
-    std::function<void()> gizmoHook;  // called after the draw hook when debug drawing is on
+    std::function<void()> gizmoHook; // called after the draw hook when debug drawing is on
     // Called when a component is activated, deactivated or destroyed (physics listens).
     std::function<void(Component&, bool active)> componentActivityHook;
     std::function<void(GameObject&)> layerChangedHook;
@@ -187,8 +187,7 @@ public:
 private:
     // The component as a T when it is one that the searches above report: not on its way out,
     // and enabled when it is a behaviour.
-    template <class T>
-    [[nodiscard]] static T* Matching(Component* c) {
+    template <class T> [[nodiscard]] static T* Matching(Component* c) {
         auto* t = dynamic_cast<T*>(c);
         if (!t || c->IsDestroyRequested()) {
             return nullptr;
@@ -242,11 +241,11 @@ private:
     bool _quit = false;
     bool _quitRequested = false;
 
-    std::vector<Behaviour*> _behaviours;          // every created behaviour, in creation order
+    std::vector<Behaviour*> _behaviours; // every created behaviour, in creation order
     uint64_t _sceneListVersion = 0;
-    std::vector<Behaviour*> _phaseLists[3];       // those taking part in physics, frame, after-frame
-    bool _behavioursHaveHoles = false;      // a behaviour went: every list has a hole
-    bool _phaseListHasHoles[3] = {false, false, false};  // one left a phase (SetTakesPart)
+    std::vector<Behaviour*> _phaseLists[3];             // those taking part in physics, frame, after-frame
+    bool _behavioursHaveHoles = false;                  // a behaviour went: every list has a hole
+    bool _phaseListHasHoles[3] = {false, false, false}; // one left a phase (SetTakesPart)
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;
 
@@ -259,7 +258,7 @@ private:
     std::vector<SceneOp> _sceneOps;
     std::map<std::string, SceneBuilder> _sceneBuilders;
     std::vector<std::string> _buildOrder;
-    std::vector<std::unique_ptr<Scene>> _scenes;  // [0] is DontDestroyOnLoad
+    std::vector<std::unique_ptr<Scene>> _scenes; // [0] is DontDestroyOnLoad
     Scene* _ddolScene = nullptr;
     Scene* _activeScene = nullptr;
 
@@ -289,4 +288,4 @@ struct Time {
     static void SetTimeScale(float scale) { Engine::Current()->timeScale = scale; }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -15,18 +15,15 @@
 
 namespace eng {
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Fn = std::function<void(Args...)>;
 
     // Subscribe a member function; it is later removed with the same object and method.
-    template <class C>
-    void Add(C* object, void (C::*method)(Args...)) {
+    template <class C> void Add(C* object, void (C::*method)(Args...)) {
         Append({{object, KeyOf(method)}, [object, method](Args... args) { (object->*method)(args...); }});
     }
-    template <class C>
-    void Remove(C* object, void (C::*method)(Args...)) {
+    template <class C> void Remove(C* object, void (C::*method)(Args...)) {
         RemoveKey(object, KeyOf(method));
     }
 
@@ -39,7 +36,8 @@ public:
     void Remove(const void* token) { RemoveKey(token, {}); }
 
     void Invoke(Args... args) const {
-        std::shared_ptr<const List> snapshot = _list;  // keeps the list as it is while callbacks change the event
+        std::shared_ptr<const List> snapshot =
+            _list; // keeps the list as it is while callbacks change the event
         if (!snapshot) {
             return;
         }
@@ -71,7 +69,7 @@ private:
     };
     struct Entry {
         Id id;
-        Fn fn;  // empty once removed
+        Fn fn; // empty once removed
     };
     // Entries in subscription order; a removal empties its entry and the list closes up once
     // half of it is empty, so removing takes constant time on average. `places` finds the live
@@ -96,8 +94,7 @@ private:
         }
     };
 
-    template <class M>
-    static Key KeyOf(M method) {
+    template <class M> static Key KeyOf(M method) {
         static_assert(sizeof(M) <= sizeof(Key), "member pointer too large for an event key");
         Key key{};
         std::memcpy(key.data(), &method, sizeof(M));
@@ -149,4 +146,4 @@ private:
     std::shared_ptr<List> _list;
 };
 
-}  // namespace eng
+} // namespace eng

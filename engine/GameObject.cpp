@@ -1,13 +1,15 @@
 #include "engine/GameObject.h"
 
-#include <cassert>
-
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
+#include <cassert>
+
 namespace eng {
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
 GameObject::GameObject(std::string objectName, Scene* owner) : name(std::move(objectName)), _scene(owner) {
     auto t = std::make_unique<Transform>();
@@ -25,7 +27,8 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* go = this; go; go = go->_transform->parent() ? go->_transform->parent()->gameObject() : nullptr) {
+    for (const GameObject* go = this; go;
+         go = go->_transform->parent() ? go->_transform->parent()->gameObject() : nullptr) {
         if (!go->_activeSelf || go->_building) {
             return false;
         }
@@ -174,17 +177,17 @@ Behaviour::~Behaviour() {
 namespace {
 int PhaseList(Behaviour::Phase phase) {
     switch (phase) {
-        case Behaviour::kPhysicsPhase:
-            return 0;
-        case Behaviour::kFramePhase:
-            return 1;
-        case Behaviour::kAfterFramePhase:
-            return 2;
-        default:
-            return -1;
+    case Behaviour::kPhysicsPhase:
+        return 0;
+    case Behaviour::kFramePhase:
+        return 1;
+    case Behaviour::kAfterFramePhase:
+        return 2;
+    default:
+        return -1;
     }
 }
-}  // namespace
+} // namespace
 
 void Behaviour::SetTakesPart(Phase phase, bool value) {
     Engine* engine = Engine::Current();
@@ -220,9 +223,15 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return Engine::Current()->StartRoutine(*this, std::move(routine)); }
-void Behaviour::StopRoutine(const RoutineHandle& handle) { Engine::Current()->StopRoutine(handle); }
-void Behaviour::StopAllRoutines() { Engine::Current()->StopAllRoutines(*this); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return Engine::Current()->StartRoutine(*this, std::move(routine));
+}
+void Behaviour::StopRoutine(const RoutineHandle& handle) {
+    Engine::Current()->StopRoutine(handle);
+}
+void Behaviour::StopAllRoutines() {
+    Engine::Current()->StopAllRoutines(*this);
+}
 
 // ---- Scene
 
@@ -259,7 +268,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
         return nullptr;
     }
     _hasHoles = true;
-    return std::move(_objects[i]);  // leaves a hole, closed by Compact
+    return std::move(_objects[i]); // leaves a hole, closed by Compact
 }
 
 void Scene::Compact() {
@@ -280,4 +289,4 @@ void Scene::Compact() {
     _hasHoles = false;
 }
 
-}  // namespace eng
+} // namespace eng

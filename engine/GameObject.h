@@ -1,13 +1,13 @@
 #pragma once
 // A named thing in a scene: a layer, a tag, an active flag, a Transform and components.
 // Game objects are owned by their scene; code that keeps one across frames holds a Ref.
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/Transform.h"
 
 namespace eng {
 
@@ -34,8 +34,7 @@ public:
 
     // Adds a component. On an object that is active and not being built from content, the
     // component's OnCreate (and OnEnable) run before this returns.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         AttachComponent(std::move(component));
@@ -43,8 +42,7 @@ public:
     }
     Component* AttachComponent(std::unique_ptr<Component> component);
 
-    template <class T>
-    [[nodiscard]] T* GetComponent() const {
+    template <class T> [[nodiscard]] T* GetComponent() const {
         for (const auto& c : _components) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
                 return t;
@@ -52,8 +50,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
                 out.push_back(t);
@@ -61,8 +58,7 @@ public:
         }
     }
     // Depth first, this object first; includeInactive also searches inactive children.
-    template <class T>
-    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
             return nullptr;
         }
@@ -86,8 +82,7 @@ public:
             child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
         }
     }
-    template <class T>
-    [[nodiscard]] T* GetComponentInParent() const {
+    template <class T> [[nodiscard]] T* GetComponentInParent() const {
         for (const Transform* t = _transform; t; t = t->parent()) {
             if (T* c = t->gameObject()->GetComponent<T>()) {
                 return c;
@@ -115,18 +110,18 @@ private:
 
     void MoveToScene(Scene* target);
     void OnHierarchyActiveMaybeChanged(bool wasActive);
-    void Activate();    // delivers create/enable to this subtree (now active)
-    void Deactivate();  // delivers disable to this subtree (now inactive)
+    void Activate();   // delivers create/enable to this subtree (now active)
+    void Deactivate(); // delivers disable to this subtree (now inactive)
     void ActivateComponent(Component* component);
 
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     Scene* _scene = nullptr;
-    std::size_t _sceneIndex = 0;  // where its scene keeps it, so a release takes no search
+    std::size_t _sceneIndex = 0; // where its scene keeps it, so a release takes no search
     int _layer = 0;
     bool _activeSelf = true;
-    bool _building = false;  // built from content: create/enable wait until the build ends
+    bool _building = false; // built from content: create/enable wait until the build ends
     uint64_t _componentsVersion = 0;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,8 +1,7 @@
 #include "engine/KeyValueStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <unistd.h>
+#include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,17 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <pwd.h>
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-
-#include "engine/Log.h"
-#include "engine/TextFile.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -32,9 +31,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
-std::string SystemReason(int error) { return std::generic_category().message(error); }
+std::string SystemReason(int error) {
+    return std::generic_category().message(error);
+}
 
 // Closes a POSIX descriptor on every path out of a function.
 class FileDescriptor {
@@ -92,14 +95,17 @@ int SyncFolder(const fs::path& folder) {
     return 0;
 }
 
-StoreResult Failure(std::string error) { return StoreResult{false, std::move(error)}; }
+StoreResult Failure(std::string error) {
+    return StoreResult{false, std::move(error)};
+}
 
 // A page's files live in memory; after a write the page copies them to the browser's lasting
 // storage (IndexedDB). Elsewhere the disk already has them.
 void PersistWrites() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({
-        if (Module["holePersist"]) Module["holePersist"]();
+        if (Module["holePersist"])
+            Module["holePersist"]();
     });
 #endif
 }
@@ -114,13 +120,14 @@ std::string ParseStore(const std::string& text, std::map<std::string, std::strin
     std::string duplicate;
     std::set<std::string> keys;
     try {
-        document = nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-            if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string() &&
-                !keys.insert(parsed.get<std::string>()).second && duplicate.empty()) {
-                duplicate = parsed.get<std::string>();
-            }
-            return true;
-        });
+        document = nlohmann::json::parse(
+            text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string() &&
+                    !keys.insert(parsed.get<std::string>()).second && duplicate.empty()) {
+                    duplicate = parsed.get<std::string>();
+                }
+                return true;
+            });
     } catch (const nlohmann::json::exception& error) {
         return std::string("not valid JSON: ") + error.what();
     }
@@ -155,7 +162,8 @@ std::optional<std::string> DecodeLiteral(std::string_view literal) {
 // end or does not decode (a bad escape, invalid UTF-8). `end` is set past its closing quote. For
 // a key (`ascii`), bytes outside ASCII are dropped when the literal does not decode: the store's
 // keys are plain ASCII names, so such a byte can only be damage.
-std::optional<std::string> StringLiteralAt(const std::string& text, std::size_t at, std::size_t& end, bool ascii = false) {
+std::optional<std::string> StringLiteralAt(const std::string& text, std::size_t at, std::size_t& end,
+                                           bool ascii = false) {
     std::size_t i = at + 1;
     while (i < text.size() && text[i] != '"') {
         i += text[i] == '\\' ? 2 : 1;
@@ -243,29 +251,31 @@ std::vector<std::pair<std::string, std::string>> SalvagePairs(const std::string&
     return pairs;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view ToString(StoreLoadStatus status) {
     switch (status) {
-        case StoreLoadStatus::Missing:
-            return "missing";
-        case StoreLoadStatus::Loaded:
-            return "loaded";
-        case StoreLoadStatus::Restored:
-            return "restored";
-        case StoreLoadStatus::Salvaged:
-            return "salvaged";
-        case StoreLoadStatus::Recovered:
-            return "recovered";
-        case StoreLoadStatus::Unreadable:
-            return "unreadable";
+    case StoreLoadStatus::Missing:
+        return "missing";
+    case StoreLoadStatus::Loaded:
+        return "loaded";
+    case StoreLoadStatus::Restored:
+        return "restored";
+    case StoreLoadStatus::Salvaged:
+        return "salvaged";
+    case StoreLoadStatus::Recovered:
+        return "recovered";
+    case StoreLoadStatus::Unreadable:
+        return "unreadable";
     }
     return "?";
 }
 
 KeyValueStore::KeyValueStore(fs::path file) : _file(std::move(file)) {}
 
-fs::path KeyValueStore::TempFile() const { return TempFor(_file); }
+fs::path KeyValueStore::TempFile() const {
+    return TempFor(_file);
+}
 
 fs::path KeyValueStore::LastGoodFile() const {
     fs::path copy = _file;
@@ -280,9 +290,13 @@ fs::path KeyValueStore::TempFor(const fs::path& file) {
     return temp;
 }
 
-void KeyValueStore::SetLog(LogFn log) { _log = std::move(log); }
+void KeyValueStore::SetLog(LogFn log) {
+    _log = std::move(log);
+}
 
-void KeyValueStore::SetValueCheck(ValueCheck check) { _check = std::move(check); }
+void KeyValueStore::SetValueCheck(ValueCheck check) {
+    _check = std::move(check);
+}
 
 void KeyValueStore::WriteLog(const std::string& line) const {
     if (_log) {
@@ -338,7 +352,7 @@ std::map<std::string, std::string> KeyValueStore::Salvage(const std::string& tex
                 found.insert_or_assign(std::move(key), std::move(value));
             }
         }
-        values.merge(found);  // keeps what the plain scan read
+        values.merge(found); // keeps what the plain scan read
     }
     return values;
 }
@@ -356,7 +370,8 @@ StoreLoadReport KeyValueStore::Load() {
         } else if (auto good = ReadLastGood()) {
             // The copy is written only after the file itself, so a copy without its file means the
             // file was lost, not that this is a first start.
-            WriteLog("save store " + Quoted(_file) + " is missing; took the last good copy " + Quoted(LastGoodFile()));
+            WriteLog("save store " + Quoted(_file) + " is missing; took the last good copy " +
+                     Quoted(LastGoodFile()));
             _values = std::move(*good);
             return {StoreLoadStatus::Restored, {}, "the file is missing"};
         } else {
@@ -391,10 +406,11 @@ StoreLoadReport KeyValueStore::Load() {
                 }
             }
             if (why.empty() || !good) {
-                _values = std::move(values);  // a value that fails the check is its reader's to report
+                _values = std::move(values); // a value that fails the check is its reader's to report
                 return {StoreLoadStatus::Loaded, {}, {}};
             }
-            WriteLog("save store " + Quoted(_file) + ": " + why + "; took the last good copy " + Quoted(LastGoodFile()));
+            WriteLog("save store " + Quoted(_file) + ": " + why + "; took the last good copy " +
+                     Quoted(LastGoodFile()));
             _values = std::move(*good);
             return {StoreLoadStatus::Restored, {}, why};
         }
@@ -442,11 +458,17 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
     return found == _values.end() ? defaultValue : found->second;
 }
 
-void KeyValueStore::SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
+void KeyValueStore::SetString(const std::string& key, std::string value) {
+    _values[key] = std::move(value);
+}
 
-bool KeyValueStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return _values.count(key) != 0;
+}
 
-void KeyValueStore::DeleteKey(const std::string& key) { _values.erase(key); }
+void KeyValueStore::DeleteKey(const std::string& key) {
+    _values.erase(key);
+}
 
 std::vector<std::string> KeyValueStore::Keys() const {
     std::vector<std::string> keys;
@@ -472,20 +494,21 @@ StoreResult WriteStoreFiles(const fs::path& file, const fs::path& copy, std::str
     return result;
 }
 
-}  // namespace
+} // namespace
 
 // One thread that writes the newest queued text of a store. It touches nothing of the store but
 // its own copy of the paths, so the store may be moved or busy meanwhile.
 class KeyValueStore::Writer {
 public:
-    Writer(fs::path file, fs::path copy) : _file(std::move(file)), _copy(std::move(copy)), _thread([this] { Run(); }) {}
+    Writer(fs::path file, fs::path copy)
+        : _file(std::move(file)), _copy(std::move(copy)), _thread([this] { Run(); }) {}
     ~Writer() {
         {
             std::lock_guard lock(_mutex);
             _stop = true;
         }
         _wake.notify_all();
-        _thread.join();  // Run finishes the queued write before it stops
+        _thread.join(); // Run finishes the queued write before it stops
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -518,7 +541,7 @@ private:
         for (;;) {
             _wake.wait(lock, [this] { return _pending || _stop; });
             if (!_pending) {
-                return;  // stopping with nothing left to write
+                return; // stopping with nothing left to write
             }
             std::string text = std::move(*_pending);
             _pending.reset();
@@ -545,7 +568,7 @@ private:
     bool _stop = false;
     std::vector<StoreResult> _reports;
     std::optional<StoreResult> _last;
-    std::thread _thread;  // last: it starts once everything above is built
+    std::thread _thread; // last: it starts once everything above is built
 };
 
 KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
@@ -593,7 +616,7 @@ StoreResult KeyValueStore::Collect(bool wait) {
 }
 
 StoreResult KeyValueStore::Save() {
-    (void)Flush();  // a queued older write must not land after this one
+    (void)Flush(); // a queued older write must not land after this one
     std::string text;
     if (StoreResult serialized = Serialize(text); !serialized) {
         _lastWrite = serialized;
@@ -625,7 +648,9 @@ void KeyValueStore::SaveSoon() {
     _writer->Queue(std::move(text));
 }
 
-StoreResult KeyValueStore::Flush() { return Collect(true); }
+StoreResult KeyValueStore::Flush() {
+    return Collect(true);
+}
 
 const StoreResult& KeyValueStore::LastWrite() {
     (void)Collect(false);
@@ -753,4 +778,4 @@ StoreResult WriteNewFile(const fs::path& path, std::string_view text) {
     return {};
 }
 
-}  // namespace eng
+} // namespace eng

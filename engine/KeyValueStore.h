@@ -29,16 +29,16 @@ struct StoreResult {
 };
 
 enum class StoreLoadStatus {
-    Missing,     // no file and no last good copy yet: a first start, the store is empty
-    Loaded,      // the file was read
-    Restored,    // the file (or a value in it) was unreadable, or the file was gone while its last good
-                 // copy was there; that copy was taken. The damaged file was moved to `backup` (empty
-                 // when it was whole, missing or could not be moved)
-    Salvaged,    // the file was damaged and there was no good copy; the readable values of the
-                 // damaged text were taken and the file moved to `backup` (when it could be)
-    Recovered,   // the file was unreadable; it was moved to `backup` and the store is empty
-    Unreadable,  // the file was unreadable and could not be moved aside either; the store is
-                 // empty and the next Save replaces the file
+    Missing,    // no file and no last good copy yet: a first start, the store is empty
+    Loaded,     // the file was read
+    Restored,   // the file (or a value in it) was unreadable, or the file was gone while its last good
+                // copy was there; that copy was taken. The damaged file was moved to `backup` (empty
+                // when it was whole, missing or could not be moved)
+    Salvaged,   // the file was damaged and there was no good copy; the readable values of the
+                // damaged text were taken and the file moved to `backup` (when it could be)
+    Recovered,  // the file was unreadable; it was moved to `backup` and the store is empty
+    Unreadable, // the file was unreadable and could not be moved aside either; the store is
+                // empty and the next Save replaces the file
 };
 
 // "missing", "loaded", "restored", "salvaged", "recovered" or "unreadable", for the app's start-up line.
@@ -46,8 +46,8 @@ enum class StoreLoadStatus {
 
 struct StoreLoadReport {
     StoreLoadStatus status = StoreLoadStatus::Missing;
-    std::filesystem::path backup;  // where the damaged file went (Recovered; Restored, Salvaged when moved)
-    std::string problem;           // why the file was unusable (all but Missing and Loaded)
+    std::filesystem::path backup; // where the damaged file went (Recovered; Restored, Salvaged when moved)
+    std::string problem;          // why the file was unusable (all but Missing and Loaded)
 };
 
 class KeyValueStore {
@@ -76,7 +76,7 @@ public:
     [[nodiscard]] std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
     void SetString(const std::string& key, std::string value);
     [[nodiscard]] bool HasKey(const std::string& key) const;
-    void DeleteKey(const std::string& key);  // nothing happens for an absent key
+    void DeleteKey(const std::string& key); // nothing happens for an absent key
 
     // Writes every key atomically (see the class comment), creating the folder if needed. On
     // failure the old file is untouched, the error is logged once and returned. A write queued
@@ -138,7 +138,7 @@ private:
     LogFn _log;
     ValueCheck _check;
     StoreResult _lastWrite;
-    std::unique_ptr<Writer> _writer;  // made at the first SaveSoon
+    std::unique_ptr<Writer> _writer; // made at the first SaveSoon
 };
 
 // Writes `text` to `file` through `temp` (same folder): write, fsync, rename, fsync of the
@@ -156,4 +156,4 @@ std::filesystem::path DatedBackupPath(const std::filesystem::path& file, std::st
 // empty path fails.
 StoreResult WriteNewFile(const std::filesystem::path& path, std::string_view text);
 
-}  // namespace eng
+} // namespace eng

@@ -18,15 +18,15 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning:
-            return "warning: ";
-        case LogLevel::Error:
-            return "error: ";
-        default:
-            return "";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
+    default:
+        return "";
     }
 }
-}  // namespace
+} // namespace
 
 void Log::Write(LogLevel level, const std::string& message) {
     auto& s = State();
@@ -35,13 +35,15 @@ void Log::Write(LogLevel level, const std::string& message) {
     } else if (!s.quiet) {
         std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
     }
-    auto listeners = s.listeners;  // a listener may remove itself
+    auto listeners = s.listeners; // a listener may remove itself
     for (auto& [token, fn] : listeners) {
         fn(level, message);
     }
 }
 
-void Log::SetSink(std::function<void(LogLevel, const std::string&)> sink) { State().sink = std::move(sink); }
+void Log::SetSink(std::function<void(LogLevel, const std::string&)> sink) {
+    State().sink = std::move(sink);
+}
 
 void Log::AddListener(const void* token, std::function<void(LogLevel, const std::string&)> listener) {
     State().listeners.emplace_back(token, std::move(listener));
@@ -54,6 +56,8 @@ void Log::RemoveListener(const void* token) {
     }
 }
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
-}  // namespace eng
+} // namespace eng

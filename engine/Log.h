@@ -19,7 +19,7 @@ public:
     // Extra observers, called after the sink.
     static void AddListener(const void* token, std::function<void(LogLevel, const std::string&)> listener);
     static void RemoveListener(const void* token);
-    static void SetQuiet(bool quiet);  // suppresses the stderr sink (listeners still run)
+    static void SetQuiet(bool quiet); // suppresses the stderr sink (listeners still run)
 };
 
-}  // namespace eng
+} // namespace eng

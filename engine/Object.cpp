@@ -47,4 +47,4 @@ Object::~Object() {
     ObjectRegistry::Unregister(_slot);
 }
 
-}  // namespace eng
+} // namespace eng

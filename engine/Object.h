@@ -22,7 +22,8 @@ public:
     static void Unregister(uint32_t index);
     // Inline: every handle dereference comes here, thousands of times a frame.
     [[nodiscard]] static Object* Resolve(uint32_t index, uint32_t generation) {
-        return index < s_slots.size() && s_slots[index].generation == generation ? s_slots[index].object : nullptr;
+        return index < s_slots.size() && s_slots[index].generation == generation ? s_slots[index].object
+                                                                                 : nullptr;
     }
     [[nodiscard]] static std::size_t LiveCount();
 
@@ -58,20 +59,18 @@ private:
 };
 
 // Generation-checked reference. A destroyed object counts as null.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) {  // NOLINT: implicit on purpose, like taking a pointer
+    Ref(T* object) { // NOLINT: implicit on purpose, like taking a pointer
         if (object) {
             _index = object->SlotIndex();
             _generation = object->SlotGeneration();
         }
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     [[nodiscard]] T* Get() const {
         if (_generation == 0) {
@@ -83,7 +82,9 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     [[nodiscard]] bool IsSet() const { return _generation != 0; }
-    bool operator==(const Ref& other) const { return _index == other._index && _generation == other._generation; }
+    bool operator==(const Ref& other) const {
+        return _index == other._index && _generation == other._generation;
+    }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
@@ -94,7 +95,8 @@ private:
 // A raw pointer test that treats destroyed objects as null, for code that holds pointers
 // only within a frame.
 [[nodiscard]] inline bool IsAlive(const Object* object) {
-    return object != nullptr && ObjectRegistry::Resolve(object->SlotIndex(), object->SlotGeneration()) == object;
+    return object != nullptr &&
+           ObjectRegistry::Resolve(object->SlotIndex(), object->SlotGeneration()) == object;
 }
 
-}  // namespace eng
+} // namespace eng

@@ -33,4 +33,4 @@ public:
     }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -24,10 +24,12 @@ public:
     struct promise_type {
         enum class Wait { None, Scaled, Unscaled, Frame };
         Wait wait = Wait::None;
-        double resumeAt = 0.0;     // game or unscaled time, by wait kind
-        int64_t suspendFrame = 0;  // frame in which the wait began
+        double resumeAt = 0.0;    // game or unscaled time, by wait kind
+        int64_t suspendFrame = 0; // frame in which the wait began
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -71,4 +73,4 @@ struct RoutineHandle {
     [[nodiscard]] bool IsSet() const { return id != 0; }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,22 +1,23 @@
 #include "engine/SaveFolderLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace eng {
 
 namespace fs = std::filesystem;
 
-SaveFolderLock::~SaveFolderLock() { Release(); }
+SaveFolderLock::~SaveFolderLock() {
+    Release();
+}
 
 void SaveFolderLock::Release() {
     if (_fd >= 0) {
-        ::close(_fd);  // closing the descriptor lets go of the flock
+        ::close(_fd); // closing the descriptor lets go of the flock
         _fd = -1;
     }
 }
@@ -34,7 +35,8 @@ SaveFolderLock::Outcome SaveFolderLock::Acquire(const fs::path& folder) {
     const fs::path file = folder / FileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        _problem = "cannot open the lock file '" + file.string() + "': " + std::generic_category().message(errno);
+        _problem =
+            "cannot open the lock file '" + file.string() + "': " + std::generic_category().message(errno);
         return Outcome::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -65,4 +67,4 @@ SaveFolderLock::Outcome SaveFolderLock::Acquire(const fs::path& folder) {
     return Outcome::Locked;
 }
 
-}  // namespace eng
+} // namespace eng

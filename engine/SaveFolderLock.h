@@ -11,9 +11,9 @@ namespace eng {
 class SaveFolderLock {
 public:
     enum class Outcome {
-        Locked,  // this process holds the folder
-        InUse,   // another process holds it; `problem` names it
-        Failed,  // the folder or the lock file could not be made; `problem` says why
+        Locked, // this process holds the folder
+        InUse,  // another process holds it; `problem` names it
+        Failed, // the folder or the lock file could not be made; `problem` says why
     };
 
     SaveFolderLock() = default;
@@ -37,4 +37,4 @@ private:
     std::string _problem;
 };
 
-}  // namespace eng
+} // namespace eng

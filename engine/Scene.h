@@ -22,6 +22,7 @@ public:
     [[nodiscard]] std::size_t objectCount() const;
     // Objects without a parent, in creation order.
     [[nodiscard]] std::vector<GameObject*> GetRootGameObjects() const;
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -34,8 +35,8 @@ private:
     int _buildIndex;
     bool _loaded = false;
     bool _unloading = false;
-    std::vector<std::unique_ptr<GameObject>> _objects;  // an object knows its index (GameObject::_sceneIndex)
+    std::vector<std::unique_ptr<GameObject>> _objects; // an object knows its index (GameObject::_sceneIndex)
     bool _hasHoles = false;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,11 +1,10 @@
 #include "engine/TextFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace eng {
 
@@ -34,7 +33,7 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-}  // namespace
+} // namespace
 
 std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out) {
     out.clear();
@@ -55,7 +54,9 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBy
     if (!S_ISREG(info.st_mode)) {
         return KindOf(info.st_mode);
     }
-    const auto limitText = [maxBytes] { return "it is larger than the limit of " + std::to_string(maxBytes) + " bytes"; };
+    const auto limitText = [maxBytes] {
+        return "it is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+    };
     if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) {
         return limitText();
     }
@@ -90,31 +91,31 @@ std::string JsonNestingProblem(std::string_view text, std::size_t maxDepth) {
         const char c = text[i];
         if (inString) {
             if (c == '\\') {
-                ++i;  // the escaped character cannot end the string
+                ++i; // the escaped character cannot end the string
             } else if (c == '"') {
                 inString = false;
             }
             continue;
         }
         switch (c) {
-            case '"':
-                inString = true;
-                break;
-            case '[':
-            case '{':
-                if (++depth > maxDepth) {
-                    return "nested deeper than the limit of " + std::to_string(maxDepth) + " arrays and objects (at byte " +
-                           std::to_string(i + 1) + ")";
-                }
-                break;
-            case ']':
-            case '}':
-                if (depth > 0) {
-                    --depth;
-                }
-                break;
-            default:
-                break;
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth) {
+                return "nested deeper than the limit of " + std::to_string(maxDepth) +
+                       " arrays and objects (at byte " + std::to_string(i + 1) + ")";
+            }
+            break;
+        case ']':
+        case '}':
+            if (depth > 0) {
+                --depth;
+            }
+            break;
+        default:
+            break;
         }
     }
     return {};
@@ -132,4 +133,4 @@ std::string ParseOutsideJson(std::string_view text, nlohmann::json& out, std::si
     return {};
 }
 
-}  // namespace eng
+} // namespace eng

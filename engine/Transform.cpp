@@ -1,11 +1,11 @@
 #include "engine/Transform.h"
 
+#include "engine/GameObject.h"
+
 #include <algorithm>
 #include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
-
-#include "engine/GameObject.h"
 
 namespace eng {
 
@@ -104,8 +104,9 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
         SetLocalPositionAndRotation(position, rotation);
         return;
     }
-    SetLocalPositionAndRotation(glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(position, 1.0f)),
-                                glm::inverse(_parent->rotation()) * rotation);
+    SetLocalPositionAndRotation(
+        glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(position, 1.0f)),
+        glm::inverse(_parent->rotation()) * rotation);
 }
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
@@ -158,10 +159,18 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return deg;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -206,7 +215,8 @@ Transform* Transform::Find(const std::string& path) const {
     std::size_t start = 0;
     while (current && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (const Transform* child : current->_children) {
             if (child->gameObject()->name == part) {
@@ -261,4 +271,4 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject()->OnHierarchyActiveMaybeChanged(wasActive);
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,11 +1,11 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent. World values are
 // computed from the parent chain and cached until something in the chain changes.
+#include "engine/Component.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
-
-#include "engine/Component.h"
 
 namespace eng {
 
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
     void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(const glm::vec3& eulerDegrees);  // local axes
+    void Rotate(const glm::vec3& eulerDegrees); // local axes
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     [[nodiscard]] Transform* parent() const { return _parent; }
@@ -54,7 +54,7 @@ public:
     [[nodiscard]] const std::vector<Transform*>& children() const { return _children; }
     [[nodiscard]] std::size_t childCount() const { return _children.size(); }
     [[nodiscard]] Transform* GetChild(std::size_t index) const { return _children.at(index); }
-    [[nodiscard]] Transform* Find(const std::string& path) const;  // "a/b/c" below this one
+    [[nodiscard]] Transform* Find(const std::string& path) const; // "a/b/c" below this one
     [[nodiscard]] Transform* root() const;
     [[nodiscard]] bool IsChildOf(const Transform* other) const;
 
@@ -81,4 +81,4 @@ private:
 [[nodiscard]] glm::quat EulerToQuat(const glm::vec3& degrees);
 [[nodiscard]] glm::vec3 QuatToEuler(const glm::quat& rotation);
 
-}  // namespace eng
+} // namespace eng

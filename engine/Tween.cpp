@@ -1,10 +1,10 @@
 #include "engine/Tween.h"
 
-#include <cassert>
-#include <string>
-
 #include "engine/Log.h"
 #include "engine/TweenNode.h"
+
+#include <cassert>
+#include <string>
 
 namespace eng {
 
@@ -16,7 +16,7 @@ namespace {
 
 TweenManager* g_current = nullptr;
 
-}  // namespace
+} // namespace
 
 // Marks a stretch in which callbacks may run. Dead tweens are only freed when the outermost
 // one ends, so no callback ever returns into a freed tween.
@@ -104,7 +104,8 @@ TweenHandle TweenManager::To(std::type_identity_t<std::function<T()>> getter,
 }
 
 template <TweenValue T>
-TweenHandle TweenManager::Value(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> onValue) {
+TweenHandle TweenManager::Value(T from, T to, float duration,
+                                std::type_identity_t<std::function<void(T)>> onValue) {
     assert(onValue && "a value tween needs a receiver");
     if (!onValue) {
         Log::Error("Tween: Value needs a function that receives the value; no tween was made.");
@@ -113,10 +114,10 @@ TweenHandle TweenManager::Value(T from, T to, float duration, std::type_identity
     return To<T>([from] { return from; }, std::move(onValue), to, duration);
 }
 
-#define HOLE_TWEEN_INSTANTIATE(T)                                                                               \
-    template TweenHandle TweenManager::To<T>(std::function<T()>, std::function<void(T)>, T, float);             \
-    template TweenHandle TweenManager::Value<T>(T, T, float, std::function<void(T)>);                           \
-    template TweenHandle Tweens::To<T>(std::function<T()>, std::function<void(T)>, T, float);                   \
+#define HOLE_TWEEN_INSTANTIATE(T)                                                                            \
+    template TweenHandle TweenManager::To<T>(std::function<T()>, std::function<void(T)>, T, float);          \
+    template TweenHandle TweenManager::Value<T>(T, T, float, std::function<void(T)>);                        \
+    template TweenHandle Tweens::To<T>(std::function<T()>, std::function<void(T)>, T, float);                \
     template TweenHandle Tweens::Value<T>(T, T, float, std::function<void(T)>);
 
 Sequence TweenManager::NewSequence() {
@@ -152,7 +153,8 @@ int TweenManager::KillAll(bool complete) {
 }
 
 bool TweenManager::IsTweening(const Object* target) const {
-    return target != nullptr && !LiveRoots([target](const TweenNode& node) { return node.Targets(target); }).empty();
+    return target != nullptr &&
+           !LiveRoots([target](const TweenNode& node) { return node.Targets(target); }).empty();
 }
 
 int TweenManager::ActiveCount() const {
@@ -182,7 +184,7 @@ bool TweenManager::KillRoot(TweenNode& root, bool complete) {
     }
     BusyScope busy(*this);
     if (root.HasDeadTarget()) {
-        root.state = NodeState::Dead;  // its callbacks would reach into the destroyed object
+        root.state = NodeState::Dead; // its callbacks would reach into the destroyed object
     } else if (complete) {
         root.JumpToEnd();
         if (root.state == NodeState::Alive) {
@@ -202,8 +204,7 @@ void TweenManager::Finish(TweenNode& root) {
     detail::Invoke(root.onKill);
 }
 
-template <class Pred>
-std::vector<TweenNode*> TweenManager::LiveRoots(Pred pred) const {
+template <class Pred> std::vector<TweenNode*> TweenManager::LiveRoots(Pred pred) const {
     std::vector<TweenNode*> roots;
     for (const auto* list : {&_active, &_pending}) {
         for (const auto& node : *list) {
@@ -240,23 +241,26 @@ namespace {
 TweenManager* CurrentOrReport(const char* operation) {
     TweenManager* manager = TweenManager::Current();
     if (manager == nullptr) {
-        Log::Error(std::string("Tweens::") + operation +
-                   ": no tween manager is current (TweenManager::SetCurrent was not called); nothing happened.");
+        Log::Error(
+            std::string("Tweens::") + operation +
+            ": no tween manager is current (TweenManager::SetCurrent was not called); nothing happened.");
     }
     return manager;
 }
 
-}  // namespace
+} // namespace
 
 template <TweenValue T>
 TweenHandle Tweens::To(std::type_identity_t<std::function<T()>> getter,
                        std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
     TweenManager* manager = CurrentOrReport("To");
-    return manager != nullptr ? manager->To<T>(std::move(getter), std::move(setter), end, duration) : TweenHandle();
+    return manager != nullptr ? manager->To<T>(std::move(getter), std::move(setter), end, duration)
+                              : TweenHandle();
 }
 
 template <TweenValue T>
-TweenHandle Tweens::Value(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> onValue) {
+TweenHandle Tweens::Value(T from, T to, float duration,
+                          std::type_identity_t<std::function<void(T)>> onValue) {
     TweenManager* manager = CurrentOrReport("Value");
     return manager != nullptr ? manager->Value<T>(from, to, duration, std::move(onValue)) : TweenHandle();
 }
@@ -287,4 +291,4 @@ HOLE_TWEEN_INSTANTIATE(glm::vec3)
 HOLE_TWEEN_INSTANTIATE(glm::vec4)
 #undef HOLE_TWEEN_INSTANTIATE
 
-}  // namespace eng
+} // namespace eng

@@ -12,16 +12,15 @@
 //
 // Ordering guarantees: a tween created during an update starts advancing on the next update;
 // callbacks may create, kill and complete tweens, their own included. Main thread only.
+#include "engine/Ease.h"
+#include "engine/Object.h"
+
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-
-#include "engine/Ease.h"
-#include "engine/Object.h"
 
 namespace eng {
 
@@ -33,8 +32,8 @@ enum class UpdatePhase { Frame, Physics };
 enum class LoopType { Restart, Yoyo, Incremental };
 
 template <class T>
-concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
-                     std::is_same_v<T, glm::vec4>;
+concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
+    std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>;
 
 using TweenCallback = std::function<void()>;
 
@@ -83,8 +82,7 @@ protected:
 // The fluent settings, returning the handle's own type so chains keep their type. Settings are
 // meant to be made right after creation: delay, loops and relative have no effect once the
 // tween has started, and a tween's timing inside a sequence is fixed when it is added.
-template <class Self>
-class TweenHandleBase : public TweenHandleCore {
+template <class Self> class TweenHandleBase : public TweenHandleCore {
 public:
     Self& SetEase(Ease ease) {
         ApplyEase(ease);
@@ -153,7 +151,7 @@ private:
 class TweenHandle final : public TweenHandleBase<TweenHandle> {
 public:
     TweenHandle() = default;
-    TweenHandle(const TweenHandleCore& other) : TweenHandleBase(other) {}  // NOLINT: a sequence is a tween
+    TweenHandle(const TweenHandleCore& other) : TweenHandleBase(other) {} // NOLINT: a sequence is a tween
 
 private:
     friend class TweenManager;
@@ -205,8 +203,8 @@ public:
     void Update(float scaledDelta, float unscaledDelta, UpdatePhase phase);
 
     template <TweenValue T>
-    TweenHandle To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                   T end, float duration);
+    TweenHandle To(std::type_identity_t<std::function<T()>> getter,
+                   std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
     // A tween of a value held by no one: onValue receives every step from from to to.
     template <TweenValue T>
     TweenHandle Value(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> onValue);
@@ -232,13 +230,12 @@ private:
     std::unique_ptr<detail::TweenNode> TakePending(detail::TweenNode* node);
     bool KillRoot(detail::TweenNode& root, bool complete);
     void Finish(detail::TweenNode& root);
-    template <class Pred>
-    std::vector<detail::TweenNode*> LiveRoots(Pred pred) const;
+    template <class Pred> std::vector<detail::TweenNode*> LiveRoots(Pred pred) const;
     void Purge();
 
     std::vector<std::unique_ptr<detail::TweenNode>> _active;
-    std::vector<std::unique_ptr<detail::TweenNode>> _pending;  // created since the last update began
-    int _busy = 0;                                             // nesting of calls that may run callbacks
+    std::vector<std::unique_ptr<detail::TweenNode>> _pending; // created since the last update began
+    int _busy = 0;                                            // nesting of calls that may run callbacks
     bool _updating = false;
 };
 
@@ -250,11 +247,12 @@ struct Tweens {
     static TweenHandle To(std::type_identity_t<std::function<T()>> getter,
                           std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
     template <TweenValue T>
-    static TweenHandle Value(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> onValue);
+    static TweenHandle Value(T from, T to, float duration,
+                             std::type_identity_t<std::function<void(T)>> onValue);
     static Sequence NewSequence();
     static TweenHandle DelayedCall(float delay, TweenCallback callback);
     static int Kill(const Object* target, bool complete = false);
     static int KillAll(bool complete = false);
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,9 +1,8 @@
+#include "engine/Log.h"
 #include "engine/Tween.h"
+#include "engine/TweenNode.h"
 
 #include <string>
-
-#include "engine/Log.h"
-#include "engine/TweenNode.h"
 
 // The handles: thin, id-based views of tweens that the manager owns.
 namespace eng {
@@ -98,10 +97,18 @@ void TweenHandleCore::ApplyCallback(Slot slot, TweenCallback callback) const {
         return;
     }
     switch (slot) {
-    case Slot::Start: node->onStart = std::move(callback); break;
-    case Slot::Update: node->onUpdate = std::move(callback); break;
-    case Slot::Complete: node->onComplete = std::move(callback); break;
-    case Slot::Kill: node->onKill = std::move(callback); break;
+    case Slot::Start:
+        node->onStart = std::move(callback);
+        break;
+    case Slot::Update:
+        node->onUpdate = std::move(callback);
+        break;
+    case Slot::Complete:
+        node->onComplete = std::move(callback);
+        break;
+    case Slot::Kill:
+        node->onKill = std::move(callback);
+        break;
     }
 }
 
@@ -127,9 +134,10 @@ detail::SequenceNode* EditableSequence(uint64_t id, const char* operation) {
     return sequence;
 }
 
-}  // namespace
+} // namespace
 
-void Sequence::Place(float atTime, const TweenHandleCore& tween, bool updatesLastStart, const char* operation) {
+void Sequence::Place(float atTime, const TweenHandleCore& tween, bool updatesLastStart,
+                     const char* operation) {
     detail::SequenceNode* sequence = EditableSequence(_id, operation);
     if (sequence == nullptr) {
         return;
@@ -219,4 +227,4 @@ float Sequence::Duration() const {
     return node != nullptr ? node->Duration() : 0.0f;
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,14 +1,14 @@
 #include "engine/TweenNode.h"
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <utility>
-
-#include "engine/Log.h"
 
 namespace eng::detail {
 
@@ -22,7 +22,7 @@ std::unordered_map<uint64_t, TweenNode*>& Registry() {
 // Ids are never reused, so a handle to an ended tween can never reach a newer one.
 uint64_t g_nextId = 1;
 
-}  // namespace
+} // namespace
 
 TweenNode* FindNode(uint64_t id) {
     const auto& registry = Registry();
@@ -266,7 +266,7 @@ float SequenceNode::Timeline(int loop, float pos) const {
 void SequenceNode::Render(int loop, float pos, bool jump) {
     if (loop != _shownLoop) {
         const bool forward = loop > _shownLoop;
-        Walk(Timeline(_shownLoop, forward ? _duration : 0.0f), jump);  // finish the loop being left
+        Walk(Timeline(_shownLoop, forward ? _duration : 0.0f), jump); // finish the loop being left
         if (RootDead()) {
             return;
         }
@@ -276,7 +276,7 @@ void SequenceNode::Render(int loop, float pos, bool jump) {
                 Walk(entry, true);
             }
         } else if (forward) {
-            Walk(kBefore, true);  // a restart puts every item back before its start
+            Walk(kBefore, true); // a restart puts every item back before its start
         } else {
             Walk(entry, true);
         }
@@ -332,7 +332,7 @@ void SequenceNode::Show(Item& item, float to, bool jump) {
         return;
     }
     if (item.tween->HasDeadTarget()) {
-        Root().state = NodeState::Dead;  // dropped with its object, silently
+        Root().state = NodeState::Dead; // dropped with its object, silently
         return;
     }
     if (local < 0.0f) {
@@ -353,4 +353,4 @@ void SequenceNode::Show(Item& item, float to, bool jump) {
     item.tween->Goto(shown, atEnd, jump);
 }
 
-}  // namespace eng::detail
+} // namespace eng::detail

@@ -3,14 +3,14 @@
 // the handles touch. A node is either a top-level tween (a root, advanced by the manager with
 // its own clock) or owned by a sequence, which places it on the sequence's timeline and sets
 // it to a local time. Roots carry the life state; nested nodes live and die with their root.
+#include "engine/Ease.h"
+#include "engine/Object.h"
+#include "engine/Tween.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/Ease.h"
-#include "engine/Object.h"
-#include "engine/Tween.h"
 
 namespace eng::detail {
 
@@ -32,10 +32,10 @@ public:
     // Settings.
     Ref<Object> target;
     float delay = 0.0f;
-    int loops = 1;  // -1: forever
+    int loops = 1; // -1: forever
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
-    EaseFunction customEase;  // wins over ease when set
+    EaseFunction customEase; // wins over ease when set
     UpdatePhase phase = UpdatePhase::Frame;
     bool independentUpdate = false;
     bool relative = false;
@@ -44,8 +44,8 @@ public:
     // Identity and ownership.
     [[nodiscard]] uint64_t Id() const { return _id; }
     [[nodiscard]] TweenManager& Manager() const { return *_manager; }
-    SequenceNode* parent = nullptr;  // the owning sequence; null for a root
-    NodeState state = NodeState::Alive;  // meaningful on roots only
+    SequenceNode* parent = nullptr;     // the owning sequence; null for a root
+    NodeState state = NodeState::Alive; // meaningful on roots only
 
     [[nodiscard]] const TweenNode& Root() const;
     [[nodiscard]] TweenNode& Root();
@@ -93,8 +93,7 @@ private:
     float _pos = 0.0f;
 };
 
-template <TweenValue T>
-class ValueTween final : public TweenNode {
+template <TweenValue T> class ValueTween final : public TweenNode {
 public:
     ValueTween(TweenManager& manager, std::function<T()> getter, std::function<void(T)> setter, T end,
                float duration)
@@ -141,10 +140,10 @@ public:
     struct Item {
         float at = 0.0f;
         float span = 0.0f;
-        std::unique_ptr<TweenNode> tween;  // null for a callback
+        std::unique_ptr<TweenNode> tween; // null for a callback
         TweenCallback callback;
-        float shown = kBefore;  // local time last rendered; negative before the item
-        bool ended = false;     // the last render was the item's end
+        float shown = kBefore; // local time last rendered; negative before the item
+        bool ended = false;    // the last render was the item's end
     };
     static constexpr float kBefore = -1.0f;
 
@@ -190,4 +189,4 @@ private:
 // and replaced by 0 rather than trusted.
 [[nodiscard]] float CheckedSeconds(float seconds, const char* what);
 
-}  // namespace eng::detail
+} // namespace eng::detail

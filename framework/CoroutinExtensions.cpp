@@ -27,7 +27,7 @@ eng::Routine WhileLoop(std::shared_ptr<WhileRoutine> routine) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void WhileRoutine::Exit() {
     if (coroutine.IsSet()) {
@@ -44,7 +44,8 @@ void WhileRoutine::Stop() {
     }
 }
 
-eng::RoutineHandle Extension::WaitSecondsToExecute(eng::Behaviour* mono, float waitSeconds, NoVarFunction function) {
+eng::RoutineHandle Extension::WaitSecondsToExecute(eng::Behaviour* mono, float waitSeconds,
+                                                   NoVarFunction function) {
     return mono->StartRoutine(Murn::MurnCoroutine::Wait(waitSeconds, std::move(function)));
 }
 
@@ -52,8 +53,8 @@ eng::RoutineHandle Extension::WaitFramesToExecute(eng::Behaviour* mono, int fram
     return mono->StartRoutine(WaitFrames(frames, std::move(function)));
 }
 
-std::shared_ptr<WhileRoutine> Extension::ExecuteWhile(eng::Behaviour* mono, NoVarFunction doFunc, ReturnBoolFunction whileFunc,
-                                                      NoVarFunction onEnd) {
+std::shared_ptr<WhileRoutine> Extension::ExecuteWhile(eng::Behaviour* mono, NoVarFunction doFunc,
+                                                      ReturnBoolFunction whileFunc, NoVarFunction onEnd) {
     auto routine = std::make_shared<WhileRoutine>(mono);
     routine->DoFunction = std::move(doFunc);
     routine->WhileFunction = std::move(whileFunc);
@@ -62,4 +63,4 @@ std::shared_ptr<WhileRoutine> Extension::ExecuteWhile(eng::Behaviour* mono, NoVa
     return routine;
 }
 
-}  // namespace CoroutinExtensions
+} // namespace CoroutinExtensions

@@ -1,10 +1,10 @@
 #pragma once
 // Delayed and repeated calls started on any behaviour.
-#include <functional>
-#include <memory>
-
 #include "engine/Component.h"
 #include "engine/Routine.h"
+
+#include <functional>
+#include <memory>
 
 namespace CoroutinExtensions {
 
@@ -30,12 +30,13 @@ private:
 
 class Extension {
 public:
-    static eng::RoutineHandle WaitSecondsToExecute(eng::Behaviour* mono, float waitSeconds, NoVarFunction function);
+    static eng::RoutineHandle WaitSecondsToExecute(eng::Behaviour* mono, float waitSeconds,
+                                                   NoVarFunction function);
     // frames <= 0 calls function within this call.
     static eng::RoutineHandle WaitFramesToExecute(eng::Behaviour* mono, int frames, NoVarFunction function);
     // The first test runs within this call.
-    static std::shared_ptr<WhileRoutine> ExecuteWhile(eng::Behaviour* mono, NoVarFunction doFunc, ReturnBoolFunction whileFunc,
-                                                      NoVarFunction onEnd);
+    static std::shared_ptr<WhileRoutine> ExecuteWhile(eng::Behaviour* mono, NoVarFunction doFunc,
+                                                      ReturnBoolFunction whileFunc, NoVarFunction onEnd);
 };
 
-}  // namespace CoroutinExtensions
+} // namespace CoroutinExtensions

@@ -7,8 +7,8 @@
 #include "framework/MurnTransform.h"
 
 #include <cassert>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -24,7 +24,7 @@ class Transform;
 class GameObject;
 class MeshRenderer;
 struct RaycastHit;
-}  // namespace eng
+} // namespace eng
 
 namespace Murn {
 

@@ -12,8 +12,8 @@
 #include "framework/MurnMonoHelper.h"
 
 #include <array>
-#include <limits>
 #include <glm/mat4x4.hpp>
+#include <limits>
 
 namespace Murn {
 
@@ -47,7 +47,8 @@ eng::Bounds WorldBounds(const eng::MeshRenderer& renderer) {
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(std::numeric_limits<float>::lowest());
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
         const glm::vec3 p = glm::vec3(world * glm::vec4(local.center + sign * local.extents, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -100,7 +101,8 @@ eng::RaycastHit Extension::GetHitFromMouse(const eng::Camera& camera, uint32_t l
 }
 
 bool Extension::IsVisibleFrom(const eng::MeshRenderer& renderer, const eng::Camera& camera) {
-    const glm::mat4 m = camera.ProjectionMatrix(eng::Input::kLogicalSize.x / eng::Input::kLogicalSize.y) * camera.ViewMatrix();
+    const glm::mat4 m = camera.ProjectionMatrix(eng::Input::kLogicalSize.x / eng::Input::kLogicalSize.y) *
+                        camera.ViewMatrix();
     auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
     // The view volume's planes, facing inwards: left, right, bottom, top, near, far.
     const std::array<glm::vec4, 6> planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
@@ -135,4 +137,4 @@ bool Extension::InArea(const eng::GameObject& obj, glm::vec3 direction, bool nav
     return (ball >= 0 && ground->layer() == ball) || ground->CompareTag("Plane");
 }
 
-}  // namespace Murn
+} // namespace Murn

@@ -1,14 +1,13 @@
 #include "framework/InputManager.h"
 
 #include "engine/RunState.h"
+#include "engine/graphics/Camera.h"
+#include "engine/input/Input.h"
+#include "framework/Extension.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <stdexcept>
-
-#include "engine/graphics/Camera.h"
-#include "engine/input/Input.h"
-#include "framework/Extension.h"
 
 namespace Murn {
 
@@ -17,8 +16,10 @@ namespace {
 constexpr float kNormalizeEpsilon = 0.00001f;
 
 // Screen point (y up) back in the engine's input space (y down).
-glm::vec2 ToEngineScreen(glm::vec3 screen) { return {screen.x, eng::Input::kLogicalSize.y - screen.y}; }
-}  // namespace
+glm::vec2 ToEngineScreen(glm::vec3 screen) {
+    return {screen.x, eng::Input::kLogicalSize.y - screen.y};
+}
+} // namespace
 
 glm::vec3 InputManager::PointerPosition() {
     const glm::vec2 p = eng::Input::Get().pointerPosition();
@@ -36,14 +37,17 @@ void InputManager::ResetStatics() {
 glm::vec3 InputManager::PlanePoint(glm::vec3 screen, float y) {
     const eng::Camera* camera = CameraSource ? CameraSource() : eng::Camera::Current();
     if (!camera) {
-        throw std::logic_error("InputManager: no current camera to project the pointer through; the scene needs an enabled camera");
+        throw std::logic_error("InputManager: no current camera to project the pointer through; the scene "
+                               "needs an enabled camera");
     }
     Ray ray;
     camera->ScreenPointToRay(ToEngineScreen(screen), ray.origin, ray.direction);
     return Extension::RayToPointAtY(ray, y);
 }
 
-glm::vec3 InputManager::GetWorldPosition(float y) { return PlanePoint(PointerPosition(), y); }
+glm::vec3 InputManager::GetWorldPosition(float y) {
+    return PlanePoint(PointerPosition(), y);
+}
 
 glm::vec3 InputManager::GetWorldPositionDelta(float y) {
     const glm::vec3 pointer = PointerPosition();
@@ -56,7 +60,8 @@ glm::vec3 InputManager::GetWorldPositionSlide(glm::vec3 currentPosition, float m
     return {x, currentPosition.y, currentPosition.z};
 }
 
-glm::vec3 InputManager::GetWorldPositionDeltaSlide(glm::vec3 currentPosition, float min, float max, float multiplier, float y) {
+glm::vec3 InputManager::GetWorldPositionDeltaSlide(glm::vec3 currentPosition, float min, float max,
+                                                   float multiplier, float y) {
     const float moved = currentPosition.x + GetWorldPositionDelta(y).x * multiplier;
     const float x = std::max(min, std::min(moved, max));
     return {x, currentPosition.y, currentPosition.z};
@@ -80,7 +85,9 @@ glm::vec2 InputManager::Classify(glm::vec2 swipe, glm::vec2 otherwise) {
     return direction;
 }
 
-void InputManager::OnEnable() { _following = false; }
+void InputManager::OnEnable() {
+    _following = false;
+}
 
 void InputManager::OnFrame() {
     const eng::Input& input = eng::Input::Get();
@@ -104,7 +111,8 @@ void InputManager::OnFrame() {
             _held = true;
             _heldId = e.id;
             pressed = true;
-        } else if (e.phase == eng::PointerPhase::Ended && _held && (_heldId == e.id || _heldId == kAnyPointer)) {
+        } else if (e.phase == eng::PointerPhase::Ended && _held &&
+                   (_heldId == e.id || _heldId == kAnyPointer)) {
             _held = false;
             _heldId = -1;
             released = true;
@@ -142,7 +150,7 @@ void InputManager::OnFrame() {
     }
 }
 
-}  // namespace Murn
+} // namespace Murn
 
 // A new run of the game starts from these defaults (engine/RunState.h).
 [[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&Murn::InputManager::ResetStatics);

@@ -11,12 +11,12 @@
 //
 // The hole is steered with the joystick, so the game itself reads none of this; the component
 // works on its own wherever a scene holds one. Main thread only.
+#include "engine/Event.h"
+#include "framework/MurnMonoBehaviour.h"
+
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include "engine/Event.h"
-#include "framework/MurnMonoBehaviour.h"
 
 namespace eng {
 class Camera;
@@ -51,8 +51,8 @@ public:
     [[nodiscard]] static glm::vec3 GetWorldPositionSlide(glm::vec3 currentPosition, float min, float max);
     // currentPosition with x moved by the plane movement's x (at height y) times multiplier,
     // clamped into [min, max].
-    [[nodiscard]] static glm::vec3 GetWorldPositionDeltaSlide(glm::vec3 currentPosition, float min, float max, float multiplier,
-                                                              float y);
+    [[nodiscard]] static glm::vec3 GetWorldPositionDeltaSlide(glm::vec3 currentPosition, float min, float max,
+                                                              float multiplier, float y);
 
     // The primary pointer's position, y up (see above).
     [[nodiscard]] static glm::vec3 PointerPosition();
@@ -74,10 +74,10 @@ private:
     glm::vec2 _currentSwipe{0.0f};
 
     // The primary pointer as this instance follows it from the frame's pointer events.
-    static constexpr int kAnyPointer = -2;  // held since before this instance looked
+    static constexpr int kAnyPointer = -2; // held since before this instance looked
     bool _following = false;
     bool _held = false;
     int _heldId = -1;
 };
 
-}  // namespace Murn
+} // namespace Murn

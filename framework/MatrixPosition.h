@@ -35,13 +35,14 @@ struct MatrixPosition {
     }
 };
 
-[[nodiscard]] MatrixPosition operator+(const MatrixPosition& matrixPosition1, const MatrixPosition& matrixPosition2);
-[[nodiscard]] MatrixPosition operator-(const MatrixPosition& matrixPosition1, const MatrixPosition& matrixPosition2);
+[[nodiscard]] MatrixPosition operator+(const MatrixPosition& matrixPosition1,
+                                       const MatrixPosition& matrixPosition2);
+[[nodiscard]] MatrixPosition operator-(const MatrixPosition& matrixPosition1,
+                                       const MatrixPosition& matrixPosition2);
 
-}  // namespace Murn
+} // namespace Murn
 
-template <>
-struct std::hash<Murn::MatrixPosition> {
+template <> struct std::hash<Murn::MatrixPosition> {
     std::size_t operator()(const Murn::MatrixPosition& position) const noexcept {
         return std::hash<int32_t>{}(position.GetHashCode());
     }

@@ -1,9 +1,9 @@
 #pragma once
 // Ready-made delayed call: a routine that waits in game time and then calls back. The caller
 // starts it on the behaviour that should own it.
-#include <functional>
-
 #include "engine/Routine.h"
+
+#include <functional>
 
 namespace Murn {
 
@@ -18,4 +18,4 @@ public:
     }
 };
 
-}  // namespace Murn
+} // namespace Murn

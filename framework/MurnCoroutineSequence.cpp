@@ -18,14 +18,18 @@ eng::Routine MurnCoroutineSequence::Run(int count) {
             }
         }
         if (_delayedActions.empty()) {
-            break;  // nothing to repeat: end at once, whatever the count
+            break; // nothing to repeat: end at once, whatever the count
         }
     }
 }
 
-void MurnCoroutineSequence::Start() { _sequenceCoroutine = MurnMonoHelper::Instance()->StartRoutine(Run(1)); }
+void MurnCoroutineSequence::Start() {
+    _sequenceCoroutine = MurnMonoHelper::Instance()->StartRoutine(Run(1));
+}
 
-void MurnCoroutineSequence::StartLoop(int count) { _sequenceCoroutine = MurnMonoHelper::Instance()->StartRoutine(Run(count)); }
+void MurnCoroutineSequence::StartLoop(int count) {
+    _sequenceCoroutine = MurnMonoHelper::Instance()->StartRoutine(Run(count));
+}
 
 void MurnCoroutineSequence::Stop() {
     if (MurnMonoHelper* helper = MurnMonoHelper::Instance()) {
@@ -33,4 +37,4 @@ void MurnCoroutineSequence::Stop() {
     }
 }
 
-}  // namespace Murn
+} // namespace Murn

@@ -2,11 +2,11 @@
 // An ordered list of (delay, callback) steps run once or several times on the framework's
 // helper. A run walks the list itself, so steps appended during a run are reached. The
 // sequence must outlive its runs.
-#include <functional>
-#include <vector>
-
 #include "engine/Routine.h"
 #include "framework/DelayedAction.h"
+
+#include <functional>
+#include <vector>
 
 namespace Murn {
 
@@ -27,4 +27,4 @@ private:
     eng::RoutineHandle _sequenceCoroutine;
 };
 
-}  // namespace Murn
+} // namespace Murn

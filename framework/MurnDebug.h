@@ -7,6 +7,8 @@
 // end of it. A development run (--dev) turns `overlay` on: the callbacks are then collected on
 // MurnMonoHelper and replayed once per frame into the 3D view's debug lines
 // (eng::DebugLines), which show while the frame-rate label does (F3).
+#include "framework/MurnTransform.h"
+
 #include <functional>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -18,8 +20,6 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/MurnTransform.h"
-
 namespace eng {
 struct MeshData;
 }
@@ -29,16 +29,12 @@ namespace Murn {
 class MurnDebug {
 public:
     MurnDebug() = delete;
-    template <class T>
-    static void Log(const T& message) {
+    template <class T> static void Log(const T& message) {
         if (Output) {
             Output(ToText(message));
         }
     }
-    template <class T>
-    static void LogVariable(const T& message, int /*level*/ = 0) {
-        Log(message);
-    }
+    template <class T> static void LogVariable(const T& message, int /*level*/ = 0) { Log(message); }
 
     // Where the log lines go; unset, nowhere.
     static inline std::function<void(const std::string&)> Output;
@@ -48,14 +44,14 @@ public:
     // frames up from NameOf itself; only 1, the calling line, is known here. "" when the level
     // is another, or the file or a parenthesis on the line cannot be found (nothing is cached).
     template <class T>
-    static std::string NameOf(const T& /*obj*/, int level = 1, std::source_location where = std::source_location::current()) {
+    static std::string NameOf(const T& /*obj*/, int level = 1,
+                              std::source_location where = std::source_location::current()) {
         return level == 1 ? NameOfLine(where.file_name(), static_cast<int>(where.line())) : std::string();
     }
 
     // Builds "row: R, column: C" for a grid position and drops it, like the other log calls.
     // Any type with integer `row` and `column` members serves (MatrixPosition).
-    template <class Position>
-    static void DebugMatrixPosition(const Position& input) {
+    template <class Position> static void DebugMatrixPosition(const Position& input) {
         Log("row: " + std::to_string(input.row) + ", column: " + std::to_string(input.column));
     }
 
@@ -66,8 +62,10 @@ public:
     static void DrawSphere(glm::vec3 center, float radius, glm::vec4 color);
     static void DrawWireSphere(glm::vec3 center, float radius, glm::vec4 color);
     // The mesh at the snapshot's position, rotation and scale.
-    static void DrawMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform, glm::vec4 color);
-    static void DrawWireMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform, glm::vec4 color);
+    static void DrawMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform,
+                         glm::vec4 color);
+    static void DrawWireMesh(std::shared_ptr<const eng::MeshData> mesh, const MurnTransform& murnTransform,
+                             glm::vec4 color);
     static void DrawLine(glm::vec3 from, glm::vec3 to, glm::vec4 color);
     // Two crossing lines of length about `size` through center.
     static void Cross(glm::vec3 center, float size, glm::vec4 color);
@@ -85,11 +83,10 @@ public:
 
 private:
     static std::string NameOfLine(const std::string& file, int line);
-    template <class T>
-    static std::string ToText(const T& message) {
+    template <class T> static std::string ToText(const T& message) {
         if constexpr (std::is_convertible_v<const T&, std::string>) {
             return std::string(message);
-        } else if constexpr (requires(std::ostream& out) { out << message; }) {
+        } else if constexpr (requires(std::ostream & out) { out << message; }) {
             std::ostringstream out;
             out << message;
             return out.str();
@@ -99,4 +96,4 @@ private:
     }
 };
 
-}  // namespace Murn
+} // namespace Murn

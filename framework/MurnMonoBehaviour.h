@@ -8,18 +8,9 @@ namespace Murn {
 
 class MurnMonoBehaviour : public eng::Behaviour {
 public:
-    template <class T>
-    void Log(const T& message) const {
-        MurnDebug::Log(message);
-    }
-    template <class T>
-    void print(const T& message) const {
-        MurnDebug::Log(message);
-    }
-    template <class T>
-    void LogVariable(const T& message) const {
-        MurnDebug::LogVariable(message, 0);
-    }
+    template <class T> void Log(const T& message) const { MurnDebug::Log(message); }
+    template <class T> void print(const T& message) const { MurnDebug::Log(message); }
+    template <class T> void LogVariable(const T& message) const { MurnDebug::LogVariable(message, 0); }
 };
 
 // Interface of the menu managers.
@@ -30,4 +21,4 @@ public:
     virtual void TurnOff() = 0;
 };
 
-}  // namespace Murn
+} // namespace Murn

@@ -4,7 +4,8 @@
 
 namespace Murn {
 
-void MurnMonoHelper::SetActive(eng::GameObject* go, bool isActive, float delay, std::function<void()> complete) {
+void MurnMonoHelper::SetActive(eng::GameObject* go, bool isActive, float delay,
+                               std::function<void()> complete) {
     eng::Ref<eng::GameObject> target(go);
     StartRoutine(MurnCoroutine::Wait(delay, [target, isActive, complete = std::move(complete)] {
         if (eng::GameObject* g = target.Get()) {
@@ -31,6 +32,8 @@ void MurnMonoHelper::ReplayGizmos(const std::function<void(const glm::vec4&)>& c
     }
 }
 
-void MurnMonoHelper::OnDrawGizmos() { ReplayGizmos({}); }
+void MurnMonoHelper::OnDrawGizmos() {
+    ReplayGizmos({});
+}
 
-}  // namespace Murn
+} // namespace Murn

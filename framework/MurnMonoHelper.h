@@ -1,12 +1,12 @@
 #pragma once
 // The framework's own host for routines of code that is not a behaviour (delayed activation,
 // step sequences) and the collector of debug-overlay callbacks. Survives scene loads.
+#include "engine/GameObject.h"
+#include "framework/Singleton.h"
+
 #include <functional>
 #include <glm/vec4.hpp>
 #include <vector>
-
-#include "engine/GameObject.h"
-#include "framework/Singleton.h"
 
 namespace Murn {
 
@@ -31,4 +31,4 @@ private:
     std::vector<GizmosData> _gizmosList;
 };
 
-}  // namespace Murn
+} // namespace Murn

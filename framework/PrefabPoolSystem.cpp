@@ -1,18 +1,17 @@
 #include "framework/PrefabPoolSystem.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/content/Template.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace Murn {
 
 namespace {
 
-template <class C>
-bool Holds(const C& list, const eng::GameObject* go) {
+template <class C> bool Holds(const C& list, const eng::GameObject* go) {
     return std::any_of(list.begin(), list.end(), [go](const auto& r) { return r.Get() == go; });
 }
 
@@ -38,7 +37,7 @@ void Return(Pool& pool, eng::GameObject* go) {
     Forget(pool.outOfPool, go);
 }
 
-}  // namespace
+} // namespace
 
 PrefabPoolSystem::StaticState& PrefabPoolSystem::State() {
     static StaticState state;
@@ -78,7 +77,9 @@ Pool* PrefabPoolSystem::FindPool(const eng::Template& prefab) {
     return nullptr;
 }
 
-bool PrefabPoolSystem::PoolExists(const eng::Template& prefab) { return FindPool(prefab) != nullptr; }
+bool PrefabPoolSystem::PoolExists(const eng::Template& prefab) {
+    return FindPool(prefab) != nullptr;
+}
 
 Pool& PrefabPoolSystem::RequirePool(const eng::Template& prefab) {
     Pool* pool = FindPool(prefab);
@@ -87,7 +88,8 @@ Pool& PrefabPoolSystem::RequirePool(const eng::Template& prefab) {
     return *pool;
 }
 
-Pool* PrefabPoolSystem::CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit, eng::Transform* parent) {
+Pool* PrefabPoolSystem::CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit,
+                                   eng::Transform* parent) {
     if (PoolExists(prefab)) {
         eng::Log::Info("Pool of the prefab: " + prefab.name() + " exists!");
         return nullptr;
@@ -108,18 +110,24 @@ Pool* PrefabPoolSystem::CreatePool(const eng::Template& prefab, int spawnCount, 
     return pool;
 }
 
-void PrefabPoolSystem::CreatePrefabInPool(const eng::Template& prefab, int times) { CreatePrefabInPool(RequirePool(prefab), times); }
+void PrefabPoolSystem::CreatePrefabInPool(const eng::Template& prefab, int times) {
+    CreatePrefabInPool(RequirePool(prefab), times);
+}
 
 void PrefabPoolSystem::CreatePrefabInPool(Pool& pool, int times) {
     for (int i = 0; i < times; ++i) {
-        eng::GameObject* copy = eng::Instantiate(*pool.prefab, pool.parent.Get(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        eng::GameObject* copy =
+            eng::Instantiate(*pool.prefab, pool.parent.Get(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
         Disable(pool, copy);
     }
 }
 
-eng::GameObject* PrefabPoolSystem::GetObject(const eng::Template& prefab) { return GetObject(RequirePool(prefab)); }
+eng::GameObject* PrefabPoolSystem::GetObject(const eng::Template& prefab) {
+    return GetObject(RequirePool(prefab));
+}
 
-eng::GameObject* PrefabPoolSystem::GetObject(const eng::Template& prefab, const glm::vec3& position, const glm::quat& rotation) {
+eng::GameObject* PrefabPoolSystem::GetObject(const eng::Template& prefab, const glm::vec3& position,
+                                             const glm::quat& rotation) {
     eng::GameObject* go = GetObject(prefab);
     go->transform().SetPositionAndRotation(position, rotation);
     return go;
@@ -129,7 +137,7 @@ eng::GameObject* PrefabPoolSystem::GetObject(Pool& pool) {
     DropDead(pool);
     if (pool.queue.empty()) {
         if (static_cast<int>(pool.outOfPool.size()) > pool.outOfPoolLimit) {
-            Return(pool, pool.outOfPool.front().Get());  // recycle the oldest: its holder loses it
+            Return(pool, pool.outOfPool.front().Get()); // recycle the oldest: its holder loses it
         } else {
             CreatePrefabInPool(pool, 1);
         }
@@ -141,7 +149,9 @@ eng::GameObject* PrefabPoolSystem::GetObject(Pool& pool) {
     return go;
 }
 
-void PrefabPoolSystem::Disable(const eng::Template& prefab, eng::GameObject* instance) { Disable(RequirePool(prefab), instance); }
+void PrefabPoolSystem::Disable(const eng::Template& prefab, eng::GameObject* instance) {
+    Disable(RequirePool(prefab), instance);
+}
 
 void PrefabPoolSystem::Disable(Pool& pool, eng::GameObject* toAdd) {
     if (!toAdd || Holds(pool.queue, toAdd)) {
@@ -162,7 +172,9 @@ void PrefabPoolSystem::Disable(eng::GameObject* toAdd) {
     }
 }
 
-void PrefabPoolSystem::ResetPool(const eng::Template& prefab) { ResetPool(RequirePool(prefab)); }
+void PrefabPoolSystem::ResetPool(const eng::Template& prefab) {
+    ResetPool(RequirePool(prefab));
+}
 
 void PrefabPoolSystem::ResetPool(Pool& pool) {
     DropDead(pool);
@@ -185,11 +197,15 @@ bool PoolExtension::Check() {
     return true;
 }
 
-Pool* PoolExtension::CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit, eng::Transform* parent) {
+Pool* PoolExtension::CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit,
+                                eng::Transform* parent) {
     return Check() ? PrefabPoolSystem::CreatePool(prefab, spawnCount, outOfPoolLimit, parent) : nullptr;
 }
-eng::GameObject* PoolExtension::GetFromPool(const eng::Template& prefab) { return Check() ? PrefabPoolSystem::GetObject(prefab) : nullptr; }
-eng::GameObject* PoolExtension::GetFromPool(const eng::Template& prefab, const glm::vec3& position, const glm::quat& rotation) {
+eng::GameObject* PoolExtension::GetFromPool(const eng::Template& prefab) {
+    return Check() ? PrefabPoolSystem::GetObject(prefab) : nullptr;
+}
+eng::GameObject* PoolExtension::GetFromPool(const eng::Template& prefab, const glm::vec3& position,
+                                            const glm::quat& rotation) {
     return Check() ? PrefabPoolSystem::GetObject(prefab, position, rotation) : nullptr;
 }
 void PoolExtension::Disable(const eng::Template& prefab, eng::GameObject* instance) {
@@ -207,11 +223,13 @@ void PoolExtension::ResetPool(const eng::Template& prefab) {
         PrefabPoolSystem::ResetPool(prefab);
     }
 }
-bool PoolExtension::PoolExists(const eng::Template& prefab) { return Check() && PrefabPoolSystem::PoolExists(prefab); }
+bool PoolExtension::PoolExists(const eng::Template& prefab) {
+    return Check() && PrefabPoolSystem::PoolExists(prefab);
+}
 void PoolExtension::CreateMoreInstancesInPool(const eng::Template& prefab, int times) {
     if (Check()) {
         PrefabPoolSystem::CreatePrefabInPool(prefab, times);
     }
 }
 
-}  // namespace Murn
+} // namespace Murn

@@ -3,13 +3,13 @@
 // hands them out, takes them back and grows on demand; once more than outOfPoolLimit copies
 // are out it recycles the oldest one instead of growing. The registry of pools is created on
 // first use and lives until the application quits.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/GameObject.h"
 
 namespace eng {
 class Template;
@@ -21,8 +21,8 @@ struct Pool {
     Pool(const eng::Template* prefabTemplate, eng::Transform* parentTransform, int limit)
         : prefab(prefabTemplate), parent(parentTransform), outOfPoolLimit(limit) {}
 
-    std::deque<eng::Ref<eng::GameObject>> queue;        // idle, inactive instances
-    std::vector<eng::Ref<eng::GameObject>> outOfPool;   // handed out, oldest first
+    std::deque<eng::Ref<eng::GameObject>> queue;      // idle, inactive instances
+    std::vector<eng::Ref<eng::GameObject>> outOfPool; // handed out, oldest first
     const eng::Template* prefab;
     eng::Ref<eng::Transform> parent;
     int outOfPoolLimit;
@@ -40,13 +40,15 @@ public:
     static std::vector<std::unique_ptr<Pool>>& Pools();
 
     // Null, with the log line "Pool of the prefab: NAME exists!", when the template has a pool.
-    static Pool* CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit, eng::Transform* parent);
+    static Pool* CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit,
+                            eng::Transform* parent);
     [[nodiscard]] static bool PoolExists(const eng::Template& prefab);
     [[nodiscard]] static Pool* FindPool(const eng::Template& prefab);
     static void CreatePrefabInPool(const eng::Template& prefab, int times);
     static void CreatePrefabInPool(Pool& pool, int times);
     static eng::GameObject* GetObject(const eng::Template& prefab);
-    static eng::GameObject* GetObject(const eng::Template& prefab, const glm::vec3& position, const glm::quat& rotation);
+    static eng::GameObject* GetObject(const eng::Template& prefab, const glm::vec3& position,
+                                      const glm::quat& rotation);
     static eng::GameObject* GetObject(Pool& pool);
     static void Disable(const eng::Template& prefab, eng::GameObject* instance);
     static void Disable(Pool& pool, eng::GameObject* toAdd);
@@ -71,9 +73,11 @@ private:
 // Facade over the registry that refuses to work before something created the registry.
 class PoolExtension {
 public:
-    static Pool* CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit, eng::Transform* parent);
+    static Pool* CreatePool(const eng::Template& prefab, int spawnCount, int outOfPoolLimit,
+                            eng::Transform* parent);
     static eng::GameObject* GetFromPool(const eng::Template& prefab);
-    static eng::GameObject* GetFromPool(const eng::Template& prefab, const glm::vec3& position, const glm::quat& rotation);
+    static eng::GameObject* GetFromPool(const eng::Template& prefab, const glm::vec3& position,
+                                        const glm::quat& rotation);
     static void Disable(const eng::Template& prefab, eng::GameObject* instance);
     static void Disable(eng::GameObject* instance);
     static void ResetPool(const eng::Template& prefab);
@@ -84,4 +88,4 @@ private:
     static bool Check();
 };
 
-}  // namespace Murn
+} // namespace Murn

@@ -3,25 +3,25 @@
 // or creates it, marks it to survive scene loads, and caches it. Once the application quits
 // or any T is destroyed, Instance yields null for good (for this run of the engine: a new
 // Engine starts every singleton afresh, which is what a new process would do).
-#include <mutex>
-#include <string>
-
 #include "engine/Engine.h"
 #include "framework/MurnDebug.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "framework/TypeName.h"
 
+#include <mutex>
+#include <string>
+
 namespace Murn {
 
-template <class T>
-class Singleton : public MurnMonoBehaviour {
+template <class T> class Singleton : public MurnMonoBehaviour {
 public:
     ~Singleton() override { State().shuttingDown = true; }
 
     [[nodiscard]] static T* Instance() {
         auto& s = State();
         if (s.shuttingDown) {
-            MurnDebug::Log("[Singleton] Instance '" + FullTypeName<T>() + "' already destroyed. Returning null.");
+            MurnDebug::Log("[Singleton] Instance '" + FullTypeName<T>() +
+                           "' already destroyed. Returning null.");
             return nullptr;
         }
         std::lock_guard<std::recursive_mutex> guard(s.lock);
@@ -34,7 +34,7 @@ public:
             instance = engine->FindObjectOfType<T>();
             if (!instance) {
                 eng::GameObject* go = engine->CreateGameObject("");
-                instance = go->AddComponent<T>();  // its OnCreate runs before the cache is set
+                instance = go->AddComponent<T>(); // its OnCreate runs before the cache is set
                 go->name = FullTypeName<T>() + " (Singleton)";
             }
             s.instance = instance;
@@ -66,4 +66,4 @@ private:
     }
 };
 
-}  // namespace Murn
+} // namespace Murn

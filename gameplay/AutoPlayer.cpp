@@ -1,11 +1,5 @@
 #include "gameplay/AutoPlayer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
-#include <limits>
-
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -13,21 +7,26 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/UISystem.h"
-#include "gameplay/Eatable.h"
-#include "gameplay/Grinder.h"
-#include "gameplay/HoleController.h"
-#include "gameplay/LastObjectsPointer.h"
-#include "gameplay/Money.h"
-#include "gameplay/PhysicsLayerNames.h"
-#include "gameplay/PopUpItem.h"
-#include "platform/AdvertisementManager.h"
-#include "gameplay/LevelKeyPiece.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
+#include "gameplay/Grinder.h"
+#include "gameplay/HoleController.h"
+#include "gameplay/LastObjectsPointer.h"
+#include "gameplay/LevelKeyPiece.h"
+#include "gameplay/Money.h"
+#include "gameplay/PhysicsLayerNames.h"
+#include "gameplay/PopUpItem.h"
 #include "geometry/PathPositioner.h"
+#include "platform/AdvertisementManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <limits>
 
 namespace {
 
@@ -52,9 +51,13 @@ constexpr float kStuckRetry = 5.0f;
 // watches the bar does.
 constexpr float kProgressStall = 12.0f;
 
-glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+glm::vec2 Flat(const glm::vec3& v) {
+    return {v.x, v.z};
+}
 
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(Flat(a) - Flat(b)); }
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(Flat(a) - Flat(b));
+}
 
 // How big an object looks: its widest footprint, or half its height for tall thin things.
 float ApparentSize(const eng::GameObject& go) {
@@ -71,7 +74,7 @@ glm::vec2 Rotate(glm::vec2 v, float degrees) {
     return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
 }
 
-}  // namespace
+} // namespace
 
 void AutoPlayer::OnEnable() {
     GameManager::LevelLoadEvent.Add(this, &AutoPlayer::LevelLoaded);
@@ -96,7 +99,7 @@ void AutoPlayer::LevelLoaded() {
     _ignoreUntil.clear();
     _tooBigAt.clear();
     _keyPieces.clear();
-    _tapCooldown = kTapInterval;  // let the level come to life first
+    _tapCooldown = kTapInterval; // let the level come to life first
     _shopCooldown = 0.0f;
     _progressSeen = -1.0f;
     _progressStill = 0.0f;
@@ -154,18 +157,18 @@ void AutoPlayer::OnFrame() {
         _modeTime = 0.0f;
     }
     switch (_mode) {
-        case Mode::Eat:
-            Eat(*hole, at);
-            break;
-        case Mode::Unload:
-            Unload(*hole, at);
-            break;
-        case Mode::CollectMoney:
-            CollectMoney(*hole, at);
-            break;
-        case Mode::Shop:
-            Shop(*hole, at);
-            break;
+    case Mode::Eat:
+        Eat(*hole, at);
+        break;
+    case Mode::Unload:
+        Unload(*hole, at);
+        break;
+    case Mode::CollectMoney:
+        CollectMoney(*hole, at);
+        break;
+    case Mode::Shop:
+        Shop(*hole, at);
+        break;
     }
     CheckHeadway(at);
     if (_detourTime > 0.0f) {
@@ -225,7 +228,7 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
 
     eng::GameObject* current = _target.Get();
     if (_target.IsSet() && (!current || !current->activeInHierarchy())) {
-        ++_eatenSinceUnload;  // it vanished into the hole
+        ++_eatenSinceUnload; // it vanished into the hole
         _target = nullptr;
         current = nullptr;
     }
@@ -250,7 +253,9 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
     // While the bar stands still, the people and cars walking along the streets are left for
     // the standing town, as long as something of it fits the hole.
     const bool stalled = ProgressStalled(dt);
-    const auto walks = [](const eng::GameObject& go) { return go.GetComponent<Murn::PathCreation::PathPositioner>() != nullptr; };
+    const auto walks = [](const eng::GameObject& go) {
+        return go.GetComponent<Murn::PathCreation::PathPositioner>() != nullptr;
+    };
 
     _retarget -= dt;
     if (!following && (!current || _retarget <= 0.0f)) {
@@ -267,7 +272,7 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
             eng::GameObject* go = e->gameObject();
             const glm::vec3 p = go->transform().position();
             if (p.y < -0.5f || p.y > kInFlightHeight) {
-                continue;  // falling, or in the air
+                continue; // falling, or in the air
             }
             const int32_t id = go->GetInstanceID();
             if (auto it = _ignoreUntil.find(id); it != _ignoreUntil.end() && it->second > now) {
@@ -289,7 +294,8 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
                 bestStanding = go;
             }
         }
-        float currentDistance = current ? FlatDistance(current->transform().position(), at) : std::numeric_limits<float>::max();
+        float currentDistance =
+            current ? FlatDistance(current->transform().position(), at) : std::numeric_limits<float>::max();
         if (stalled && bestStanding) {
             best = bestStanding;
             bestDistance = bestStandingDistance;
@@ -321,7 +327,7 @@ bool AutoPlayer::ProgressStalled(float dt) {
     const eng::GameObject* go = FindUI("Canvas/HUD/ProgressBar");
     const auto* bar = go ? go->GetComponent<eng::Slider>() : nullptr;
     if (!bar) {
-        return false;  // no HUD to read: nothing to go by
+        return false; // no HUD to read: nothing to go by
     }
     if (bar->value() != _progressSeen) {
         _progressSeen = bar->value();
@@ -364,7 +370,7 @@ void AutoPlayer::Unload(const HoleController& hole, const glm::vec3& at) {
         _mode = Mode::CollectMoney;
         _modeTime = 0.0f;
         _eatenSinceUnload = 0;
-        LookAround();  // the pile as it lies now
+        LookAround(); // the pile as it lies now
     }
 }
 
@@ -414,7 +420,8 @@ void AutoPlayer::Steer(const glm::vec3& from, const glm::vec3& to, float holeRad
     _stick = _felt;
 }
 
-glm::vec2 AutoPlayer::AvoidWalls(const glm::vec3& from, glm::vec2 direction, float distance, float holeRadius) {
+glm::vec2 AutoPlayer::AvoidWalls(const glm::vec3& from, glm::vec2 direction, float distance,
+                                 float holeRadius) {
     const int wall = PhysicsLayerNames::Wall();
     if (wall < 0) {
         return direction;
@@ -476,7 +483,7 @@ bool Showing(const eng::GameObject* go) {
     return go && go->activeInHierarchy() && go->transform().localScale().x > 0.99f;
 }
 
-}  // namespace
+} // namespace
 
 void AutoPlayer::AnswerBoosterOffers(float dt) {
     if (_offerCooldown > 0.0f) {
@@ -489,13 +496,14 @@ void AutoPlayer::AnswerBoosterOffers(float dt) {
     if (Showing(FindUI("Canvas/HUD/BoostPopUp/Box"))) {
         presses = {"Canvas/HUD/BoostPopUp/Box/Size/Free", "Canvas/HUD/BoostPopUp/Box/Capacity/Free"};
         if (instantAds) {
-            presses.insert(presses.end(), {"Canvas/HUD/BoostPopUp/Box/Size/Watch", "Canvas/HUD/BoostPopUp/Box/Capacity/Watch"});
+            presses.insert(presses.end(), {"Canvas/HUD/BoostPopUp/Box/Size/Watch",
+                                           "Canvas/HUD/BoostPopUp/Box/Capacity/Watch"});
         }
     } else if (Showing(FindUI("Canvas/HUD/DoublePopUp"))) {
         presses = {instantAds ? "Canvas/HUD/DoublePopUp/Watch" : "Canvas/HUD/DoublePopUp/NoThanks"};
     }
     for (const char* path : presses) {
-        if (eng::UISystem::Click(path)) {  // only an active control clicks
+        if (eng::UISystem::Click(path)) { // only an active control clicks
             // The pop-up takes a moment to close; one answer per offer.
             _offerCooldown = 1.0f;
             return;

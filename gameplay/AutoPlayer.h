@@ -9,14 +9,14 @@
 // never fell is remembered as too big. When the arrow to the upgrade area shows, it drives there
 // and buys upgrades. Booster pick-ups lying nearby are visited, and their offers answered on the
 // HUD as a player would tap them. Every choice is deterministic for a given seed.
+#include "engine/GameObject.h"
+#include "framework/MurnMonoBehaviour.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/GameObject.h"
-#include "framework/MurnMonoBehaviour.h"
 
 namespace eng {
 class Joystick;
@@ -53,7 +53,8 @@ private:
     void Tap();
     [[nodiscard]] eng::Joystick* Stick();
     void Steer(const glm::vec3& from, const glm::vec3& to, float holeRadius);
-    [[nodiscard]] glm::vec2 AvoidWalls(const glm::vec3& from, glm::vec2 direction, float distance, float holeRadius);
+    [[nodiscard]] glm::vec2 AvoidWalls(const glm::vec3& from, glm::vec2 direction, float distance,
+                                       float holeRadius);
     void Eat(const HoleController& hole, const glm::vec3& at);
     void Unload(const HoleController& hole, const glm::vec3& at);
     void CollectMoney(const HoleController& hole, const glm::vec3& at);
@@ -101,36 +102,36 @@ private:
 
     eng::Ref<eng::GameObject> _target;
     float _targetAge = 0.0f;
-    float _hoverTime = 0.0f;   // time spent right over the target
-    float _retarget = 0.0f;    // time until the next look for a closer target
+    float _hoverTime = 0.0f; // time spent right over the target
+    float _retarget = 0.0f;  // time until the next look for a closer target
     int _eatenSinceUnload = 0;
-    std::map<int32_t, double> _ignoreUntil;  // instance id -> game time
-    std::map<int32_t, float> _tooBigAt;      // instance id -> hole radius it did not fit
+    std::map<int32_t, double> _ignoreUntil; // instance id -> game time
+    std::map<int32_t, float> _tooBigAt;     // instance id -> hole radius it did not fit
 
     float _modeTime = 0.0f;
-    float _quietTime = 0.0f;  // in the grinder: time without objects in the air
+    float _quietTime = 0.0f; // in the grinder: time without objects in the air
 
     glm::vec3 _lastCheckPosition{0.0f};
     float _headwayClock = 0.0f;
     float _detourTime = 0.0f;
     glm::vec2 _detour{0.0f};
     int _avoidSide = 1;
-    glm::vec2 _wanted{0.0f};    // the way to the goal, as last felt for walls
-    glm::vec2 _felt{0.0f};      // the way chosen around them
+    glm::vec2 _wanted{0.0f}; // the way to the goal, as last felt for walls
+    glm::vec2 _felt{0.0f};   // the way chosen around them
     float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
 
-    float _shopCooldown = 0.0f;  // no shop visit before this runs out
-    float _shopTapClock = 0.0f;  // time until the next look at the buttons
-    std::vector<std::string> _advertTaps;  // buttons tapped for an advert on this visit
-    float _offerCooldown = 0.0f;  // after an answer, until the pop-up has gone
+    float _shopCooldown = 0.0f;           // no shop visit before this runs out
+    float _shopTapClock = 0.0f;           // time until the next look at the buttons
+    std::vector<std::string> _advertTaps; // buttons tapped for an advert on this visit
+    float _offerCooldown = 0.0f;          // after an answer, until the pop-up has gone
     std::vector<eng::Ref<PopUpItem>> _pickUps;
-    std::map<int32_t, float> _pickUpTime;  // pick-up id -> time spent over it
+    std::map<int32_t, float> _pickUpTime; // pick-up id -> time spent over it
     std::vector<eng::Ref<LevelKeyPiece>> _keyPieces;
     float _continueSeen = 0.0f;
     float _stuckTime = 0.0f;
-    float _progressSeen = -1.0f;   // the progress bar's value at the last look
-    float _progressStill = 0.0f;   // time the bar has not moved while eating
+    float _progressSeen = -1.0f; // the progress bar's value at the last look
+    float _progressStill = 0.0f; // time the bar has not moved while eating
     bool _continueHeld = false;
     glm::vec2 _continueAt{0.0f};
     float _continueCooldown = 0.0f;

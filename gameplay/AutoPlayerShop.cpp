@@ -12,9 +12,9 @@
 #include "platform/AdvertisementManager.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
-#include <glm/geometric.hpp>
 
 namespace {
 

@@ -3,10 +3,10 @@
 // booster runs, and the pick-up that a collected object leaves behind. The booster manager
 // installs these when it exists; until then no booster is ever running (ratios 1, capacity
 // booster off, no pick-ups).
+#include "gameplay/PopUpType.h"
+
 #include <functional>
 #include <glm/vec3.hpp>
-
-#include "gameplay/PopUpType.h"
 
 struct BoosterState {
     BoosterState() = delete;
@@ -18,7 +18,9 @@ struct BoosterState {
 
     [[nodiscard]] static float GetSizeBuffRatio() { return SizeBuffRatio ? SizeBuffRatio() : 1.0f; }
     [[nodiscard]] static float GetSellBuffRatio() { return SellBuffRatio ? SellBuffRatio() : 1.0f; }
-    [[nodiscard]] static bool capacityBuffActive() { return CapacityBuffActive ? CapacityBuffActive() : false; }
+    [[nodiscard]] static bool capacityBuffActive() {
+        return CapacityBuffActive ? CapacityBuffActive() : false;
+    }
     static void Spawn(glm::vec3 position, PopUpType type) {
         if (SpawnBuff) {
             SpawnBuff(position, type);

@@ -1,18 +1,20 @@
 #include "gameplay/BridgeController.h"
 
-#include <algorithm>
-
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "framework/Extension.h"
 #include "gameplay/GameplayHooks.h"
+
+#include <algorithm>
 
 void BridgeController::OpenBridge() {
     GameplayHooks::BridgeRisingEvent.Invoke();
     MovePieces(kRaisedHeight);
 }
 
-void BridgeController::CloseBridge() { MovePieces(kSunkHeight); }
+void BridgeController::CloseBridge() {
+    MovePieces(kSunkHeight);
+}
 
 void BridgeController::MovePieces(float height) {
     for (std::size_t i = 0; i < bridgePieces.size(); ++i) {
@@ -25,9 +27,10 @@ void BridgeController::MovePieces(float height) {
         eng::Transform* t = &piece->transform();
         // A rise replaces a sinking still under way rather than fighting it.
         eng::Tweens::Kill(piece);
-        eng::Tweens::To<float>([t] { return t->localPosition().y; },
-                               [t](float y) { t->SetLocalPosition(Murn::Extension::ChangeY(t->localPosition(), y)); }, height,
-                               duration)
+        eng::Tweens::To<float>(
+            [t] { return t->localPosition().y; },
+            [t](float y) { t->SetLocalPosition(Murn::Extension::ChangeY(t->localPosition(), y)); }, height,
+            duration)
             .SetDelay(static_cast<float>(i) * kPieceDelay)
             .SetTarget(piece);
     }
@@ -38,7 +41,7 @@ void BridgeController::SortPieces() {
         const eng::GameObject* pa = a.Get();
         const eng::GameObject* pb = b.Get();
         if (!pa || !pb) {
-            return pa && !pb;  // missing pieces go last
+            return pa && !pb; // missing pieces go last
         }
         return pa->transform().position().z < pb->transform().position().z;
     });

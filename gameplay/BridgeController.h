@@ -3,11 +3,11 @@
 // level is played and rise one after another when the level is complete, just before the hole
 // crosses to the next level's area. Each piece starts a little after the one before it and
 // draws its own travel time, so they rise in order of their start but need not arrive in order.
-#include <glm/vec2.hpp>
-#include <vector>
-
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
+
+#include <glm/vec2.hpp>
+#include <vector>
 
 class BridgeController : public Murn::MurnMonoBehaviour {
 public:
@@ -19,8 +19,8 @@ public:
     static constexpr float kSunkHeight = -5.0f;
     static constexpr float kPieceDelay = 0.05f;
 
-    std::vector<eng::Ref<eng::GameObject>> bridgePieces;  // in rising order
-    glm::vec2 moveTime{0.1f, 0.5f};                       // shortest and longest travel of a piece
+    std::vector<eng::Ref<eng::GameObject>> bridgePieces; // in rising order
+    glm::vec2 moveTime{0.1f, 0.5f};                      // shortest and longest travel of a piece
 
     // Raises the pieces (the level is complete).
     void OpenBridge();

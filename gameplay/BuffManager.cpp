@@ -1,11 +1,10 @@
 #include "gameplay/BuffManager.h"
 
-#include "engine/RunState.h"
-
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RunState.h"
 #include "engine/Tween.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Template.h"

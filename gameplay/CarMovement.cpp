@@ -1,18 +1,18 @@
 #include "gameplay/CarMovement.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/Setting.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/HoleController.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "gameplay/PhysicsLayerNames.h"
 #include "geometry/PathPositioner.h"
+
+#include <algorithm>
+#include <cmath>
 
 void CarMovement::OnEnable() {
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
@@ -32,7 +32,8 @@ void CarMovement::OnPhysicsStep() {
     if (_speed < 0.0f) {
         _speed = cruise;
     }
-    _speed = BlockedAhead() ? std::max(0.0f, _speed - kBrake * dt) : std::min(cruise, _speed + kAccelerate * dt);
+    _speed =
+        BlockedAhead() ? std::max(0.0f, _speed - kBrake * dt) : std::min(cruise, _speed + kAccelerate * dt);
     const float length = positioner->pathCreator->path().length;
     positioner->distance = std::fmod(positioner->distance + _speed * dt, length);
     positioner->SnapPosition();
@@ -52,11 +53,13 @@ bool CarMovement::BlockedAhead() const {
     const glm::vec3 size = box ? box->size() * glm::abs(t.lossyScale()) : own->bounds().size();
     const float halfLength = 0.5f * size.z;
     const float halfWidth = 0.5f * size.x;
-    const glm::vec3 centre = t.position() + forward * (halfLength + 0.5f * kGap) + glm::vec3(0.0f, 0.5f * size.y + 0.1f, 0.0f);
+    const glm::vec3 centre =
+        t.position() + forward * (halfLength + 0.5f * kGap) + glm::vec3(0.0f, 0.5f * size.y + 0.1f, 0.0f);
     const glm::vec3 halfExtents(halfWidth * 0.8f, std::max(0.25f * size.y, 0.1f), 0.5f * kGap);
     const uint32_t mask = 1u << static_cast<uint32_t>(PhysicsLayerNames::Default());
     // Its own box, and a trailer or cab it is joined to, are left out before they are tested.
-    return !eng::Physics::OverlapBox(centre, halfExtents, t.rotation(), mask, eng::QueryTriggers::Ignore, &t).empty();
+    return !eng::Physics::OverlapBox(centre, halfExtents, t.rotation(), mask, eng::QueryTriggers::Ignore, &t)
+                .empty();
 }
 
 void CarMovement::OnTriggerEnter(eng::Collider& other) {

@@ -37,5 +37,5 @@ private:
     eng::Ref<Murn::PathCreation::PathPositioner> _pathPositioner;
     eng::Ref<eng::Rigidbody> _rigidbody;
     bool _stopped = false;
-    float _speed = -1.0f;  // set to the car speed on the first step
+    float _speed = -1.0f; // set to the car speed on the first step
 };

@@ -2,15 +2,14 @@
 // The behaviour a collider stands for: on the collider's own object, else on the object of the
 // body it belongs to (a collider on a child of a composite object). Triggers ask this for every
 // overlap in every physics step, so ColliderKinds remembers the answer per collider.
-#include <tuple>
-#include <unordered_map>
-
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
-template <class T>
-[[nodiscard]] T* FindOnCollider(const eng::Collider& collider) {
+#include <tuple>
+#include <unordered_map>
+
+template <class T> [[nodiscard]] T* FindOnCollider(const eng::Collider& collider) {
     eng::GameObject* go = collider.gameObject();
     if (!go) {
         return nullptr;
@@ -33,21 +32,18 @@ template <class T>
 
 // What the hole's triggers care about in a collider, looked up once per collider. Entries hold
 // references, so a destroyed object reads as absent; Forget drops an entry when its overlap ends.
-template <class... Kinds>
-class ColliderKinds {
+template <class... Kinds> class ColliderKinds {
 public:
     struct Entry {
         std::tuple<eng::Ref<Kinds>...> refs;
-        template <class T>
-        [[nodiscard]] T* Get() const {
-            return std::get<eng::Ref<T>>(refs).Get();
-        }
+        template <class T> [[nodiscard]] T* Get() const { return std::get<eng::Ref<T>>(refs).Get(); }
     };
 
     const Entry& Of(const eng::Collider& collider) {
         auto [it, inserted] = _entries.try_emplace(collider.GetInstanceID());
         if (inserted) {
-            it->second.refs = std::tuple<eng::Ref<Kinds>...>(eng::Ref<Kinds>(FindOnCollider<Kinds>(collider))...);
+            it->second.refs =
+                std::tuple<eng::Ref<Kinds>...>(eng::Ref<Kinds>(FindOnCollider<Kinds>(collider))...);
         }
         return it->second;
     }

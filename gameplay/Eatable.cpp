@@ -1,9 +1,5 @@
 #include "gameplay/Eatable.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/gtc/constants.hpp>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -23,7 +19,13 @@
 #include "services/AdManager.h"
 #include "services/VibrationManager.h"
 
-float Eatable::OrderSize() const { return std::max(bound.x, bound.z) * transform().localScale().x; }
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+float Eatable::OrderSize() const {
+    return std::max(bound.x, bound.z) * transform().localScale().x;
+}
 
 void Eatable::CalculateBound() {
     const eng::Collider* collider = gameObject()->GetComponent<eng::Collider>();
@@ -74,7 +76,7 @@ float TiltDegrees(const eng::Transform& t) {
     const float cosine = std::clamp(t.up().y, -1.0f, 1.0f);
     return std::acos(cosine) * (180.0f / glm::pi<float>());
 }
-}  // namespace
+} // namespace
 
 void Eatable::Accept() {
     if (!_accepted) {
@@ -88,7 +90,9 @@ void Eatable::Accept() {
     WakeUp();
 }
 
-std::vector<Eatable*> Eatable::Enabled() { return eng::EnabledSet<Eatable>::OfType().Items(); }
+std::vector<Eatable*> Eatable::Enabled() {
+    return eng::EnabledSet<Eatable>::OfType().Items();
+}
 
 void Eatable::OnEnable() {
     eng::EnabledSet<Eatable>::OfType().Add(*this);
@@ -128,7 +132,7 @@ void Eatable::OnFrame() {
     // Resting kinematic objects (most of a level) cannot sink: only the hole's WakeUp lets an
     // object fall, so their height needs no look.
     if (const eng::Rigidbody* body = _rigidbody.Get(); body && body->isKinematic()) {
-        RefreshWatch();  // made kinematic again (a flight): out of the walk until woken
+        RefreshWatch(); // made kinematic again (a flight): out of the walk until woken
         return;
     }
     if (const HoleController* hole = _hole.Get(); hole && hole->levelOver()) {
@@ -166,7 +170,8 @@ void Eatable::Collect() {
         return;
     }
     auto& remaining = levels->levelEatables;
-    const bool listed = std::any_of(remaining.begin(), remaining.end(), [this](const auto& r) { return r.Get() == gameObject(); });
+    const bool listed = std::any_of(remaining.begin(), remaining.end(),
+                                    [this](const auto& r) { return r.Get() == gameObject(); });
     if (listed) {
         levels->RemoveEatable(gameObject());
     }
@@ -176,9 +181,10 @@ void Eatable::Collect() {
     if (HoleController* hole = _hole.Get()) {
         hole->collectedObjects.emplace_back(gameObject());
     }
-    const float progress = remaining.empty() || levels->levelEatableCount <= 0
-                               ? 1.0f
-                               : 1.0f - static_cast<float>(remaining.size()) / static_cast<float>(levels->levelEatableCount);
+    const float progress =
+        remaining.empty() || levels->levelEatableCount <= 0
+            ? 1.0f
+            : 1.0f - static_cast<float>(remaining.size()) / static_cast<float>(levels->levelEatableCount);
     GameplayHooks::ProgressBar(progress);
     if (progress > kKeyProgress && !levels->levelKeySpawned) {
         eng::Engine* engine = eng::Engine::Current();
@@ -186,8 +192,9 @@ void Eatable::Collect() {
         const eng::ContentLibrary* content = eng::ContentLibrary::Current();
         if (pose && content) {
             // Under the level's own root, so the key goes with the level scene.
-            eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab), pose->transform().root(),
-                             pose->transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab),
+                             pose->transform().root(), pose->transform().position(),
+                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
         levels->levelKeySpawned = true;
     }

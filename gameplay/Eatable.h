@@ -4,13 +4,13 @@
 // own height: below the eat depth it fills the hole's capacity, below the bottom depth it
 // leaves the level's list, joins the hole's collected objects, moves the progress bar, may
 // place the level key, and hides until the hole releases it into the grinder.
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
 #include "core/BigMoney.h"
 #include "engine/Object.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "gameplay/PopUpType.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace eng {
 class Rigidbody;
@@ -29,13 +29,13 @@ public:
     // Share of the level above which the level key is placed.
     static constexpr float kKeyProgress = 0.96f;
 
-    BigMoney money;        // base worth; times the level's minimum money when paid
-    BigMoney activeMoney;  // the worth in this level
+    BigMoney money;       // base worth; times the level's minimum money when paid
+    BigMoney activeMoney; // the worth in this level
     float minRadius = 0.0f;
     glm::vec4 color{1.0f};
     PopUpType popUpType = PopUpType::None;
     bool sleepAtStart = false;
-    glm::vec3 bound{1.0f};  // size of the object's collider box, unscaled
+    glm::vec3 bound{1.0f}; // size of the object's collider box, unscaled
 
     // The saved hole radius (without the size booster) that the hole compares with minRadius.
     [[nodiscard]] float layerChangeDistance() const { return _layerChangeDistance; }
@@ -89,7 +89,7 @@ private:
     bool _isEated = false;
     bool _accepted = false;
     static constexpr double kNotTaken = -1.0;
-    static constexpr float kSinking = -0.1f;  // metres: lower than this, it is on its way in
+    static constexpr float kSinking = -0.1f; // metres: lower than this, it is on its way in
     // When the hole last took it; kept when it lets go (a hole that turns full lets go of what
     // is already falling in), so what falls in anyway is measured from when it was taken.
     double _acceptedAt = kNotTaken;

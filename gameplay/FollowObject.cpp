@@ -1,11 +1,11 @@
 #include "gameplay/FollowObject.h"
 
-#include <glm/geometric.hpp>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/Setting.h"
+
+#include <glm/geometric.hpp>
 
 void FollowObject::SetTarget(eng::Transform* newTarget) {
     _objectToFollow = newTarget;
@@ -35,17 +35,19 @@ void FollowObject::Move() {
     const glm::vec3 desired(_x ? current.x : goal.x, _y ? current.y : goal.y, _z ? current.z : goal.z);
     glm::vec3 next = desired;
     switch (_movementType) {
-        case MovementType::Lerp:
-            next = current + (desired - current) * _movementMultiplier;
-            break;
-        case MovementType::MoveTowards: {
-            const glm::vec3 delta = desired - current;
-            const float distance = glm::length(delta);
-            next = distance <= _movementMultiplier || distance == 0.0f ? desired : current + delta / distance * _movementMultiplier;
-            break;
-        }
-        case MovementType::Instant:
-            break;
+    case MovementType::Lerp:
+        next = current + (desired - current) * _movementMultiplier;
+        break;
+    case MovementType::MoveTowards: {
+        const glm::vec3 delta = desired - current;
+        const float distance = glm::length(delta);
+        next = distance <= _movementMultiplier || distance == 0.0f
+                   ? desired
+                   : current + delta / distance * _movementMultiplier;
+        break;
+    }
+    case MovementType::Instant:
+        break;
     }
     transform().SetPosition(next);
 }

@@ -4,10 +4,10 @@
 // as the hole is upgraded, but not for a size booster. It moves once per frame, per physics
 // step or after all updates, by a lerp, a capped step or at once; locked axes keep their
 // coordinate. When a level loads it jumps to the offset taken as a world position.
-#include <glm/vec3.hpp>
-
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+
+#include <glm/vec3.hpp>
 
 class FollowObject : public eng::Behaviour {
 public:

@@ -4,8 +4,8 @@
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/HoleController.h"
-#include "gameplay/Money.h"
 #include "gameplay/LevelStock.h"
+#include "gameplay/Money.h"
 
 namespace {
 constexpr float kGroundLevel = -0.1f;

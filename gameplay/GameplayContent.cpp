@@ -1,13 +1,10 @@
 #include "gameplay/GameplayContent.h"
 
-#include <array>
-#include <string>
-#include <utility>
-
 #include "core/CoreContent.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "gameplay/BridgeController.h"
+#include "gameplay/BuffManager.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/FollowObject.h"
@@ -18,20 +15,23 @@
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
 #include "gameplay/IndicatorComponent.h"
+#include "gameplay/LastObjectsPointer.h"
 #include "gameplay/LevelBuffSpawnList.h"
 #include "gameplay/LightController.h"
 #include "gameplay/Money.h"
 #include "gameplay/MurnCamera.h"
 #include "gameplay/PaintContent.h"
-#include "gameplay/PathListContainer.h"
 #include "gameplay/ParticleBurst.h"
-#include "gameplay/PopUpItem.h"
-#include "gameplay/BuffManager.h"
-#include "gameplay/LastObjectsPointer.h"
+#include "gameplay/PathListContainer.h"
 #include "gameplay/PlayerIndicator.h"
+#include "gameplay/PopUpItem.h"
 #include "gameplay/RotationComponent.h"
 #include "gameplay/SeeThrough.h"
 #include "gameplay/StreetContent.h"
+
+#include <array>
+#include <string>
+#include <utility>
 
 namespace {
 constexpr std::array<eng::EnumName<PopUpType>, 3> kPopUpTypes{{
@@ -49,7 +49,7 @@ constexpr std::array<eng::EnumName<FollowObject::MovementType>, 3> kMovementType
     {"MoveTowards", FollowObject::MovementType::MoveTowards},
     {"Instant", FollowObject::MovementType::Instant},
 }};
-}  // namespace
+} // namespace
 
 void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<Eatable>("Eatable", [](Eatable& c, eng::FieldReader& r) {
@@ -60,9 +60,10 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("sleepAtStart", c.sleepAtStart);
         r.OptionalField("bound", c.bound);
     });
-    registry.RegisterComponent<LevelBuffSpawnList>("LevelBuffSpawnList", [](LevelBuffSpawnList& c, eng::FieldReader& r) {
-        r.ComponentReference("spawnBuffEatables", c.spawnBuffEatables);
-    });
+    registry.RegisterComponent<LevelBuffSpawnList>(
+        "LevelBuffSpawnList", [](LevelBuffSpawnList& c, eng::FieldReader& r) {
+            r.ComponentReference("spawnBuffEatables", c.spawnBuffEatables);
+        });
     registry.RegisterComponent<BuffManager>("BuffManager");
     registry.RegisterComponent<PopUpItem>("PopUpItem", [](PopUpItem& c, eng::FieldReader& r) {
         r.Field("popUpType", c.popUpType, std::span<const eng::EnumName<PopUpType>>(kPopUpTypes));
@@ -105,8 +106,9 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.ComponentReference("animPoint0", c.animPoint0);
         r.ComponentReference("animPoint1", c.animPoint1);
         // 999 is the "no free slot" answer, so the grid must stay below it in every dimension.
-        for (auto [field, n] : {std::pair{"rowLength", &c.rowLength}, std::pair{"columnLength", &c.columnLength},
-                                std::pair{"maxHeight", &c.maxHeight}}) {
+        for (auto [field, n] :
+             {std::pair{"rowLength", &c.rowLength}, std::pair{"columnLength", &c.columnLength},
+              std::pair{"maxHeight", &c.maxHeight}}) {
             if (*n < 1 || *n >= 999) {
                 r.AddError(r.Context(field).Error("must be from 1 to 998, found " + std::to_string(*n)));
                 *n = 1;
@@ -120,7 +122,7 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<Money>("Money");
     registry.RegisterComponent<ParticleBurst>("ParticleBurst", [](ParticleBurst& c, eng::FieldReader& r) {
         r.OptionalField("count", c.count);
-        r.Limit("count", c.count, 0, 10'000);  // each particle is drawn every frame
+        r.Limit("count", c.count, 0, 10'000); // each particle is drawn every frame
         r.OptionalField("speed", c.speed);
         r.OptionalField("coneAngle", c.coneAngle);
         r.OptionalField("lifetime", c.lifetime);
@@ -142,44 +144,50 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("_x", c._x);
         r.OptionalField("_y", c._y);
         r.OptionalField("_z", c._z);
-        r.OptionalField("_updateType", c._updateType, std::span<const eng::EnumName<FollowObject::UpdateType>>(kUpdateTypes));
+        r.OptionalField("_updateType", c._updateType,
+                        std::span<const eng::EnumName<FollowObject::UpdateType>>(kUpdateTypes));
         r.OptionalField("_movementType", c._movementType,
                         std::span<const eng::EnumName<FollowObject::MovementType>>(kMovementTypes));
         r.OptionalField("_movementMultiplier", c._movementMultiplier);
         r.Field("_startDist", c._startDist);
     });
-    registry.RegisterComponent<Follower>("Follower", [](Follower& c, eng::FieldReader& r) { r.ComponentReference("target", c.target); });
-    registry.RegisterComponent<RotationComponent>("RotationComponent", [](RotationComponent& c, eng::FieldReader& r) {
-        r.Field("direction", c.direction);
-        r.Field("speed", c.speed);
-    });
-    registry.RegisterComponent<LightController>("LightController", [](LightController& c, eng::FieldReader& r) {
-        r.ComponentReference("light", c.light);
-    });
+    registry.RegisterComponent<Follower>(
+        "Follower", [](Follower& c, eng::FieldReader& r) { r.ComponentReference("target", c.target); });
+    registry.RegisterComponent<RotationComponent>("RotationComponent",
+                                                  [](RotationComponent& c, eng::FieldReader& r) {
+                                                      r.Field("direction", c.direction);
+                                                      r.Field("speed", c.speed);
+                                                  });
+    registry.RegisterComponent<LightController>(
+        "LightController",
+        [](LightController& c, eng::FieldReader& r) { r.ComponentReference("light", c.light); });
     RegisterPaintComponent(registry);
-    registry.RegisterComponent<BridgeController>("BridgeController", [](BridgeController& c, eng::FieldReader& r) {
-        r.ObjectReference("bridgePieces", c.bridgePieces);
-        r.OptionalField("moveTime", c.moveTime);
-    });
-    registry.RegisterComponent<PathListContainer>("PathListContainer", [](PathListContainer& c, eng::FieldReader& r) {
-        r.ComponentReference("pathList", c.pathList);
-    });
-    registry.RegisterComponent<LastObjectsPointer>("LastObjectsPointer", [](LastObjectsPointer& c, eng::FieldReader& r) {
-        r.ObjectReference("indicator", c.indicator);
-        r.ObjectReference("marker", c.marker);
-        r.OptionalField("fromProgress", c.fromProgress);
-    });
-    registry.RegisterComponent<PlayerIndicator>("PlayerIndicator", [](PlayerIndicator& c, eng::FieldReader& r) {
-        r.ObjectReference("child", c.child);
-    });
-    registry.RegisterComponent<IndicatorComponent>("IndicatorComponent", [](IndicatorComponent& c, eng::FieldReader& r) {
-        r.OptionalField("indicatorSprite", c.indicatorSprite);
-        r.OptionalField("size", c.size);
-        r.OptionalField("deadZone", c.deadZone);
-        r.OptionalField("canRotate", c.canRotate);
-        r.OptionalField("doNotShowWhenIn", c.doNotShowWhenIn);
-        r.OptionalField("show", c.show);
-        r.OptionalField("color", c.color);
-    });
+    registry.RegisterComponent<BridgeController>("BridgeController",
+                                                 [](BridgeController& c, eng::FieldReader& r) {
+                                                     r.ObjectReference("bridgePieces", c.bridgePieces);
+                                                     r.OptionalField("moveTime", c.moveTime);
+                                                 });
+    registry.RegisterComponent<PathListContainer>(
+        "PathListContainer",
+        [](PathListContainer& c, eng::FieldReader& r) { r.ComponentReference("pathList", c.pathList); });
+    registry.RegisterComponent<LastObjectsPointer>("LastObjectsPointer",
+                                                   [](LastObjectsPointer& c, eng::FieldReader& r) {
+                                                       r.ObjectReference("indicator", c.indicator);
+                                                       r.ObjectReference("marker", c.marker);
+                                                       r.OptionalField("fromProgress", c.fromProgress);
+                                                   });
+    registry.RegisterComponent<PlayerIndicator>(
+        "PlayerIndicator",
+        [](PlayerIndicator& c, eng::FieldReader& r) { r.ObjectReference("child", c.child); });
+    registry.RegisterComponent<IndicatorComponent>("IndicatorComponent",
+                                                   [](IndicatorComponent& c, eng::FieldReader& r) {
+                                                       r.OptionalField("indicatorSprite", c.indicatorSprite);
+                                                       r.OptionalField("size", c.size);
+                                                       r.OptionalField("deadZone", c.deadZone);
+                                                       r.OptionalField("canRotate", c.canRotate);
+                                                       r.OptionalField("doNotShowWhenIn", c.doNotShowWhenIn);
+                                                       r.OptionalField("show", c.show);
+                                                       r.OptionalField("color", c.color);
+                                                   });
     RegisterStreetComponents(registry);
 }

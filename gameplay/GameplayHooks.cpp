@@ -1,12 +1,11 @@
 #include "gameplay/GameplayHooks.h"
 
-#include "engine/RunState.h"
-
-#include <map>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RunState.h"
 #include "engine/Scene.h"
+
+#include <map>
 
 namespace {
 // Targets of the default arrows, by arrow.
@@ -25,7 +24,7 @@ eng::Ref<eng::Transform>& FoundUpgradeArea() {
 bool IsUpgradeArea(const eng::GameObject& root) {
     return root.name == "UpgradeArea" && root.activeInHierarchy() && !root.IsDestroyRequested();
 }
-}  // namespace
+} // namespace
 
 void GameplayHooks::ProgressBar(float progress) {
     if (UpdateProgressBar) {
@@ -47,7 +46,8 @@ eng::Transform* GameplayHooks::UpgradeAreaTransform() {
     if (!engine) {
         return nullptr;
     }
-    if (eng::Transform* cached = FoundUpgradeArea().Get(); cached && !cached->parent() && IsUpgradeArea(*cached->gameObject())) {
+    if (eng::Transform* cached = FoundUpgradeArea().Get();
+        cached && !cached->parent() && IsUpgradeArea(*cached->gameObject())) {
         return cached;
     }
     eng::Transform* found = nullptr;
@@ -119,7 +119,8 @@ void GameplayHooks::Reset() {
     MoneyEarnedEvent.Clear();
     MoneyCreatedEvent.Clear();
     MoneyPickedUpEvent.Clear();
-    for (auto* e : {&HoleFullEvent, &GrinderWorkEvent, &BridgeRisingEvent, &KeyPieceSunkEvent, &KeyCompleteEvent}) {
+    for (auto* e :
+         {&HoleFullEvent, &GrinderWorkEvent, &BridgeRisingEvent, &KeyPieceSunkEvent, &KeyCompleteEvent}) {
         e->Clear();
     }
     ArrowTargets().clear();

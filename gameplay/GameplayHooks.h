@@ -4,15 +4,15 @@
 // the arrows on the hole. Each seam has a default that keeps the game playable headless and is
 // replaced by the owning layer when it exists. The money events report money to whoever keeps
 // the books (the app's event lines, tests); the moment events tell the sound layer what to play.
-#include <functional>
-
 #include "core/BigMoney.h"
 #include "engine/Event.h"
+
+#include <functional>
 
 namespace eng {
 class GameObject;
 class Transform;
-}  // namespace eng
+} // namespace eng
 
 struct GameplayHooks {
     GameplayHooks() = delete;

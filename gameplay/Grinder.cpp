@@ -1,7 +1,5 @@
 #include "gameplay/Grinder.h"
 
-#include <algorithm>
-
 #include "core/Setting.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -16,6 +14,8 @@
 #include "gameplay/ParticleBurst.h"
 #include "services/VibrationManager.h"
 
+#include <algorithm>
+
 bool Grinder::InGrid(const glm::ivec3& i) const {
     return i.x >= 0 && i.y >= 0 && i.z >= 0 && i.x < rowLength && i.y < columnLength && i.z < maxHeight;
 }
@@ -26,11 +26,14 @@ std::size_t Grinder::Flat(const glm::ivec3& i) const {
 
 glm::vec3 Grinder::SlotPosition(const glm::ivec3& i) const {
     const glm::vec3 start = gridStartPoint ? gridStartPoint->position() : transform().position();
-    return start + glm::vec3(distanceBetweenColumn * static_cast<float>(i.x), distanceBetweenHeight * static_cast<float>(i.z),
+    return start + glm::vec3(distanceBetweenColumn * static_cast<float>(i.x),
+                             distanceBetweenHeight * static_cast<float>(i.z),
                              distanceBetweenRow * static_cast<float>(i.y));
 }
 
-eng::GameObject* Grinder::Slot(const glm::ivec3& index) const { return InGrid(index) ? _moneyGrid[Flat(index)].Get() : nullptr; }
+eng::GameObject* Grinder::Slot(const glm::ivec3& index) const {
+    return InGrid(index) ? _moneyGrid[Flat(index)].Get() : nullptr;
+}
 
 void Grinder::FreeSlot(const glm::ivec3& index, const eng::GameObject* occupant) {
     if (InGrid(index) && _moneyGrid[Flat(index)].Get() == occupant) {
@@ -75,7 +78,8 @@ void Grinder::CreateMoney(BigMoney amount) {
         // On top of the full pile, spread over its columns, a few layers at most.
         const int perLayer = std::max(1, rowLength * columnLength);
         const int n = _overflowCount++;
-        const glm::ivec3 above{(n % perLayer) / std::max(1, columnLength), n % std::max(1, columnLength), maxHeight + (n / perLayer) % 3};
+        const glm::ivec3 above{(n % perLayer) / std::max(1, columnLength), n % std::max(1, columnLength),
+                               maxHeight + (n / perLayer) % 3};
         target = SlotPosition(above);
     }
 
@@ -86,8 +90,9 @@ void Grinder::CreateMoney(BigMoney amount) {
         return;
     }
     const glm::vec3 start = animPoint0 ? animPoint0->position() : transform().position();
-    eng::GameObject* go = Murn::PrefabPoolSystem::GetObject(*prefab, start, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    eng::Tweens::Kill(go);  // an instance the pool recycled may still be on its old way
+    eng::GameObject* go =
+        Murn::PrefabPoolSystem::GetObject(*prefab, start, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    eng::Tweens::Kill(go); // an instance the pool recycled may still be on its old way
     if (connected) {
         _moneyGrid[Flat(index)] = go;
     } else {
@@ -100,7 +105,8 @@ void Grinder::CreateMoney(BigMoney amount) {
     eng::Transform* t = &go->transform();
     const glm::vec3 via = animPoint1 ? animPoint1->position() : start;
     auto move = [t](glm::vec3 end, float duration) {
-        return eng::Tweens::To<glm::vec3>([t] { return t->position(); }, [t](glm::vec3 v) { t->SetPosition(v); }, end, duration)
+        return eng::Tweens::To<glm::vec3>([t] { return t->position(); },
+                                          [t](glm::vec3 v) { t->SetPosition(v); }, end, duration)
             .SetEase(eng::Ease::Linear);
     };
     const eng::Ref<eng::Rigidbody> bodyRef(body);
@@ -122,13 +128,15 @@ void Grinder::CreateMoney(BigMoney amount) {
         money->isConnectedToGrinder = connected;
     }
     t->SetLocalScale(glm::vec3(0.0f));
-    eng::Tweens::To<glm::vec3>([t] { return t->localScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, glm::vec3(1.0f), 0.1f)
+    eng::Tweens::To<glm::vec3>([t] { return t->localScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
+                               glm::vec3(1.0f), 0.1f)
         .SetTarget(go);
     GameplayHooks::MoneyCreatedEvent.Invoke(amount);
 }
 
 void Grinder::OnEnable() {
-    _moneyGrid.assign(static_cast<std::size_t>(std::max(0, rowLength * columnLength * maxHeight)), eng::Ref<eng::GameObject>());
+    _moneyGrid.assign(static_cast<std::size_t>(std::max(0, rowLength * columnLength * maxHeight)),
+                      eng::Ref<eng::GameObject>());
     _overflowCount = 0;
     if (GrinderPopUp* popUp = grinderPopUp.Get()) {
         popUp->ClosePopUp();
@@ -136,4 +144,6 @@ void Grinder::OnEnable() {
     grinderEmitTimer = Murn::Timer(Setting::Instance->grinderParticleTime);
 }
 
-void Grinder::OnFrame() { grinderEmitTimer.Update(eng::Time::deltaTime()); }
+void Grinder::OnFrame() {
+    grinderEmitTimer.Update(eng::Time::deltaTime());
+}

@@ -8,15 +8,15 @@
 // (distanceBetweenColumn x, distanceBetweenHeight z, distanceBetweenRow y). When every slot is
 // taken a money object is still made and dropped on top of the pile, outside the grid, so that
 // no released object goes unpaid.
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-#include <glm/ext/vector_int3.hpp>
-#include <vector>
-
 #include "core/BigMoney.h"
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "framework/Timer.h"
+
+#include <glm/ext/vector_int3.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
 
 class GrinderPopUp;
 class ParticleBurst;
@@ -63,6 +63,6 @@ private:
     [[nodiscard]] bool InGrid(const glm::ivec3& index) const;
     [[nodiscard]] std::size_t Flat(const glm::ivec3& index) const;
 
-    std::vector<eng::Ref<eng::GameObject>> _moneyGrid;  // rowLength x columnLength x maxHeight
-    int _overflowCount = 0;  // money objects made while the grid was full
+    std::vector<eng::Ref<eng::GameObject>> _moneyGrid; // rowLength x columnLength x maxHeight
+    int _overflowCount = 0;                            // money objects made while the grid was full
 };

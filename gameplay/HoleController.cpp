@@ -1,18 +1,15 @@
 #include "gameplay/HoleController.h"
 
-#include "engine/RunState.h"
-
-#include <algorithm>
-#include <cmath>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
+#include "engine/RunState.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Template.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -27,17 +24,19 @@
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleMovement.h"
-#include "gameplay/Money.h"
-#include "gameplay/ParticleBurst.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "gameplay/MurnCamera.h"
-#include "gameplay/PhysicsLayerNames.h"
-#include "gameplay/TrailRenderer.h"
-#include "gameplay/UpgradeLadder.h"
 #include "gameplay/LevelKey.h"
 #include "gameplay/LevelKeyPiece.h"
 #include "gameplay/LevelStock.h"
+#include "gameplay/Money.h"
+#include "gameplay/MurnCamera.h"
+#include "gameplay/ParticleBurst.h"
+#include "gameplay/PhysicsLayerNames.h"
+#include "gameplay/TrailRenderer.h"
+#include "gameplay/UpgradeLadder.h"
 #include "services/AdManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,13 +48,13 @@ constexpr float kMaxReleaseInterval = 0.1f;
 // tipping over the edge keeps its centre further out until it has turned well over, and
 // anything nearer the middle rests on the rim only where its corners reach past it.
 constexpr float kFallRadius = 0.35f;
-constexpr glm::vec4 kMeterEmpty{0.26f, 0.27f, 0.31f, 1.0f};  // as the content's lip
+constexpr glm::vec4 kMeterEmpty{0.26f, 0.27f, 0.31f, 1.0f}; // as the content's lip
 constexpr glm::vec4 kMeterLit{0.96f, 0.96f, 0.92f, 1.0f};
-constexpr glm::vec4 kMeterFull{0.902f, 0.098f, 0.294f, 1.0f};  // the full sign's red
+constexpr glm::vec4 kMeterFull{0.902f, 0.098f, 0.294f, 1.0f}; // the full sign's red
 // The swallow's pop: the lip grows by this share and settles back within the time.
 constexpr float kPopGrowth = 0.08f;
 constexpr float kPopTime = 0.18f;
-constexpr float kSignHeight = 2.6f;  // of the full sign over the hole, per metre of radius
+constexpr float kSignHeight = 2.6f; // of the full sign over the hole, per metre of radius
 // A money text shown this soon after the last one joins it (one growing text instead of a
 // stack of overlapping ones).
 constexpr double kTextMergeTime = 0.7;
@@ -64,18 +63,23 @@ constexpr double kTextMergeTime = 0.7;
 constexpr float kTextScreenShare = 0.8f;
 constexpr float kGlyphWidth = 0.7f;
 
-HoleStats& Stats() { return Murn::DataManager::LiveStats(); }
+HoleStats& Stats() {
+    return Murn::DataManager::LiveStats();
+}
 
 // Tweens a transform's local position, bound to the transform's object.
 void TweenLocalPosition(eng::GameObject* go, const glm::vec3& end, float duration) {
     eng::Transform* t = &go->transform();
-    eng::Tweens::To<glm::vec3>([t] { return t->localPosition(); }, [t](glm::vec3 v) { t->SetLocalPosition(v); }, end, duration)
+    eng::Tweens::To<glm::vec3>([t] { return t->localPosition(); },
+                               [t](glm::vec3 v) { t->SetLocalPosition(v); }, end, duration)
         .SetTarget(go);
 }
 
-}  // namespace
+} // namespace
 
-bool HoleController::IsCapacityFull() const { return !BoosterState::capacityBuffActive() && currentCapacity >= capacity; }
+bool HoleController::IsCapacityFull() const {
+    return !BoosterState::capacityBuffActive() && currentCapacity >= capacity;
+}
 
 int HoleController::RoundHalfEven(float value) {
     const float lower = std::floor(value);
@@ -87,11 +91,14 @@ int HoleController::RoundHalfEven(float value) {
     return result;
 }
 
-int HoleController::SizeOf(const eng::Transform& transform) { return RoundHalfEven(transform.localScale().x); }
+int HoleController::SizeOf(const eng::Transform& transform) {
+    return RoundHalfEven(transform.localScale().x);
+}
 
 void HoleController::SetCapacity() {
     const auto& ladder = Setting::Instance->capacityUpgrades;
-    const auto index = static_cast<std::size_t>(std::clamp(Stats().capacityIndex, 0, static_cast<int>(ladder.size()) - 1));
+    const auto index =
+        static_cast<std::size_t>(std::clamp(Stats().capacityIndex, 0, static_cast<int>(ladder.size()) - 1));
     capacity = static_cast<int>(ladder[index].upgradedValue);
 }
 
@@ -138,7 +145,8 @@ void HoleController::OpenDoors() {
         return;
     }
     const float time = Setting::Instance->closeAndOpenTime;
-    for (auto [door, open] : {std::pair{leftDoor.Get(), kLeftDoorOpen}, std::pair{rightDoor.Get(), kRightDoorOpen}}) {
+    for (auto [door, open] :
+         {std::pair{leftDoor.Get(), kLeftDoorOpen}, std::pair{rightDoor.Get(), kRightDoorOpen}}) {
         if (door) {
             eng::Tweens::Kill(door);
             TweenLocalPosition(door, open, time);
@@ -169,7 +177,7 @@ void HoleController::Release(Grinder& grinder) {
     collectedObjects.pop_back();
     eng::GameObject* object = newest.Get();
     if (!object) {
-        return;  // gone with something else; nothing left to fly
+        return; // gone with something else; nothing left to fly
     }
     currentCapacity -= SizeOf(object->transform());
     object->SetLayer(PhysicsLayerNames::EatableDestroyLevel());
@@ -186,13 +194,15 @@ void HoleController::Release(Grinder& grinder) {
     }
 
     const glm::vec3 p0 = holePosition;
-    const glm::vec3 p2 = grinder.releasePoint ? grinder.releasePoint->position() : grinder.transform().position();
+    const glm::vec3 p2 =
+        grinder.releasePoint ? grinder.releasePoint->position() : grinder.transform().position();
     const glm::vec3 p1 = (p0 + p2) * 0.5f + glm::vec3(0.0f, 10.0f, 0.0f);
 
     eng::Transform* t = &object->transform();
     const glm::vec3 scale = t->localScale();
     t->SetLocalScale(glm::vec3(0.0f));
-    eng::Tweens::To<glm::vec3>([t] { return t->localScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, scale * 0.5f, 0.5f)
+    eng::Tweens::To<glm::vec3>([t] { return t->localScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
+                               scale * 0.5f, 0.5f)
         .SetTarget(object);
 
     const Setting& s = *Setting::Instance;
@@ -203,8 +213,9 @@ void HoleController::Release(Grinder& grinder) {
     trail->widthCurve = s.trailWidthCurve;
 
     const eng::Ref<Grinder> grinderRef(&grinder);
-    eng::Tweens::Value<float>(0.0f, 1.0f, kFlightTime,
-                              [t, p0, p1, p2](float time) { t->SetPosition(Murn::Extension::GetPointOnBezier(p0, p1, p2, time)); })
+    eng::Tweens::Value<float>(
+        0.0f, 1.0f, kFlightTime,
+        [t, p0, p1, p2](float time) { t->SetPosition(Murn::Extension::GetPointOnBezier(p0, p1, p2, time)); })
         .SetEase(eng::Ease::Linear)
         .SetTarget(object)
         .OnComplete([newest, grinderRef] {
@@ -275,7 +286,8 @@ FloatingText* HoleController::NewMoneyText() {
         return nullptr;
     }
     const glm::vec3 position = transform().position();
-    eng::GameObject* text = Murn::PrefabPoolSystem::GetObject(*textTemplate, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    eng::GameObject* text =
+        Murn::PrefabPoolSystem::GetObject(*textTemplate, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     eng::Transform* t = &text->transform();
     if (const eng::Camera* camera = MurnCamera::CurrentCamera()) {
         t->LookAt(position + camera->transform().forward());
@@ -292,7 +304,8 @@ float HoleController::ScreenFit(const FloatingText& label, float scale) const {
     const glm::vec3 a = camera->WorldToScreenPoint(at);
     const glm::vec3 b = camera->WorldToScreenPoint(at + camera->transform().right());
     const float pixelsPerMetre = glm::length(glm::vec2(b.x - a.x, b.y - a.y));
-    const float width = kGlyphWidth * static_cast<float>(label.text.size()) * label.fontSize * scale * pixelsPerMetre;
+    const float width =
+        kGlyphWidth * static_cast<float>(label.text.size()) * label.fontSize * scale * pixelsPerMetre;
     const float widest = kTextScreenShare * eng::Input::kLogicalSize.x;
     return a.z > 0.0f && width > widest ? widest / width : 1.0f;
 }
@@ -325,8 +338,9 @@ void HoleController::ShowMoneyText(FloatingText& label, bool merged) {
     const eng::Ref<eng::GameObject> textRef(text);
     const float top = transform().position().y + Stats().radius * 5.0f;
     const float rise = std::max(0.3f, 1.0f - static_cast<float>(merged) * 0.5f);
-    eng::Tweens::To<float>([t] { return t->position().y; }, [t](float y) { t->SetPosition(Murn::Extension::ChangeY(t->position(), y)); },
-                           top, rise)
+    eng::Tweens::To<float>([t] { return t->position().y; },
+                           [t](float y) { t->SetPosition(Murn::Extension::ChangeY(t->position(), y)); }, top,
+                           rise)
         .SetEase(eng::Ease::Linear)
         .SetTarget(text)
         .OnComplete([textRef] {
@@ -344,7 +358,8 @@ void HoleController::Swallowed(const Eatable& eatable) {
         _popTween = eng::Tweens::Value<float>(0.0f, 1.0f, kPopTime,
                                               [d, r](float t) {
                                                   // Up fast, down slower: a bump, not a wobble.
-                                                  const float bump = t < 0.3f ? t / 0.3f : 1.0f - (t - 0.3f) / 0.7f;
+                                                  const float bump =
+                                                      t < 0.3f ? t / 0.3f : 1.0f - (t - 0.3f) / 0.7f;
                                                   d->SetLocalScale(glm::vec3(r * (1.0f + kPopGrowth * bump)));
                                               })
                         .SetEase(eng::Ease::Linear)
@@ -371,7 +386,10 @@ void HoleController::UpdateMeter() {
     const auto& tiles = ring->children();
     const int count = static_cast<int>(tiles.size());
     const bool full = IsCapacityFull();
-    const float share = capacity > 0 ? std::clamp(static_cast<float>(currentCapacity) / static_cast<float>(capacity), 0.0f, 1.0f) : 0.0f;
+    const float share =
+        capacity > 0
+            ? std::clamp(static_cast<float>(currentCapacity) / static_cast<float>(capacity), 0.0f, 1.0f)
+            : 0.0f;
     const int lit = full ? count : static_cast<int>(std::floor(share * static_cast<float>(count) + 0.5f));
     if (lit == _meterLit && full == _meterFull) {
         return;
@@ -379,7 +397,8 @@ void HoleController::UpdateMeter() {
     _meterLit = lit;
     _meterFull = full;
     for (int i = 0; i < count; ++i) {
-        if (auto* tile = tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()) {
+        if (auto* tile =
+                tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()) {
             tile->color = full ? kMeterFull : i < lit ? kMeterLit : kMeterEmpty;
         }
     }
@@ -484,20 +503,21 @@ void HoleController::StartFullPulse() {
     const float r = holeRadius;
     const eng::AnimationCurve curve = Setting::Instance->capacityFullAnimCurve;
     const eng::Ref<HoleController> self(this);
-    _scaleTween = eng::Tweens::To<glm::vec3>([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); },
-                                             glm::vec3(1.5f * r, 1.0f, 1.5f * r), 1.0f)
-                      .SetEase(eng::EaseFunction([curve](float t) { return curve.Evaluate(t); }))
-                      .SetTarget(p->gameObject())
-                      .OnComplete([self] {
-                          HoleController* hole = self.Get();
-                          if (!hole) {
-                              return;
-                          }
-                          hole->_scaleAnimPLaying = false;
-                          if (eng::Transform* body = hole->parent.Get()) {
-                              body->SetLocalScale(glm::vec3(hole->holeRadius));
-                          }
-                      });
+    _scaleTween =
+        eng::Tweens::To<glm::vec3>([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); },
+                                   glm::vec3(1.5f * r, 1.0f, 1.5f * r), 1.0f)
+            .SetEase(eng::EaseFunction([curve](float t) { return curve.Evaluate(t); }))
+            .SetTarget(p->gameObject())
+            .OnComplete([self] {
+                HoleController* hole = self.Get();
+                if (!hole) {
+                    return;
+                }
+                hole->_scaleAnimPLaying = false;
+                if (eng::Transform* body = hole->parent.Get()) {
+                    body->SetLocalScale(glm::vec3(hole->holeRadius));
+                }
+            });
 }
 
 void HoleController::DevShortcutKeys() {
@@ -643,9 +663,11 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
     }
     if (Grinder* grinder = kind.Get<Grinder>()) {
         if (_releaseTimer.Done() && !collectedObjects.empty()) {
-            const float interval = collectedCount > 0
-                                       ? std::min(Setting::Instance->moneyMaxReleaseTime / static_cast<float>(collectedCount), kMaxReleaseInterval)
-                                       : kMaxReleaseInterval;
+            const float interval =
+                collectedCount > 0
+                    ? std::min(Setting::Instance->moneyMaxReleaseTime / static_cast<float>(collectedCount),
+                               kMaxReleaseInterval)
+                    : kMaxReleaseInterval;
             _releaseTimer.Restart(interval);
             Release(*grinder);
         }

@@ -8,9 +8,6 @@
 //
 // One hole lives in every level scene and dies with it; every tween and routine it starts is
 // bound to the object it moves, so an unloaded level takes them along quietly.
-#include <glm/vec3.hpp>
-#include <vector>
-
 #include "core/BigMoney.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
@@ -19,6 +16,9 @@
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/FloatingText.h"
 #include "gameplay/ParticleBurst.h"
+
+#include <glm/vec3.hpp>
+#include <vector>
 
 namespace eng {
 class Collider;
@@ -39,9 +39,9 @@ public:
     // Ctrl+M (earn) and Ctrl+S (win the level) work only when the app turns them on (--dev).
     static inline bool DevShortcuts = false;
 
-    eng::Ref<eng::Transform> disk;    // scaled (r, r, r)
-    eng::Ref<eng::Transform> water;   // scaled (r, 1, r)
-    eng::Ref<eng::Transform> parent;  // the body: colliders and visuals, scaled (r, r, r)
+    eng::Ref<eng::Transform> disk;   // scaled (r, r, r)
+    eng::Ref<eng::Transform> water;  // scaled (r, 1, r)
+    eng::Ref<eng::Transform> parent; // the body: colliders and visuals, scaled (r, r, r)
     // The ground around the opening for what the hole took ("HoleLayer" passes through the
     // ground itself): a ring of boxes that only that layer meets, scaled (r, r, r). Taken objects
     // rest on it where they overhang the opening and tip in over its edge. It is static ground,
@@ -51,22 +51,22 @@ public:
     // The ring of tiles around the opening (under the disk), which doubles as the capacity
     // meter: the first currentCapacity / capacity of its children's tiles are lit.
     eng::Ref<eng::Transform> lip;
-    eng::Ref<ParticleBurst> pop;  // the burst at the rim on every swallow
+    eng::Ref<ParticleBurst> pop; // the burst at the rim on every swallow
     eng::Ref<eng::GameObject> leftDoor;
     eng::Ref<eng::GameObject> rightDoor;
-    eng::Ref<eng::GameObject> fullParent;  // the sign of a full hole
-    std::vector<eng::Ref<eng::GameObject>> collectedObjects;  // oldest first
+    eng::Ref<eng::GameObject> fullParent;                    // the sign of a full hole
+    std::vector<eng::Ref<eng::GameObject>> collectedObjects; // oldest first
     int capacity = 0;
-    float holeRadius = 0.0f;  // saved radius times the size booster's ratio
+    float holeRadius = 0.0f; // saved radius times the size booster's ratio
     eng::Ref<HoleMovement> holeMovement;
     eng::Ref<eng::GameObject> upgradeIndicator;
     eng::Ref<eng::GameObject> moneyIndicator;
     eng::Ref<eng::GameObject> keyIndicator;
     int currentCapacity = 0;
     bool moneyUpdated = false;
-    BigMoney showMoney;  // gathered since the last money text
+    BigMoney showMoney; // gathered since the last money text
     Murn::Timer moneyShowTimer;
-    int collectedCount = 0;  // collected objects when the hole last entered the grinder
+    int collectedCount = 0; // collected objects when the hole last entered the grinder
 
     // No capacity booster runs and currentCapacity >= capacity.
     [[nodiscard]] bool IsCapacityFull() const;
@@ -145,7 +145,7 @@ private:
     Murn::Timer _releaseTimer;
     bool _isClosed = false;
     bool _scaleAnimPLaying = false;
-    bool _wasFull = false;  // full at the last frame: the full event is raised on the change only
+    bool _wasFull = false; // full at the last frame: the full event is raised on the change only
     eng::TweenHandle _scaleTween;
     eng::TweenHandle _popTween;
     int _meterLit = -1;
@@ -153,12 +153,12 @@ private:
     eng::Ref<FloatingText> _lastText;
     BigMoney _lastTextMoney;
     double _lastTextTime = -1.0e9;
-    float _textGrowth = 1.0f;  // of the newest text, from the sums it took
+    float _textGrowth = 1.0f; // of the newest text, from the sums it took
     bool _meterFull = false;
-    double _rimUsedAt = -1.0e9;  // fixed time of the last step a taken object was over the opening
+    double _rimUsedAt = -1.0e9; // fixed time of the last step a taken object was over the opening
     bool _inReleaseArea = false;
     bool _levelOver = false;
-    int _pendingMoneyObjects = 0;  // money objects in showMoney, for the books
+    int _pendingMoneyObjects = 0; // money objects in showMoney, for the books
     // The level's grinder for the money arrow, found once per level: a full hole parked on the
     // grinder asks for it every frame.
     eng::Ref<Grinder> _grinder;

@@ -1,9 +1,5 @@
 #include "gameplay/HoleMovement.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/Setting.h"
@@ -19,9 +15,14 @@
 #include "gameplay/MurnCamera.h"
 #include "gameplay/PhysicsLayerNames.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 void HoleMovement::SetSpeed() {
     const auto& ladder = Setting::Instance->speedUpgrades;
-    const int index = std::clamp(Murn::DataManager::LiveStats().speedIndex, 0, static_cast<int>(ladder.size()) - 1);
+    const int index =
+        std::clamp(Murn::DataManager::LiveStats().speedIndex, 0, static_cast<int>(ladder.size()) - 1);
     speed = ladder[static_cast<std::size_t>(index)].upgradedValue;
 }
 
@@ -38,16 +39,20 @@ void HoleMovement::OnEnable() {
     }
 }
 
-void HoleMovement::OnDisable() { EventManager::HoleSpeedUpgradeEvent.Remove(this, &HoleMovement::SetSpeed); }
+void HoleMovement::OnDisable() {
+    EventManager::HoleSpeedUpgradeEvent.Remove(this, &HoleMovement::SetSpeed);
+}
 
-void HoleMovement::OnStart() { GameplayHooks::TurnOffFakeMenu(); }
+void HoleMovement::OnStart() {
+    GameplayHooks::TurnOffFakeMenu();
+}
 
 void HoleMovement::OnPhysicsStep() {
     if (!isActive) {
         return;
     }
     if (!_joystick) {
-        _joystick = eng::Joystick::Current();  // the HUD's stick may come to life after the hole
+        _joystick = eng::Joystick::Current(); // the HUD's stick may come to life after the hole
     }
     const eng::Joystick* stick = _joystick.Get();
     eng::Rigidbody* body = _rigidbody.Get();
@@ -63,14 +68,15 @@ void HoleMovement::OnPhysicsStep() {
     }
     const glm::vec3 direction = SafeNormalize(glm::vec3(h, 0.0f, v));
     if (direction == glm::vec3(0.0f)) {
-        return;  // a move to where it stands would undo a placement made since the last step
+        return; // a move to where it stands would undo a placement made since the last step
     }
     // The transform, not the body: it already holds a placement made since the last step.
     const glm::vec3 from = transform().position();
-    const glm::vec3 to = Unblocked(from, from + direction * speed * _speedMultiplier * eng::Time::fixedDeltaTime());
+    const glm::vec3 to =
+        Unblocked(from, from + direction * speed * _speedMultiplier * eng::Time::fixedDeltaTime());
     body->MovePosition(to);
     if (HoleController* controller = holeController.Get()) {
-        controller->MoveRim(to);  // in the same step as the opening, so it never trails
+        controller->MoveRim(to); // in the same step as the opening, so it never trails
     }
 }
 

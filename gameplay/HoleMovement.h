@@ -5,16 +5,16 @@
 // the "Wall" layer stop it: a move that would bring the hole's disk into a wall slides along
 // the free axis instead, and a hole that grew into a wall may slide along it or back out but
 // never deeper, so the hole cannot leave the town however it grows.
-#include <functional>
-#include <glm/vec3.hpp>
-
 #include "engine/Object.h"
 #include "framework/MurnMonoBehaviour.h"
+
+#include <functional>
+#include <glm/vec3.hpp>
 
 namespace eng {
 class Joystick;
 class Rigidbody;
-}  // namespace eng
+} // namespace eng
 class HoleController;
 
 class HoleMovement : public Murn::MurnMonoBehaviour {
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "HoleMovement"; }
 
     bool isActive = false;
-    float speed = 0.0f;  // distance per second at full deflection
+    float speed = 0.0f; // distance per second at full deflection
     eng::Ref<HoleController> holeController;
 
     // Speed event handler: the speed of the saved speed rung.

@@ -1,7 +1,5 @@
 #include "gameplay/Human.h"
 
-#include <cmath>
-
 #include "core/Setting.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -10,14 +8,16 @@
 #include "gameplay/HoleController.h"
 #include "geometry/PathPositioner.h"
 
+#include <cmath>
+
 const char* Human::StateName(AnimState animState) {
     switch (animState) {
-        case AnimState::Idle:
-            return "Idle";
-        case AnimState::Walk:
-            return "Walking (2)";
-        case AnimState::Fall:
-            return "Falling";
+    case AnimState::Idle:
+        return "Idle";
+    case AnimState::Walk:
+        return "Walking (2)";
+    case AnimState::Fall:
+        return "Falling";
     }
     return "Idle";
 }
@@ -48,7 +48,8 @@ void Human::OnPhysicsStep() {
         return;
     }
     const float length = positioner->pathCreator->path().length;
-    positioner->distance = std::fmod(positioner->distance + Setting::Instance->humanSpeed * eng::Time::fixedDeltaTime(), length);
+    positioner->distance =
+        std::fmod(positioner->distance + Setting::Instance->humanSpeed * eng::Time::fixedDeltaTime(), length);
     positioner->SnapPosition();
     SetAnimator(AnimState::Walk);
 }

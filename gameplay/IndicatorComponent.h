@@ -6,12 +6,12 @@
 //
 // Canvas units are the interface's logical screen; positions here count from the lower-left
 // corner, y up, and are turned into the interface's top-left layout when the marker is placed.
+#include "engine/GameObject.h"
+#include "framework/MurnMonoBehaviour.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
-
-#include "engine/GameObject.h"
-#include "framework/MurnMonoBehaviour.h"
 
 namespace eng {
 class RectTransform;
@@ -22,9 +22,9 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "IndicatorComponent"; }
 
-    std::string indicatorSprite = "Circle";  // a built-in interface image
-    float size = 1.0f;                       // times the marker's own 48-unit size
-    float deadZone = 40.0f;                  // inner margin of the screen rectangle
+    std::string indicatorSprite = "Circle"; // a built-in interface image
+    float size = 1.0f;                      // times the marker's own 48-unit size
+    float deadZone = 40.0f;                 // inner margin of the screen rectangle
     bool canRotate = false;
     bool doNotShowWhenIn = true;
     bool show = true;

@@ -1,19 +1,19 @@
 #include "gameplay/LastObjectsPointer.h"
 
-#include <glm/geometric.hpp>
-#include <limits>
-
 #include "engine/Engine.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/IndicatorComponent.h"
 #include "gameplay/LevelStock.h"
 
+#include <glm/geometric.hpp>
+#include <limits>
+
 namespace {
 // The nearest object changes as the hole moves; a look four times a second keeps the arrow
 // honest without a walk over the level's list every frame.
 constexpr float kLookInterval = 0.25f;
-}  // namespace
+} // namespace
 
 void LastObjectsPointer::OnDisable() {
     Hide();
@@ -35,7 +35,8 @@ void LastObjectsPointer::Hide() {
 
 eng::GameObject* LastObjectsPointer::Choose() const {
     const LevelStock* levels = LevelStock::Current();
-    if (!levels || levels->levelKeySpawned || levels->levelEatableCount <= 0 || levels->levelEatables.empty()) {
+    if (!levels || levels->levelKeySpawned || levels->levelEatableCount <= 0 ||
+        levels->levelEatables.empty()) {
         return nullptr;
     }
     const float progress = 1.0f - static_cast<float>(levels->levelEatables.size()) /

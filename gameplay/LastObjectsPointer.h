@@ -12,8 +12,8 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "LastObjectsPointer"; }
 
-    eng::Ref<eng::GameObject> indicator;  // the arrow (an object with a PlayerIndicator)
-    eng::Ref<eng::GameObject> marker;     // optional: carries an IndicatorComponent; moved onto the target
+    eng::Ref<eng::GameObject> indicator; // the arrow (an object with a PlayerIndicator)
+    eng::Ref<eng::GameObject> marker;    // optional: carries an IndicatorComponent; moved onto the target
     float fromProgress = 0.9f;
 
     // The object pointed at now, or null.

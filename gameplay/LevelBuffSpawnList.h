@@ -2,11 +2,11 @@
 // The booster objects placed in a level scene; the level manager trims them to the remote
 // maximum when the level starts. FindSpawn is the designer's check of a scene: it lists every
 // object of the scene that carries a pick-up, whether or not it is in the list above.
-#include <vector>
-
 #include "engine/Object.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "gameplay/Eatable.h"
+
+#include <vector>
 
 class LevelBuffSpawnList : public Murn::MurnMonoBehaviour {
 public:

@@ -1,7 +1,5 @@
 #include "gameplay/LevelKey.h"
 
-#include <algorithm>
-
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/Setting.h"
@@ -15,11 +13,13 @@
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/IndicatorComponent.h"
-#include "gameplay/MurnCamera.h"
 #include "gameplay/LevelKeyPiece.h"
 #include "gameplay/LevelKeySpawnPose.h"
 #include "gameplay/LevelStock.h"
+#include "gameplay/MurnCamera.h"
 #include "gameplay/NextLevelTargetPos.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +28,7 @@ FollowObject* CameraFollower() {
     return camera ? camera->gameObject()->GetComponent<FollowObject>() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 float LevelKey::NextLevelRadius(int currentLevel, int levelCount) {
     const Setting& s = *Setting::Instance;
@@ -45,8 +45,9 @@ void LevelKey::OnEnable() {
     _transform = &transform();
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
     LevelStock* levels = LevelStock::Current();
-    _holeController = levels && levels->holeController ? levels->holeController.Get()
-                                                       : eng::Engine::Current()->FindObjectOfType<HoleController>();
+    _holeController = levels && levels->holeController
+                          ? levels->holeController.Get()
+                          : eng::Engine::Current()->FindObjectOfType<HoleController>();
     _isComplete = false;
     if (HoleController* hole = _holeController.Get()) {
         GameplayHooks::Activate(hole->keyIndicator.Get(), &transform());
@@ -54,11 +55,13 @@ void LevelKey::OnEnable() {
 }
 
 bool LevelKey::AllPiecesUnderLevel() const {
-    return std::all_of(levelKeyPieces.begin(), levelKeyPieces.end(), [](const eng::Ref<LevelKeyPiece>& piece) {
-        // A piece destroyed by something else can no longer be swallowed: it counts as gone.
-        const LevelKeyPiece* p = piece.Get();
-        return !p || p->isUnderLevel;
-    });
+    return std::all_of(levelKeyPieces.begin(), levelKeyPieces.end(),
+                       [](const eng::Ref<LevelKeyPiece>& piece) {
+                           // A piece destroyed by something else can no longer be swallowed: it counts as
+                           // gone.
+                           const LevelKeyPiece* p = piece.Get();
+                           return !p || p->isUnderLevel;
+                       });
 }
 
 void LevelKey::OnAfterFrame() {
@@ -99,7 +102,7 @@ void LevelKey::CompleteLevel() {
         }
     };
     if (!hole) {
-        finish();  // nothing to drive: the level is still won
+        finish(); // nothing to drive: the level is still won
         return;
     }
 
@@ -113,13 +116,15 @@ void LevelKey::CompleteLevel() {
 
     // The whole hole travels (body, disk and water hang under it, and the camera follows it).
     eng::Transform* mover = &hole->transform();
-    const glm::vec3 spawnPoint = Murn::Extension::ChangeY(spawn ? spawn->transform().position() : mover->position(), 0.0f);
+    const glm::vec3 spawnPoint =
+        Murn::Extension::ChangeY(spawn ? spawn->transform().position() : mover->position(), 0.0f);
     const glm::vec3 targetPoint = target ? target->transform().position() : mover->position();
     auto getter = [mover] { return mover->position(); };
     auto setter = [mover](glm::vec3 p) { mover->SetPosition(p); };
 
     const float from = Murn::DataManager::LiveStats().radius;
-    const float to = NextLevelRadius(GameManager::CurrentLevel, LevelStock::Current() ? LevelStock::Current()->GetLevelCount() : 0);
+    const float to = NextLevelRadius(GameManager::CurrentLevel,
+                                     LevelStock::Current() ? LevelStock::Current()->GetLevelCount() : 0);
     const eng::Ref<HoleController> holeRef(hole);
     // No ease of its own: the tween library's default shapes the growth.
     eng::TweenHandle grow = eng::Tweens::Value<float>(from, to, kTripTime, [holeRef](float radius) {
@@ -133,7 +138,8 @@ void LevelKey::CompleteLevel() {
     });
 
     eng::Sequence trip = eng::Tweens::NewSequence();
-    trip.Append(eng::Tweens::To<glm::vec3>(getter, setter, spawnPoint, kBackToSpawnTime).SetEase(eng::Ease::Linear))
+    trip.Append(eng::Tweens::To<glm::vec3>(getter, setter, spawnPoint, kBackToSpawnTime)
+                    .SetEase(eng::Ease::Linear))
         .AppendInterval(kPauseTime)
         .Append(eng::Tweens::To<glm::vec3>(getter, setter, targetPoint, kTripTime).SetEase(eng::Ease::Linear))
         .Join(grow)

@@ -4,10 +4,10 @@
 // complete: the hole stops, the bridge rises, and a scripted trip takes the hole back over the
 // key's spawn point and across the bridge to the next level's spot while it grows to the next
 // level's size; at the end the level success is raised and the key goes away.
-#include <vector>
-
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
+
+#include <vector>
 
 namespace eng {
 class Rigidbody;

@@ -10,7 +10,9 @@ void LevelKeyPiece::ApplyForce(const glm::vec3& force) {
     }
 }
 
-void LevelKeyPiece::OnEnable() { _rigidbody = gameObject()->GetComponent<eng::Rigidbody>(); }
+void LevelKeyPiece::OnEnable() {
+    _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
+}
 
 void LevelKeyPiece::OnFrame() {
     if (!isUnderLevel && transform().position().y < kUnderLevelDepth) {

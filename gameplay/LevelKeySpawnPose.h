@@ -7,6 +7,10 @@
 class LevelKeySpawnPose : public Murn::MurnMonoBehaviour {
 public:
     [[nodiscard]] const char* TypeName() const override { return "LevelKeySpawnPose"; }
-    [[nodiscard]] uint8_t Phases() const override { return Murn::MurnDebug::overlay ? kFramePhase : 0; }  // read when the marker comes to life
-    void OnFrame() override { Murn::MurnDebug::DrawWireSphere(transform().position(), 1.0f, {1.0f, 0.0f, 0.0f, 1.0f}); }
+    [[nodiscard]] uint8_t Phases() const override {
+        return Murn::MurnDebug::overlay ? kFramePhase : 0;
+    } // read when the marker comes to life
+    void OnFrame() override {
+        Murn::MurnDebug::DrawWireSphere(transform().position(), 1.0f, {1.0f, 0.0f, 0.0f, 1.0f});
+    }
 };

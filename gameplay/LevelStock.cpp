@@ -3,7 +3,8 @@
 #include <algorithm>
 
 void LevelStock::RemoveEatable(eng::GameObject* eatable) {
-    auto it = std::find_if(levelEatables.begin(), levelEatables.end(), [&](const auto& r) { return r.Get() == eatable; });
+    auto it = std::find_if(levelEatables.begin(), levelEatables.end(),
+                           [&](const auto& r) { return r.Get() == eatable; });
     if (it != levelEatables.end()) {
         levelEatables.erase(it);
     }

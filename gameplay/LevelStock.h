@@ -4,11 +4,11 @@
 // and its minimum money. The level loader above this layer (LevelManager) is the stock of the
 // loaded level; the hole, the eatables, the key and the shop reach it here without knowing
 // the loader.
-#include <cstdint>
-#include <vector>
-
 #include "core/BigMoney.h"
 #include "engine/GameObject.h"
+
+#include <cstdint>
+#include <vector>
 
 class HoleController;
 

@@ -1,5 +1,7 @@
 #include "gameplay/ModelCheck.h"
 
+#include "engine/Transform.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <optional>
-
-#include "engine/Transform.h"
 
 namespace model_check {
 
@@ -88,7 +88,9 @@ std::optional<Box3> ColliderBox(const nlohmann::json& object) {
         } else {
             const float r = Number(*c, "radius", 0.5f);
             // A capsule is never shorter than its two end caps; a cylinder may be a flat disc.
-            const float h = std::string(type) == "CapsuleCollider" ? std::max(Number(*c, "height", 2.0f), 2 * r) : Number(*c, "height", 2.0f);
+            const float h = std::string(type) == "CapsuleCollider"
+                                ? std::max(Number(*c, "height", 2.0f), 2 * r)
+                                : Number(*c, "height", 2.0f);
             const std::string dir = Text(*c, "direction", "Y");
             const int axis = dir == "X" ? 0 : dir == "Z" ? 2 : 1;
             half = glm::vec3(r);
@@ -102,22 +104,26 @@ std::optional<Box3> ColliderBox(const nlohmann::json& object) {
 // The unit mesh's box, as the renderer builds it.
 Box3 UnitBox(eng::PrimitiveMesh mesh) {
     switch (mesh) {
-        case eng::PrimitiveMesh::Cylinder:
-        case eng::PrimitiveMesh::Capsule: return Box3{{-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
-        case eng::PrimitiveMesh::Plane:
-        case eng::PrimitiveMesh::Disc: return Box3{{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}};
-        default: return Box3{glm::vec3(-0.5f), glm::vec3(0.5f)};
+    case eng::PrimitiveMesh::Cylinder:
+    case eng::PrimitiveMesh::Capsule:
+        return Box3{{-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
+    case eng::PrimitiveMesh::Plane:
+    case eng::PrimitiveMesh::Disc:
+        return Box3{{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}};
+    default:
+        return Box3{glm::vec3(-0.5f), glm::vec3(0.5f)};
     }
 }
 
 std::optional<eng::PrimitiveMesh> MeshOf(const nlohmann::json& renderer) {
-    static constexpr std::array<std::pair<const char*, eng::PrimitiveMesh>, 7> kNames{{{"Box", eng::PrimitiveMesh::Box},
-                                                                                       {"Cylinder", eng::PrimitiveMesh::Cylinder},
-                                                                                       {"Cone", eng::PrimitiveMesh::Cone},
-                                                                                       {"Sphere", eng::PrimitiveMesh::Sphere},
-                                                                                       {"Capsule", eng::PrimitiveMesh::Capsule},
-                                                                                       {"Plane", eng::PrimitiveMesh::Plane},
-                                                                                       {"Disc", eng::PrimitiveMesh::Disc}}};
+    static constexpr std::array<std::pair<const char*, eng::PrimitiveMesh>, 7> kNames{
+        {{"Box", eng::PrimitiveMesh::Box},
+         {"Cylinder", eng::PrimitiveMesh::Cylinder},
+         {"Cone", eng::PrimitiveMesh::Cone},
+         {"Sphere", eng::PrimitiveMesh::Sphere},
+         {"Capsule", eng::PrimitiveMesh::Capsule},
+         {"Plane", eng::PrimitiveMesh::Plane},
+         {"Disc", eng::PrimitiveMesh::Disc}}};
     const std::string name = Text(renderer, "mesh", "Box");
     for (const auto& [n, mesh] : kNames) {
         if (name == n) {
@@ -140,10 +146,10 @@ struct Part {
     Box3 box;
 };
 
-void CollectParts(const nlohmann::json& object, const glm::mat4& parentToModel, const std::string& path, std::vector<Part>& parts,
-                  int& triangles, bool isRoot) {
+void CollectParts(const nlohmann::json& object, const glm::mat4& parentToModel, const std::string& path,
+                  std::vector<Part>& parts, int& triangles, bool isRoot) {
     if (!isRoot && FindComponent(object, "Eatable")) {
-        return;  // a model of its own (a trailer behind its truck)
+        return; // a model of its own (a trailer behind its truck)
     }
     const glm::mat4 toModel = isRoot ? glm::mat4(1.0f) : parentToModel * LocalMatrix(object);
     const nlohmann::json* renderer = FindComponent(object, "MeshRenderer");
@@ -152,7 +158,8 @@ void CollectParts(const nlohmann::json& object, const glm::mat4& parentToModel, 
             const Box3 unit = UnitBox(*mesh);
             Box3 box;
             for (int i = 0; i < 8; ++i) {
-                const glm::vec3 corner((i & 1) ? unit.hi.x : unit.lo.x, (i & 2) ? unit.hi.y : unit.lo.y, (i & 4) ? unit.hi.z : unit.lo.z);
+                const glm::vec3 corner((i & 1) ? unit.hi.x : unit.lo.x, (i & 2) ? unit.hi.y : unit.lo.y,
+                                       (i & 4) ? unit.hi.z : unit.lo.z);
                 box.Add(glm::vec3(toModel * glm::vec4(corner, 1.0f)));
             }
             parts.push_back({path.empty() ? std::string("(root)") : path, box});
@@ -177,19 +184,26 @@ std::string Metres(float v) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 int PrimitiveTriangles(eng::PrimitiveMesh mesh) {
     // Mirrors the renderer's unit meshes (16 segments round, 8 stacks for a sphere, 4 for each
     // end of a capsule, 24 for a disc); a test holds the two together.
     switch (mesh) {
-        case eng::PrimitiveMesh::Box: return 12;
-        case eng::PrimitiveMesh::Cylinder: return 64;
-        case eng::PrimitiveMesh::Cone: return 32;
-        case eng::PrimitiveMesh::Sphere: return 224;
-        case eng::PrimitiveMesh::Capsule: return 256;
-        case eng::PrimitiveMesh::Plane: return 2;
-        case eng::PrimitiveMesh::Disc: return 24;
+    case eng::PrimitiveMesh::Box:
+        return 12;
+    case eng::PrimitiveMesh::Cylinder:
+        return 64;
+    case eng::PrimitiveMesh::Cone:
+        return 32;
+    case eng::PrimitiveMesh::Sphere:
+        return 224;
+    case eng::PrimitiveMesh::Capsule:
+        return 256;
+    case eng::PrimitiveMesh::Plane:
+        return 2;
+    case eng::PrimitiveMesh::Disc:
+        return 24;
     }
     return 0;
 }
@@ -218,32 +232,36 @@ Fit CheckEatableModel(const nlohmann::json& object) {
         for (int a = 0; a < 3; ++a) {
             const float below = collider->lo[a] - part.box.lo[a], above = part.box.hi[a] - collider->hi[a];
             if (below > tolerance) {
-                fit.faults.push_back("part '" + part.path + "' reaches " + Metres(below) + " beyond the collider's box along -" + kAxis[a]);
+                fit.faults.push_back("part '" + part.path + "' reaches " + Metres(below) +
+                                     " beyond the collider's box along -" + kAxis[a]);
             }
             if (above > tolerance) {
-                fit.faults.push_back("part '" + part.path + "' reaches " + Metres(above) + " beyond the collider's box along +" + kAxis[a]);
+                fit.faults.push_back("part '" + part.path + "' reaches " + Metres(above) +
+                                     " beyond the collider's box along +" + kAxis[a]);
             }
         }
     }
     if (all.lo.y - collider->lo.y > tolerance) {
-        fit.faults.push_back("the model floats " + Metres(all.lo.y - collider->lo.y) + " above its collider's floor");
+        fit.faults.push_back("the model floats " + Metres(all.lo.y - collider->lo.y) +
+                             " above its collider's floor");
     }
     for (int a = 0; a < 3; ++a) {
         const float modelSize = all.hi[a] - all.lo[a];
         if (modelSize < 0.7f * size[a] - tolerance) {
-            fit.faults.push_back(std::string("the collider is ") + Metres(size[a]) + " along " + kAxis[a] + ", the model only " +
-                                 Metres(modelSize) + ": size the collider to the model");
+            fit.faults.push_back(std::string("the collider is ") + Metres(size[a]) + " along " + kAxis[a] +
+                                 ", the model only " + Metres(modelSize) +
+                                 ": size the collider to the model");
         }
     }
     if (fit.triangles > kTriangleBudget) {
-        fit.faults.push_back("the model has " + std::to_string(fit.triangles) + " triangles, over the budget of " +
-                             std::to_string(kTriangleBudget));
+        fit.faults.push_back("the model has " + std::to_string(fit.triangles) +
+                             " triangles, over the budget of " + std::to_string(kTriangleBudget));
     }
     return fit;
 }
 
-void CheckTemplates(const std::vector<std::pair<std::string, const nlohmann::json*>>& templates, std::vector<std::string>& errors,
-                    std::vector<std::string>& checked) {
+void CheckTemplates(const std::vector<std::pair<std::string, const nlohmann::json*>>& templates,
+                    std::vector<std::string>& errors, std::vector<std::string>& checked) {
     int models = 0;
     for (const auto& [name, root] : templates) {
         // A template's eatables: its root, or the eatables below a root that has none (a
@@ -266,8 +284,9 @@ void CheckTemplates(const std::vector<std::pair<std::string, const nlohmann::jso
             }
         }
     }
-    checked.push_back("templates: " + std::to_string(models) + " eatable models sit in their colliders, within " +
-                      std::to_string(kTriangleBudget) + " triangles each");
+    checked.push_back("templates: " + std::to_string(models) +
+                      " eatable models sit in their colliders, within " + std::to_string(kTriangleBudget) +
+                      " triangles each");
 }
 
-}  // namespace model_check
+} // namespace model_check

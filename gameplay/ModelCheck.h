@@ -4,11 +4,11 @@
 // part of the model inside the collider's box, the model standing on the box's floor (not
 // floating, not sunk), filling the box (no collider far bigger than the model), and within a
 // triangle budget that keeps a crowd of props cheap to draw.
+#include "engine/graphics/MeshRenderer.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/graphics/MeshRenderer.h"
 
 namespace model_check {
 
@@ -19,10 +19,10 @@ namespace model_check {
 inline constexpr int kTriangleBudget = 1500;
 
 struct Fit {
-    bool checked = false;  // false: not a model with a collider (a marker, a group of eatables)
+    bool checked = false; // false: not a model with a collider (a marker, a group of eatables)
     int triangles = 0;
     int parts = 0;
-    std::vector<std::string> faults;  // each names the part or the axis, and by how much
+    std::vector<std::string> faults; // each names the part or the axis, and by how much
 };
 
 // Checks the object description `object` (a template's root or a scene object, as in the
@@ -35,4 +35,4 @@ struct Fit {
 void CheckTemplates(const std::vector<std::pair<std::string, const nlohmann::json*>>& templates,
                     std::vector<std::string>& errors, std::vector<std::string>& checked);
 
-}  // namespace model_check
+} // namespace model_check

@@ -6,15 +6,15 @@
 #include "framework/PrefabPoolSystem.h"
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
-#include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/LevelStock.h"
+#include "gameplay/PhysicsLayerNames.h"
 
 namespace {
 HoleController* LevelHole() {
     LevelStock* levels = LevelStock::Current();
     return levels ? levels->holeController.Get() : nullptr;
 }
-}  // namespace
+} // namespace
 
 void Money::ApplyForce(const glm::vec3& force) {
     if (eng::Rigidbody* body = _rigidbody.Get()) {
@@ -23,7 +23,9 @@ void Money::ApplyForce(const glm::vec3& force) {
     }
 }
 
-std::vector<Money*> Money::Enabled() { return eng::EnabledSet<Money>::OfType().Items(); }
+std::vector<Money*> Money::Enabled() {
+    return eng::EnabledSet<Money>::OfType().Items();
+}
 
 void Money::OnEnable() {
     eng::EnabledSet<Money>::OfType().Add(*this);

@@ -3,12 +3,12 @@
 // once it has fallen below the pay depth it frees its slot, pays its worth to the hole and goes
 // back to its pool, after every other update of that frame. Taken from and returned to the
 // pool of the settings' money template; every tween on it ends when it goes back.
-#include <glm/ext/vector_int3.hpp>
-#include <glm/vec3.hpp>
-
 #include "core/BigMoney.h"
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
+
+#include <glm/ext/vector_int3.hpp>
+#include <glm/vec3.hpp>
 
 namespace eng {
 class Rigidbody;

@@ -3,9 +3,9 @@
 // object's position in random directions within a cone around its up axis; they fly under
 // gravity, shrink and vanish after their lifetime. They live in the engine particle system it
 // is, which the renderer draws; the simulation runs headless too, on scaled time.
-#include <glm/vec4.hpp>
-
 #include "engine/graphics/ParticleSystem.h"
+
+#include <glm/vec4.hpp>
 
 class ParticleBurst : public eng::ParticleSystem {
 public:
@@ -15,7 +15,7 @@ public:
 
     int count = 12;
     float speed = 6.0f;
-    float coneAngle = 35.0f;  // degrees from the up axis
+    float coneAngle = 35.0f; // degrees from the up axis
     float lifetime = 0.8f;
     float size = 0.25f;
     float gravity = 9.81f;

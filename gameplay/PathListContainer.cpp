@@ -8,7 +8,8 @@ void PathListContainer::FindPaths() {
     if (!engine) {
         return;
     }
-    for (Murn::PathCreation::PathCreator* path : engine->FindObjectsOfType<Murn::PathCreation::PathCreator>()) {
+    for (Murn::PathCreation::PathCreator* path :
+         engine->FindObjectsOfType<Murn::PathCreation::PathCreator>()) {
         if (path->gameObject()->scene() != gameObject()->scene()) {
             continue;
         }

@@ -1,11 +1,11 @@
 #pragma once
 // A level-editing aid: gathers the level's paths under one object, so a designer finds every
 // walk and car route in one place. Nothing calls it during play.
-#include <vector>
-
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "geometry/PathCreator.h"
+
+#include <vector>
 
 class PathListContainer : public Murn::MurnMonoBehaviour {
 public:

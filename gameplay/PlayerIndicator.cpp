@@ -1,9 +1,9 @@
 #include "gameplay/PlayerIndicator.h"
 
+#include "gameplay/GameplayHooks.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include "gameplay/GameplayHooks.h"
 
 void PlayerIndicator::Activate() {
     isActive = true;
@@ -29,8 +29,9 @@ void PlayerIndicator::PointAtTarget() {
     const glm::vec3 d = length <= 0.00001f ? glm::vec3(0.0f) : delta / length;
     const glm::vec3 flat(d.x, 0.0f, d.z);
     // Our forward is +z, hence the left-handed look.
-    transform().SetRotation(glm::length(flat) <= 0.00001f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
-                                                          : glm::quatLookAtLH(glm::normalize(flat), glm::vec3(0.0f, 1.0f, 0.0f)));
+    transform().SetRotation(glm::length(flat) <= 0.00001f
+                                ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                : glm::quatLookAtLH(glm::normalize(flat), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 void PlayerIndicator::OnFrame() {

@@ -11,8 +11,8 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "PlayerIndicator"; }
 
-    eng::Ref<eng::Transform> targetTransform;  // may be absent
-    eng::Ref<eng::GameObject> child;           // the visual
+    eng::Ref<eng::Transform> targetTransform; // may be absent
+    eng::Ref<eng::GameObject> child;          // the visual
     bool isActive = false;
 
     void SetTarget(eng::Transform* target) { targetTransform = target; }

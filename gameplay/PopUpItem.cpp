@@ -10,8 +10,8 @@
 #include "gameplay/BuffManager.h"
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/HoleController.h"
-#include "gameplay/MurnCamera.h"
 #include "gameplay/LevelStock.h"
+#include "gameplay/MurnCamera.h"
 
 namespace {
 constexpr float kBobHeight = 0.5f;
@@ -20,7 +20,9 @@ constexpr float kLeaveTime = 0.25f;
 constexpr float kDisolveHeight = 30.0f;
 } // namespace
 
-std::vector<PopUpItem*> PopUpItem::Enabled() { return eng::EnabledSet<PopUpItem>::OfType().Items(); }
+std::vector<PopUpItem*> PopUpItem::Enabled() {
+    return eng::EnabledSet<PopUpItem>::OfType().Items();
+}
 
 void PopUpItem::OnEnable() {
     eng::EnabledSet<PopUpItem>::OfType().Add(*this);

@@ -1,9 +1,5 @@
 #include "gameplay/SeeThrough.h"
 
-#include <algorithm>
-#include <array>
-#include <glm/geometric.hpp>
-
 #include "engine/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Collider.h"
@@ -12,19 +8,26 @@
 #include "gameplay/MurnCamera.h"
 #include "gameplay/PhysicsLayerNames.h"
 
+#include <algorithm>
+#include <array>
+#include <glm/geometric.hpp>
+
 namespace {
 // Where the rays aim: the middle and four points of the rim (shares of the radius), a little
 // above the ground so a ray never starts its hit list on the ground itself.
-constexpr std::array<glm::vec3, 5> kAims{{{0, 0, 0}, {0.85f, 0, 0}, {-0.85f, 0, 0}, {0, 0, 0.85f}, {0, 0, -0.85f}}};
+constexpr std::array<glm::vec3, 5> kAims{
+    {{0, 0, 0}, {0.85f, 0, 0}, {-0.85f, 0, 0}, {0, 0, 0.85f}, {0, 0, -0.85f}}};
 constexpr float kAimHeight = 0.3f;
-}  // namespace
+} // namespace
 
 void SeeThrough::OnEnable() {
     _hole = gameObject()->GetComponent<HoleController>();
     _tracked.clear();
 }
 
-void SeeThrough::OnDisable() { RestoreAll(); }
+void SeeThrough::OnDisable() {
+    RestoreAll();
+}
 
 std::vector<eng::GameObject*> SeeThrough::Faded() const {
     std::vector<eng::GameObject*> out;
@@ -104,13 +107,14 @@ void SeeThrough::OnFrame() {
         if (distance < 1e-3f) {
             continue;
         }
-        for (const eng::RaycastHit& hit : eng::Physics::RaycastAll(eye, toTarget / distance, distance, mask, eng::QueryTriggers::Ignore)) {
+        for (const eng::RaycastHit& hit :
+             eng::Physics::RaycastAll(eye, toTarget / distance, distance, mask, eng::QueryTriggers::Ignore)) {
             if (!hit.collider || hit.collider->bounds().size().y < minHeight) {
                 continue;
             }
             eng::GameObject* object = hit.collider->gameObject();
             if (object == gameObject() || object->transform().IsChildOf(&transform())) {
-                continue;  // the hole's own rim and body
+                continue; // the hole's own rim and body
             }
             Cover(*object);
         }

@@ -4,12 +4,12 @@
 // It looks along a few rays from the camera to the hole's middle and rim each frame; what they
 // hit on the solid layers, if it stands taller than a person, has the alpha of every mesh under
 // its object eased down, and eased back up once no ray hits it.
-#include <glm/vec3.hpp>
-#include <vector>
-
 #include "engine/GameObject.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "framework/MurnMonoBehaviour.h"
+
+#include <glm/vec3.hpp>
+#include <vector>
 
 class HoleController;
 
@@ -18,9 +18,9 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "SeeThrough"; }
 
-    float alpha = 0.35f;     // of a covering object's meshes
-    float fadeTime = 0.2f;   // seconds from opaque to see-through and back
-    float minHeight = 2.0f;  // what is lower hides little and is often about to be eaten
+    float alpha = 0.35f;    // of a covering object's meshes
+    float fadeTime = 0.2f;  // seconds from opaque to see-through and back
+    float minHeight = 2.0f; // what is lower hides little and is often about to be eaten
 
     // Objects faded now (or on their way back), for tests and the debug overlay.
     [[nodiscard]] std::vector<eng::GameObject*> Faded() const;
@@ -34,7 +34,7 @@ public:
 private:
     struct Tracked {
         eng::Ref<eng::GameObject> object;
-        std::vector<std::pair<eng::Ref<eng::MeshRenderer>, float>> renderers;  // with their own alpha
+        std::vector<std::pair<eng::Ref<eng::MeshRenderer>, float>> renderers; // with their own alpha
         float fade = 0.0f;
         bool covering = false;
     };

@@ -1,7 +1,5 @@
 #include "gameplay/Spawner.h"
 
-#include <algorithm>
-
 #include "core/EventManager.h"
 #include "engine/Engine.h"
 #include "engine/content/Template.h"
@@ -11,16 +9,21 @@
 #include "geometry/PathCreator.h"
 #include "geometry/PathPositioner.h"
 
+#include <algorithm>
+
 void Spawner::OnStart() {
     _timer = Murn::Timer(spawnTime);
     spawnedObjects.clear();
     EventManager::HoleEatObjectEvent.Add(this, &Spawner::ObjectEaten);
 }
 
-void Spawner::OnDestroy() { EventManager::HoleEatObjectEvent.Remove(this, &Spawner::ObjectEaten); }
+void Spawner::OnDestroy() {
+    EventManager::HoleEatObjectEvent.Remove(this, &Spawner::ObjectEaten);
+}
 
 void Spawner::ObjectEaten(eng::GameObject* object) {
-    const auto it = std::find_if(spawnedObjects.begin(), spawnedObjects.end(), [object](const auto& r) { return r.Get() == object; });
+    const auto it = std::find_if(spawnedObjects.begin(), spawnedObjects.end(),
+                                 [object](const auto& r) { return r.Get() == object; });
     if (it != spawnedObjects.end()) {
         spawnedObjects.erase(it);
     }
@@ -49,7 +52,8 @@ void Spawner::Spawn() {
     }
     // Made in the spawner's scene, so the stream goes with the level, but as a root object of
     // its own: a spawner switched off must not take its people along.
-    eng::GameObject* object = eng::Instantiate(*prefab, &transform(), transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    eng::GameObject* object =
+        eng::Instantiate(*prefab, &transform(), transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     object->transform().SetParent(nullptr, true);
     spawnedObjects.emplace_back(object);
     if (Eatable* eatable = object->GetComponent<Eatable>()) {

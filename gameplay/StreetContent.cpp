@@ -1,7 +1,5 @@
 #include "gameplay/StreetContent.h"
 
-#include <string>
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "gameplay/CarMovement.h"
@@ -11,9 +9,12 @@
 #include "geometry/GeometryContent.h"
 #include "geometry/PathCreator.h"
 
+#include <string>
+
 void RegisterStreetComponents(eng::ComponentRegistry& registry) {
     RegisterGeometryComponents(registry);
-    registry.RegisterComponent<Human>("Human", [](Human& c, eng::FieldReader& r) { r.ComponentReference("animator", c.animator); });
+    registry.RegisterComponent<Human>(
+        "Human", [](Human& c, eng::FieldReader& r) { r.ComponentReference("animator", c.animator); });
     registry.RegisterComponent<CarMovement>("CarMovement");
     registry.RegisterComponent<Spawner>("Spawner", [](Spawner& c, eng::FieldReader& r) {
         r.TemplateReference("prefab", c.prefab);
@@ -22,16 +23,19 @@ void RegisterStreetComponents(eng::ComponentRegistry& registry) {
         r.Field("maxSpawnCount", c.maxSpawnCount);
         r.OptionalField("clearRadius", c.clearRadius);
         if (!(c.clearRadius >= 0.0f)) {
-            r.AddError(r.Context("clearRadius").Error("must be 0 or more metres, found " + std::to_string(c.clearRadius)));
+            r.AddError(r.Context("clearRadius")
+                           .Error("must be 0 or more metres, found " + std::to_string(c.clearRadius)));
         }
         if (!(c.spawnTime > 0.0f)) {
-            r.AddError(r.Context("spawnTime").Error("must be more than 0 seconds, found " + std::to_string(c.spawnTime)));
+            r.AddError(r.Context("spawnTime")
+                           .Error("must be more than 0 seconds, found " + std::to_string(c.spawnTime)));
         }
         if (c.maxSpawnCount < 0) {
-            r.AddError(r.Context("maxSpawnCount").Error("must not be negative, found " + std::to_string(c.maxSpawnCount)));
+            r.AddError(r.Context("maxSpawnCount")
+                           .Error("must not be negative, found " + std::to_string(c.maxSpawnCount)));
         }
     });
-    registry.RegisterComponent<TrailerComponent>("TrailerComponent", [](TrailerComponent& c, eng::FieldReader& r) {
-        r.Field("moveTowardValue", c.moveTowardValue);
-    });
+    registry.RegisterComponent<TrailerComponent>(
+        "TrailerComponent",
+        [](TrailerComponent& c, eng::FieldReader& r) { r.Field("moveTowardValue", c.moveTowardValue); });
 }

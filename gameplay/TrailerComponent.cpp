@@ -1,12 +1,12 @@
 #include "gameplay/TrailerComponent.h"
 
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/HoleController.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 glm::vec3 TrailerComponent::TowardsCar() const {
     const eng::Transform* car = transform().parent();
@@ -18,7 +18,9 @@ glm::vec3 TrailerComponent::TowardsCar() const {
     return d;
 }
 
-void TrailerComponent::OnStart() { _direction = TowardsCar(); }
+void TrailerComponent::OnStart() {
+    _direction = TowardsCar();
+}
 
 void TrailerComponent::OnAfterFrame() {
     if (glm::length(_direction) > 0.00001f) {

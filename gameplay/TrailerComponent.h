@@ -3,16 +3,16 @@
 // and turns that heading towards the car by at most `moveTowardValue` per second, so it swings
 // round behind a turning car with a lag. When the hole reaches it, it comes off the car and
 // becomes an object of its own.
-#include <glm/vec3.hpp>
-
 #include "framework/MurnMonoBehaviour.h"
+
+#include <glm/vec3.hpp>
 
 class TrailerComponent : public Murn::MurnMonoBehaviour {
 public:
     [[nodiscard]] uint8_t Phases() const override { return kAfterFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "TrailerComponent"; }
 
-    float moveTowardValue = 1.0f;  // heading-vector units per second
+    float moveTowardValue = 1.0f; // heading-vector units per second
 
     [[nodiscard]] const glm::vec3& direction() const { return _direction; }
 

@@ -11,14 +11,16 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
     const float len = glm::length(v);
     return len > 1e-5f ? v / len : glm::vec3(0.0f);
 }
-}  // namespace
+} // namespace
 
-BezierPath::BezierPath(std::vector<glm::vec3> points, bool closed) : _points(std::move(points)), _closed(closed) {
+BezierPath::BezierPath(std::vector<glm::vec3> points, bool closed)
+    : _points(std::move(points)), _closed(closed) {
     const std::size_t n = _points.size();
     const bool fits = closed ? (n >= 6 && n % 3 == 0) : (n >= 4 && n % 3 == 1);
     if (!fits) {
         throw std::invalid_argument("a " + std::string(closed ? "closed" : "open") + " Bezier path needs " +
-                                    (closed ? "3n (n >= 2)" : "3n + 1 (n >= 1)") + " points, found " + std::to_string(n));
+                                    (closed ? "3n (n >= 2)" : "3n + 1 (n >= 1)") + " points, found " +
+                                    std::to_string(n));
     }
 }
 
@@ -68,9 +70,13 @@ BezierPath BezierPath::FromAnchors(const std::vector<glm::vec3>& anchors, bool c
     return BezierPath(std::move(points), closed);
 }
 
-int BezierPath::NumSegments() const { return static_cast<int>(_points.size() / 3); }
+int BezierPath::NumSegments() const {
+    return static_cast<int>(_points.size() / 3);
+}
 
-int BezierPath::NumAnchors() const { return _closed ? NumSegments() : NumSegments() + 1; }
+int BezierPath::NumAnchors() const {
+    return _closed ? NumSegments() : NumSegments() + 1;
+}
 
 std::array<glm::vec3, 4> BezierPath::SegmentPoints(int segment) const {
     const std::size_t base = static_cast<std::size_t>(segment) * 3;
@@ -92,4 +98,4 @@ float BezierPath::ControlNetLength(const std::array<glm::vec3, 4>& p) {
     return glm::length(p[1] - p[0]) + glm::length(p[2] - p[1]) + glm::length(p[3] - p[2]);
 }
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

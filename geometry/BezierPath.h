@@ -38,4 +38,4 @@ private:
     bool _closed = false;
 };
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

@@ -1,9 +1,5 @@
 #include "geometry/GeometryContent.h"
 
-#include <array>
-#include <span>
-#include <stdexcept>
-
 #include "engine/ContentError.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
@@ -12,6 +8,10 @@
 #include "geometry/PathCreator.h"
 #include "geometry/PathMeshCreator.h"
 #include "geometry/PathPositioner.h"
+
+#include <array>
+#include <span>
+#include <stdexcept>
 
 namespace {
 using Murn::PathCreation::PathCreator;
@@ -27,7 +27,7 @@ void ReadToolFields(Murn::PathCreation::PathSceneTool& tool, eng::FieldReader& r
     r.ComponentReference("pathCreator", tool.pathCreator);
     r.OptionalField("autoUpdate", tool.autoUpdate);
 }
-}  // namespace
+} // namespace
 
 void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<PathCreator>("PathCreator", [](PathCreator& c, eng::FieldReader& r) {
@@ -38,11 +38,12 @@ void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("minVertexDistance", c.sampling.minVertexDistance);
         r.OptionalField("maxVertexDistance", c.sampling.maxVertexDistance);
         if (c.anchors.size() < 2) {
-            r.AddError(r.Context("anchors").Error("a path needs at least two anchors, found " + std::to_string(c.anchors.size())));
+            r.AddError(r.Context("anchors").Error("a path needs at least two anchors, found " +
+                                                  std::to_string(c.anchors.size())));
             return;
         }
         try {
-            (void)c.path();  // sampled now: a path without length is reported with its file
+            (void)c.path(); // sampled now: a path without length is reported with its file
         } catch (const std::invalid_argument& e) {
             r.AddError(r.Context("anchors").Error(e.what()));
         }
@@ -51,12 +52,14 @@ void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
         eng::Mesh* shared = nullptr;
         r.AssetReference("mesh", shared);
         if (shared) {
-            c.mesh = std::make_shared<eng::Mesh>(*shared);  // its own copy: builders write into it
+            c.mesh = std::make_shared<eng::Mesh>(*shared); // its own copy: builders write into it
         }
     });
-    registry.RegisterComponent<PathMeshCreator>("PathMeshCreator", [](PathMeshCreator& c, eng::FieldReader& r) {
+    registry.RegisterComponent<PathMeshCreator>("PathMeshCreator", [](PathMeshCreator& c,
+                                                                      eng::FieldReader& r) {
         ReadToolFields(c, r);
-        r.OptionalField("createType", c.createType, std::span<const eng::EnumName<PathMeshCreator::CreateType>>(kCreateTypes));
+        r.OptionalField("createType", c.createType,
+                        std::span<const eng::EnumName<PathMeshCreator::CreateType>>(kCreateTypes));
         r.ComponentReference("meshFilter", c.meshFilter);
         eng::Mesh* source = nullptr;
         r.AssetReference("sourceMesh", source);
@@ -74,7 +77,8 @@ void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
             } else if (flag == "FlipY") {
                 c.uvType |= PathMeshCreator::FlipY;
             } else if (flag != "None") {
-                r.AddError(r.Context("uvType").Error("expected None, FlipX or FlipY, found \"" + flag + "\""));
+                r.AddError(
+                    r.Context("uvType").Error("expected None, FlipX or FlipY, found \"" + flag + "\""));
             }
         }
         r.OptionalField("range", c.range);
@@ -82,13 +86,15 @@ void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
             r.AddError(r.Context("count").Error("must not be negative, found " + std::to_string(c.count)));
         }
         if (c.count > PathMeshCreator::kMaxCount) {
-            r.AddError(r.Context("count").Error("must be at most " + std::to_string(PathMeshCreator::kMaxCount) + ", found " +
+            r.AddError(r.Context("count").Error("must be at most " +
+                                                std::to_string(PathMeshCreator::kMaxCount) + ", found " +
                                                 std::to_string(c.count)));
         }
         // A piece with no length along the path (a flat source mesh, a scale of 0) cannot be laid.
         if (source != nullptr && !(PathMeshCreator::PieceLength(*source, c.meshRotate, c.meshScale) > 0.0f)) {
-            r.AddError(r.Context("meshScale").Error("the source piece '" + source->name +
-                                                    "' has no length along z with this meshRotate and meshScale"));
+            r.AddError(r.Context("meshScale")
+                           .Error("the source piece '" + source->name +
+                                  "' has no length along z with this meshRotate and meshScale"));
         }
     });
     registry.RegisterComponent<PathPositioner>("PathPositioner", [](PathPositioner& c, eng::FieldReader& r) {

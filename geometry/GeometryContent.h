@@ -4,7 +4,7 @@
 namespace eng {
 class ComponentRegistry;
 class ContentLibrary;
-}  // namespace eng
+} // namespace eng
 
 void RegisterGeometryComponents(eng::ComponentRegistry& registry);
 void RegisterGeometryAssets(eng::ContentLibrary& library);

@@ -20,4 +20,4 @@ void PathCreator::NotifyPathModified() {
     pathUpdated.Invoke();
 }
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

@@ -2,14 +2,14 @@
 // The path component of a scene object: a Bezier path through anchor points given in the
 // object's own space, and the vertex path sampled from it on demand. Tools that follow the path
 // listen to pathUpdated, raised whenever the path is changed through this component.
-#include <glm/vec3.hpp>
-#include <optional>
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "geometry/BezierPath.h"
 #include "geometry/VertexPath.h"
+
+#include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
 
 namespace Murn::PathCreation {
 
@@ -37,4 +37,4 @@ private:
     std::optional<VertexPath> _path;
 };
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

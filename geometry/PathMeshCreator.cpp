@@ -1,14 +1,14 @@
 #include "geometry/PathMeshCreator.h"
 
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <stdexcept>
-
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
 
 namespace Murn::PathCreation {
 
@@ -29,14 +29,18 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
 
 using Frame = PathFrame;
 
-Frame FrameAt(const VertexPath& path, float d, EndOfPathInstruction eop) { return path.GetFrameAtDistance(d, eop); }
+Frame FrameAt(const VertexPath& path, float d, EndOfPathInstruction eop) {
+    return path.GetFrameAtDistance(d, eop);
+}
 
 glm::vec3 PlacePoint(const Frame& f, const glm::vec3& v, const glm::vec2& offset) {
     return f.point + f.right * (v.x + offset.x) + f.normal * (v.y + offset.y);
 }
 
-glm::vec3 PlaceNormal(const Frame& f, const glm::vec3& n) { return SafeNormalize(f.direction * n.z + f.right * n.x + f.normal * n.y); }
-}  // namespace
+glm::vec3 PlaceNormal(const Frame& f, const glm::vec3& n) {
+    return SafeNormalize(f.direction * n.z + f.right * n.x + f.normal * n.y);
+}
+} // namespace
 
 bool PathMeshCreator::TryCreateComponent() {
     if (!mesh) {
@@ -65,7 +69,8 @@ void PathMeshCreator::PathUpdated() {
 
 float PathMeshCreator::PieceLength(const eng::Mesh& mesh, glm::vec3 rotate, glm::vec3 scale) {
     const glm::vec3 r = glm::radians(rotate);
-    const glm::quat rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+    const glm::quat rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                               glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                                glm::angleAxis(r.z, glm::vec3(0, 0, 1));
     float minZ = std::numeric_limits<float>::infinity();
     float maxZ = -std::numeric_limits<float>::infinity();
@@ -85,7 +90,8 @@ PathMeshCreator::Piece PathMeshCreator::PreparePiece() const {
     p.uv = sourceMesh->uv();
     // z about z, then x about x, then y about y.
     const glm::vec3 r = glm::radians(meshRotate);
-    const glm::quat rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+    const glm::quat rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                               glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                                glm::angleAxis(r.z, glm::vec3(0, 0, 1));
     p.minZ = std::numeric_limits<float>::infinity();
     p.maxZ = -std::numeric_limits<float>::infinity();
@@ -98,8 +104,8 @@ PathMeshCreator::Piece PathMeshCreator::PreparePiece() const {
         n = rotation * n;
     }
     if (!(p.maxZ > p.minZ)) {
-        throw std::invalid_argument("path mesh on \"" + gameObject()->name + "\": the source piece \"" + sourceMesh->name +
-                                    "\" has no extent along z");
+        throw std::invalid_argument("path mesh on \"" + gameObject()->name + "\": the source piece \"" +
+                                    sourceMesh->name + "\" has no extent along z");
     }
     return p;
 }
@@ -112,15 +118,17 @@ void PathMeshCreator::CreateMeshFill() {
     const float size = p.maxZ - p.minZ;
     const float step = size + interval;
     if (!(step > 0.0f)) {
-        throw std::invalid_argument("path mesh on \"" + gameObject()->name + "\": piece length plus interval must be positive");
+        throw std::invalid_argument("path mesh on \"" + gameObject()->name +
+                                    "\": piece length plus interval must be positive");
     }
     int fits = static_cast<int>(std::floor(usable / step));
     if (usable - step * static_cast<float>(fits) > size) {
-        ++fits;  // the last copy needs no gap behind it
+        ++fits; // the last copy needs no gap behind it
     }
     const int slots = std::max(count, 0);
     const int copies = std::clamp(fits, 0, slots);
-    const std::size_t nV = p.vertices.size(), nN = p.normals.size(), nU = p.uv.size(), nT = p.triangles.size();
+    const std::size_t nV = p.vertices.size(), nN = p.normals.size(), nU = p.uv.size(),
+                      nT = p.triangles.size();
     std::vector<glm::vec3> vertices(nV * static_cast<std::size_t>(slots), glm::vec3(0.0f));
     std::vector<glm::vec3> normals(nN * static_cast<std::size_t>(slots), glm::vec3(0.0f));
     std::vector<glm::vec2> uv(nU * static_cast<std::size_t>(slots), glm::vec2(0.0f));
@@ -162,7 +170,8 @@ void PathMeshCreator::CreateMeshStretch() {
         maxA = std::max(maxA, a);
     }
     const float size = p.maxZ - p.minZ;
-    const std::size_t nV = p.vertices.size(), nN = p.normals.size(), nU = p.uv.size(), nT = p.triangles.size();
+    const std::size_t nV = p.vertices.size(), nN = p.normals.size(), nU = p.uv.size(),
+                      nT = p.triangles.size();
     const auto segments = static_cast<std::size_t>(end.nextIndex);
     std::vector<glm::vec3> vertices(nV * segments, glm::vec3(0.0f));
     std::vector<glm::vec3> normals(nN * segments, glm::vec3(0.0f));
@@ -172,7 +181,8 @@ void PathMeshCreator::CreateMeshStretch() {
     glm::vec3 prev = vp.GetPointAtDistance(dist, stop);
     for (int a = start.previousIndex; a < end.nextIndex; ++a) {
         const auto as = static_cast<std::size_t>(a);
-        const glm::vec3 next = a == end.nextIndex - 1 ? vp.GetPointAtTime(range.y, stop) : vp.localPoints[as + 1];
+        const glm::vec3 next =
+            a == end.nextIndex - 1 ? vp.GetPointAtTime(range.y, stop) : vp.localPoints[as + 1];
         const float len = glm::length(next - prev);
         const float o = len / size;
         for (std::size_t i = 0; i < nV; ++i) {
@@ -200,8 +210,8 @@ void PathMeshCreator::CreateMeshStretch() {
     WriteMesh(std::move(vertices), std::move(triangles), std::move(normals), std::move(uv));
 }
 
-void PathMeshCreator::WriteMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> triangles, std::vector<glm::vec3> normals,
-                                std::vector<glm::vec2> uv) {
+void PathMeshCreator::WriteMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> triangles,
+                                std::vector<glm::vec3> normals, std::vector<glm::vec2> uv) {
     mesh->Clear();
     mesh->SetVertices(std::move(vertices));
     mesh->SetTriangles(std::move(triangles));
@@ -214,4 +224,4 @@ void PathMeshCreator::WriteMesh(std::vector<glm::vec3> vertices, std::vector<int
     }
 }
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

@@ -5,14 +5,14 @@
 // copy on each polyline segment of the path, stretched to the segment, with the along-path
 // texture coordinate growing with the covered distance. The mesh is in the path's own space,
 // so the strip sits on the path when the tool shares the path's object (or its pose).
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <memory>
-
 #include "engine/Object.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshFilter.h"
 #include "geometry/PathSceneTool.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
 
 namespace Murn::PathCreation {
 
@@ -26,15 +26,15 @@ public:
 
     CreateType createType = CreateType::Fill;
     eng::Ref<eng::MeshFilter> meshFilter;
-    const eng::Mesh* sourceMesh = nullptr;  // a content asset, or kept alive by whoever set it
-    std::shared_ptr<eng::Mesh> mesh;  // made by the first build, reused by later ones
+    const eng::Mesh* sourceMesh = nullptr; // a content asset, or kept alive by whoever set it
+    std::shared_ptr<eng::Mesh> mesh;       // made by the first build, reused by later ones
     int32_t count = 0;
     float interval = 0.0f;
     glm::vec2 offset{0.0f};
-    glm::vec3 meshRotate{0.0f};  // Euler degrees: z, then x, then y
+    glm::vec3 meshRotate{0.0f}; // Euler degrees: z, then x, then y
     glm::vec3 meshScale{1.0f};
     int uvType = None;
-    glm::vec2 range{0.0f, 1.0f};  // start and end as fractions of the path's length
+    glm::vec2 range{0.0f, 1.0f}; // start and end as fractions of the path's length
 
     // Most copies one Fill may lay: more is a typo that would take the memory of millions of meshes.
     static constexpr int32_t kMaxCount = 10'000;
@@ -54,8 +54,8 @@ protected:
 private:
     struct Piece;
     [[nodiscard]] Piece PreparePiece() const;
-    void WriteMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> triangles, std::vector<glm::vec3> normals,
-                   std::vector<glm::vec2> uv);
+    void WriteMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> triangles,
+                   std::vector<glm::vec3> normals, std::vector<glm::vec2> uv);
 };
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

@@ -1,10 +1,10 @@
 #include "geometry/PathPositioner.h"
 
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace Murn::PathCreation {
 
@@ -23,7 +23,8 @@ void PathPositioner::SnapPosition() {
     // mostly sit untransformed at the root, where the two spaces are one.
     const eng::Transform& space = creator->transform();
     const bool identity = !space.parent() && space.localPosition() == glm::vec3(0.0f) &&
-                          space.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && space.localScale() == glm::vec3(1.0f);
+                          space.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                          space.localScale() == glm::vec3(1.0f);
     // Rotation and position in one change: walkers snap every physics step.
     if (identity) {
         transform().SetPositionAndRotation(local, look);
@@ -32,4 +33,4 @@ void PathPositioner::SnapPosition() {
     }
 }
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

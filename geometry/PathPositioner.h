@@ -4,9 +4,9 @@
 // up. Walkers and cars move by changing `distance` and snapping again; the tool itself snaps
 // only when asked (it does not update on its own by default, so an object made from a template
 // can be given its path first).
-#include <glm/vec2.hpp>
-
 #include "geometry/PathSceneTool.h"
+
+#include <glm/vec2.hpp>
 
 namespace Murn::PathCreation {
 
@@ -15,7 +15,7 @@ public:
     PathPositioner() { autoUpdate = false; }
     [[nodiscard]] const char* TypeName() const override { return "PathPositioner"; }
 
-    glm::vec2 offsetPosition{0.0f};  // x along the path's right, y along its normal
+    glm::vec2 offsetPosition{0.0f}; // x along the path's right, y along its normal
     float distance = 0.0f;
     bool inverse = false;
 
@@ -27,4 +27,4 @@ protected:
     void PathUpdated() override { SnapPosition(); }
 };
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

@@ -1,9 +1,9 @@
 #include "geometry/PathSceneTool.h"
 
-#include <stdexcept>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+
+#include <stdexcept>
 
 namespace Murn::PathCreation {
 
@@ -15,7 +15,9 @@ const VertexPath& PathSceneTool::path() const {
     return creator->path();
 }
 
-void PathSceneTool::TriggerUpdate() { PathUpdated(); }
+void PathSceneTool::TriggerUpdate() {
+    PathUpdated();
+}
 
 void PathSceneTool::ManuelUpdate() {
     if (TryFindPathCreator()) {
@@ -76,7 +78,9 @@ void PathSceneTool::Subscribe() {
     _subscribed = true;
 }
 
-void PathSceneTool::OnEnable() { TryUpdate(); }
+void PathSceneTool::OnEnable() {
+    TryUpdate();
+}
 
 void PathSceneTool::OnDisable() {
     if (PathCreator* creator = pathCreator.Get()) {
@@ -84,4 +88,4 @@ void PathSceneTool::OnDisable() {
     }
 }
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

@@ -45,4 +45,4 @@ private:
     bool _subscribed = false;
 };
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

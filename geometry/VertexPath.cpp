@@ -23,7 +23,7 @@ float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
 int DivisionsOf(const std::array<glm::vec3, 4>& p) {
     return std::clamp(static_cast<int>(std::ceil(BezierPath::ControlNetLength(p) * 20.0f)), 16, 20000);
 }
-}  // namespace
+} // namespace
 
 VertexPath::VertexPath(const BezierPath& bezier, const VertexPathSettings& settings, const glm::vec3& up) {
     isClosedLoop = bezier.isClosed();
@@ -40,12 +40,13 @@ VertexPath::VertexPath(const BezierPath& bezier, const VertexPathSettings& setti
             const glm::vec3 point = BezierPath::Evaluate(p, t);
             glm::vec3 tangent = SafeNormalize(BezierPath::Derivative(p, t));
             if (tangent == glm::vec3(0.0f)) {
-                tangent = SafeNormalize(point - prev);  // a control on its anchor
+                tangent = SafeNormalize(point - prev); // a control on its anchor
             }
             prev = point;
             const float dst = glm::length(point - last);
             const bool anchor = k == divisions;
-            const bool turned = dst >= settings.minVertexDistance && AngleDegrees(lastTangent, tangent) > settings.maxAngleError;
+            const bool turned = dst >= settings.minVertexDistance &&
+                                AngleDegrees(lastTangent, tangent) > settings.maxAngleError;
             if (dst > 1e-6f && (anchor || turned || dst >= settings.maxVertexDistance)) {
                 localPoints.push_back(point);
                 localTangents.push_back(tangent);
@@ -70,12 +71,14 @@ VertexPath::VertexPath(const std::vector<glm::vec3>& points, bool closed, const 
         localPoints.push_back(points.front());
     }
     if (localPoints.size() < 2) {
-        throw std::invalid_argument("a vertex path needs at least two points, found " + std::to_string(localPoints.size()));
+        throw std::invalid_argument("a vertex path needs at least two points, found " +
+                                    std::to_string(localPoints.size()));
     }
     const std::size_t n = localPoints.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 1 < n && glm::length(localPoints[i + 1] - localPoints[i]) <= 1e-6f) {
-            throw std::invalid_argument("vertex path points " + std::to_string(i) + " and " + std::to_string(i + 1) + " are equal");
+            throw std::invalid_argument("vertex path points " + std::to_string(i) + " and " +
+                                        std::to_string(i + 1) + " are equal");
         }
         const glm::vec3 before = i > 0 ? localPoints[i - 1] : (closed ? localPoints[n - 2] : localPoints[i]);
         const glm::vec3 after = i + 1 < n ? localPoints[i + 1] : (closed ? localPoints[1] : localPoints[i]);
@@ -88,7 +91,8 @@ void VertexPath::Finish(const glm::vec3& up) {
     const std::size_t n = localPoints.size();
     cumulativeLengthAtEachVertex.assign(n, 0.0f);
     for (std::size_t i = 1; i < n; ++i) {
-        cumulativeLengthAtEachVertex[i] = cumulativeLengthAtEachVertex[i - 1] + glm::length(localPoints[i] - localPoints[i - 1]);
+        cumulativeLengthAtEachVertex[i] =
+            cumulativeLengthAtEachVertex[i - 1] + glm::length(localPoints[i] - localPoints[i - 1]);
     }
     length = cumulativeLengthAtEachVertex.back();
     times.resize(n);
@@ -101,7 +105,7 @@ void VertexPath::Finish(const glm::vec3& up) {
     for (std::size_t i = 0; i < n; ++i) {
         glm::vec3 right = SafeNormalize(glm::cross(up, localTangents[i]));
         if (right == glm::vec3(0.0f)) {
-            right = lastRight;  // running along the up: keep the last frame's side
+            right = lastRight; // running along the up: keep the last frame's side
         }
         lastRight = right;
         localNormals[i] = SafeNormalize(glm::cross(localTangents[i], right));
@@ -110,17 +114,17 @@ void VertexPath::Finish(const glm::vec3& up) {
 
 float VertexPath::ApplyEndOfPath(float t, EndOfPathInstruction eop) {
     switch (eop) {
-        case EndOfPathInstruction::Loop:
-            if (t < 0.0f || t > 1.0f) {
-                t -= std::floor(t);
-            }
-            return t;
-        case EndOfPathInstruction::Reverse: {
-            float m = std::fmod(std::abs(t), 2.0f);
-            return m > 1.0f ? 2.0f - m : m;
+    case EndOfPathInstruction::Loop:
+        if (t < 0.0f || t > 1.0f) {
+            t -= std::floor(t);
         }
-        case EndOfPathInstruction::Stop:
-            break;
+        return t;
+    case EndOfPathInstruction::Reverse: {
+        float m = std::fmod(std::abs(t), 2.0f);
+        return m > 1.0f ? 2.0f - m : m;
+    }
+    case EndOfPathInstruction::Stop:
+        break;
     }
     return std::clamp(t, 0.0f, 1.0f);
 }
@@ -139,20 +143,22 @@ TimeOnPathData VertexPath::GetDataOnPathData(float t, EndOfPathInstruction eop) 
 
 glm::vec3 VertexPath::GetPointAtTime(float t, EndOfPathInstruction eop) const {
     const TimeOnPathData d = GetDataOnPathData(t, eop);
-    return glm::mix(localPoints[static_cast<std::size_t>(d.previousIndex)], localPoints[static_cast<std::size_t>(d.nextIndex)],
-                    d.percentBetweenIndices);
+    return glm::mix(localPoints[static_cast<std::size_t>(d.previousIndex)],
+                    localPoints[static_cast<std::size_t>(d.nextIndex)], d.percentBetweenIndices);
 }
 
 glm::vec3 VertexPath::GetDirection(float t, EndOfPathInstruction eop) const {
     const TimeOnPathData d = GetDataOnPathData(t, eop);
     return SafeNormalize(glm::mix(localTangents[static_cast<std::size_t>(d.previousIndex)],
-                                  localTangents[static_cast<std::size_t>(d.nextIndex)], d.percentBetweenIndices));
+                                  localTangents[static_cast<std::size_t>(d.nextIndex)],
+                                  d.percentBetweenIndices));
 }
 
 glm::vec3 VertexPath::GetNormal(float t, EndOfPathInstruction eop) const {
     const TimeOnPathData d = GetDataOnPathData(t, eop);
     return SafeNormalize(glm::mix(localNormals[static_cast<std::size_t>(d.previousIndex)],
-                                  localNormals[static_cast<std::size_t>(d.nextIndex)], d.percentBetweenIndices));
+                                  localNormals[static_cast<std::size_t>(d.nextIndex)],
+                                  d.percentBetweenIndices));
 }
 
 glm::vec3 VertexPath::GetRight(float t, EndOfPathInstruction eop) const {
@@ -172,17 +178,29 @@ PathFrame VertexPath::GetFrame(float t, EndOfPathInstruction eop) const {
     return frame;
 }
 
-PathFrame VertexPath::GetFrameAtDistance(float d, EndOfPathInstruction eop) const { return GetFrame(TimeOf(d), eop); }
+PathFrame VertexPath::GetFrameAtDistance(float d, EndOfPathInstruction eop) const {
+    return GetFrame(TimeOf(d), eop);
+}
 
 glm::quat VertexPath::GetRotation(float t, EndOfPathInstruction eop) const {
     return glm::quatLookAtLH(GetDirection(t, eop), GetNormal(t, eop));
 }
 
-glm::vec3 VertexPath::GetPointAtDistance(float d, EndOfPathInstruction eop) const { return GetPointAtTime(TimeOf(d), eop); }
-glm::vec3 VertexPath::GetDirectionAtDistance(float d, EndOfPathInstruction eop) const { return GetDirection(TimeOf(d), eop); }
-glm::vec3 VertexPath::GetNormalAtDistance(float d, EndOfPathInstruction eop) const { return GetNormal(TimeOf(d), eop); }
-glm::vec3 VertexPath::GetRightAtDistance(float d, EndOfPathInstruction eop) const { return GetRight(TimeOf(d), eop); }
-glm::quat VertexPath::GetRotationAtDistance(float d, EndOfPathInstruction eop) const { return GetRotation(TimeOf(d), eop); }
+glm::vec3 VertexPath::GetPointAtDistance(float d, EndOfPathInstruction eop) const {
+    return GetPointAtTime(TimeOf(d), eop);
+}
+glm::vec3 VertexPath::GetDirectionAtDistance(float d, EndOfPathInstruction eop) const {
+    return GetDirection(TimeOf(d), eop);
+}
+glm::vec3 VertexPath::GetNormalAtDistance(float d, EndOfPathInstruction eop) const {
+    return GetNormal(TimeOf(d), eop);
+}
+glm::vec3 VertexPath::GetRightAtDistance(float d, EndOfPathInstruction eop) const {
+    return GetRight(TimeOf(d), eop);
+}
+glm::quat VertexPath::GetRotationAtDistance(float d, EndOfPathInstruction eop) const {
+    return GetRotation(TimeOf(d), eop);
+}
 
 float VertexPath::GetClosestDistanceAlongPath(const glm::vec3& point) const {
     float best = std::numeric_limits<float>::infinity();
@@ -202,10 +220,12 @@ float VertexPath::GetClosestDistanceAlongPath(const glm::vec3& point) const {
     return bestDistance;
 }
 
-float VertexPath::GetClosestTimeOnPath(const glm::vec3& point) const { return TimeOf(GetClosestDistanceAlongPath(point)); }
+float VertexPath::GetClosestTimeOnPath(const glm::vec3& point) const {
+    return TimeOf(GetClosestDistanceAlongPath(point));
+}
 
 glm::vec3 VertexPath::GetClosestPointOnPath(const glm::vec3& point) const {
     return GetPointAtDistance(GetClosestDistanceAlongPath(point), EndOfPathInstruction::Stop);
 }
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

@@ -4,12 +4,12 @@
 // (up) and right vectors, and the length along the path at each point. Every query answers in
 // the path's own space and takes a distance or a time (a fraction of the length) along it,
 // with a rule for values beyond the ends. A closed path repeats its first point at the end.
-#include <glm/vec3.hpp>
+#include "geometry/BezierPath.h"
+
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <vector>
-
-#include "geometry/BezierPath.h"
 
 namespace Murn::PathCreation {
 
@@ -43,10 +43,12 @@ class VertexPath {
 public:
     // Samples `bezier`; `up` is the world's up in path space, from which each point's right and
     // normal vectors are made (the normal is the up bent to stay square to the direction).
-    explicit VertexPath(const BezierPath& bezier, const VertexPathSettings& settings = {}, const glm::vec3& up = {0, 1, 0});
+    explicit VertexPath(const BezierPath& bezier, const VertexPathSettings& settings = {},
+                        const glm::vec3& up = {0, 1, 0});
     // A polyline as it is (at least two points, no two equal in a row; throws
     // std::invalid_argument otherwise).
-    explicit VertexPath(const std::vector<glm::vec3>& points, bool closed = false, const glm::vec3& up = {0, 1, 0});
+    explicit VertexPath(const std::vector<glm::vec3>& points, bool closed = false,
+                        const glm::vec3& up = {0, 1, 0});
 
     float length = 0.0f;
     bool isClosedLoop = false;
@@ -54,30 +56,39 @@ public:
     std::vector<glm::vec3> localTangents;
     std::vector<glm::vec3> localNormals;
     std::vector<float> cumulativeLengthAtEachVertex;
-    std::vector<float> times;  // cumulative length over total length
+    std::vector<float> times; // cumulative length over total length
 
     [[nodiscard]] int NumPoints() const { return static_cast<int>(localPoints.size()); }
 
     // `t` mapped into [0, 1] by the rule: Loop wraps (1 itself stays the end), Reverse bounces
     // back and forth, Stop clamps.
     [[nodiscard]] static float ApplyEndOfPath(float t, EndOfPathInstruction eop);
-    [[nodiscard]] TimeOnPathData GetDataOnPathData(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] TimeOnPathData
+    GetDataOnPathData(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
 
-    [[nodiscard]] glm::vec3 GetPointAtTime(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
-    [[nodiscard]] glm::vec3 GetDirection(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] glm::vec3 GetPointAtTime(float t,
+                                           EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] glm::vec3 GetDirection(float t,
+                                         EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     [[nodiscard]] glm::vec3 GetNormal(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     [[nodiscard]] glm::vec3 GetRight(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     // Point, direction, normal and right at once, from one look-up of the place.
     [[nodiscard]] PathFrame GetFrame(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
-    [[nodiscard]] PathFrame GetFrameAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] PathFrame GetFrameAtDistance(float d,
+                                               EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     // Looking along the direction with the normal as up.
     [[nodiscard]] glm::quat GetRotation(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
 
-    [[nodiscard]] glm::vec3 GetPointAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
-    [[nodiscard]] glm::vec3 GetDirectionAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
-    [[nodiscard]] glm::vec3 GetNormalAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
-    [[nodiscard]] glm::vec3 GetRightAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
-    [[nodiscard]] glm::quat GetRotationAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] glm::vec3 GetPointAtDistance(float d,
+                                               EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] glm::vec3
+    GetDirectionAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] glm::vec3 GetNormalAtDistance(float d,
+                                                EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] glm::vec3 GetRightAtDistance(float d,
+                                               EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    [[nodiscard]] glm::quat
+    GetRotationAtDistance(float d, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
 
     // The distance along the path of the path's point nearest to `point`.
     [[nodiscard]] float GetClosestDistanceAlongPath(const glm::vec3& point) const;
@@ -89,4 +100,4 @@ private:
     [[nodiscard]] float TimeOf(float d) const { return length > 0.0f ? d / length : 0.0f; }
 };
 
-}  // namespace Murn::PathCreation
+} // namespace Murn::PathCreation

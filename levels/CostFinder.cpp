@@ -1,13 +1,13 @@
 #include "levels/CostFinder.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "core/BigMoney.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "gameplay/Eatable.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 void CostFinder::CalculateCost() {
     const std::vector<Eatable*> eatables = eng::Engine::Current()->FindObjectsOfType<Eatable>();
@@ -37,6 +37,7 @@ void CostFinder::CalculateCost() {
 
     Log("Total object count :" + std::to_string(eatables.size()) + " Total Cost :" + total.ToString());
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        Log(counts[i].first + " :" + std::to_string(counts[i].second) + " / Cost:" + costs[i].second.ToString());
+        Log(counts[i].first + " :" + std::to_string(counts[i].second) +
+            " / Cost:" + costs[i].second.ToString());
     }
 }

@@ -1,13 +1,5 @@
 #include "levels/LevelManager.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <stdexcept>
-#include <string>
-#include <unordered_map>
-#include <utility>
-
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
 #include "core/Setting.h"
@@ -17,6 +9,14 @@
 #include "gameplay/Eatable.h"
 #include "gameplay/LevelBuffSpawnList.h"
 #include "gameplay/LevelKeySpawnPose.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 // The gameplay layer's way to the loaded level, installed wherever the loader is linked in.
@@ -38,7 +38,9 @@ void LevelManager::OnDisable() {
     GameManager::LevelEndEvent.Remove(this, &LevelManager::UnLoadLevel);
 }
 
-int LevelManager::GetLevelCount() const { return levelList ? static_cast<int>(levelList->levelList.size()) : 0; }
+int LevelManager::GetLevelCount() const {
+    return levelList ? static_cast<int>(levelList->levelList.size()) : 0;
+}
 
 int LevelManager::GetLevelIndex() const {
     const int n = static_cast<int>(_levels.size());
@@ -51,7 +53,7 @@ BigMoney LevelManager::LoopScale(const BigMoney& factor, int64_t loops) {
     // loops the significands repeat, and every whole repeat after that adds the same power. The
     // repeats are skipped, the rest multiplied as before: the result is the loop's, bit for bit.
     BigMoney m(1, 0);
-    std::unordered_map<int32_t, std::pair<int64_t, int64_t>> seen;  // significand -> (loop, power)
+    std::unordered_map<int32_t, std::pair<int64_t, int64_t>> seen; // significand -> (loop, power)
     for (int64_t i = 0; i < loops; ++i) {
         const auto [first, isNew] = seen.try_emplace(m.significant, i, m.power);
         if (!isNew) {
@@ -60,7 +62,8 @@ BigMoney LevelManager::LoopScale(const BigMoney& factor, int64_t loops) {
             const int64_t repeats = (loops - i) / period;
             const int64_t power = static_cast<int64_t>(m.power) + repeats * gain;
             if (power > std::numeric_limits<int32_t>::max() || power < std::numeric_limits<int32_t>::min()) {
-                throw std::overflow_error("BigMoney multiplication: power " + std::to_string(power) + " does not fit 32 bits");
+                throw std::overflow_error("BigMoney multiplication: power " + std::to_string(power) +
+                                          " does not fit 32 bits");
             }
             m.power = static_cast<int32_t>(power);
             for (i += repeats * period; i < loops; ++i) {
@@ -94,7 +97,7 @@ void LevelManager::LoadLevel() {
     levelMinMoney = ComputeLevelMinMoney(GameManager::CurrentLevel, n);
     _lastLevel = _levels[static_cast<std::size_t>(index)];
     eng::Engine::Current()->LoadSceneAdditive(_lastLevel);
-    LevelLoadComplete();  // at once: the scene's objects come after
+    LevelLoadComplete(); // at once: the scene's objects come after
     levelKeySpawned = false;
 }
 
@@ -106,14 +109,17 @@ void LevelManager::UnLoadLevel() {
     LoadLevel();
 }
 
-void LevelManager::LevelLoadComplete() { GameManager::OnLevelLoad(); }
+void LevelManager::LevelLoadComplete() {
+    GameManager::OnLevelLoad();
+}
 
 void LevelManager::AfterLevelLoad() {
     eng::Engine* engine = eng::Engine::Current();
     std::vector<Eatable*> found = engine->FindObjectsOfType<Eatable>();
     levelEatableCount = static_cast<int32_t>(found.size());
     // Ascending size; equal sizes keep the order in which they were found.
-    std::stable_sort(found.begin(), found.end(), [](const Eatable* a, const Eatable* b) { return a->OrderSize() < b->OrderSize(); });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Eatable* a, const Eatable* b) { return a->OrderSize() < b->OrderSize(); });
     levelEatables.clear();
     for (Eatable* e : found) {
         levelEatables.emplace_back(e->gameObject());
@@ -142,8 +148,8 @@ void LevelManager::SpawnKey() {
     const eng::ContentLibrary* content = eng::ContentLibrary::Current();
     if (pose && content) {
         // Under the level's own root, so the key goes with the level scene.
-        eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab), pose->transform().root(), pose->transform().position(),
-                         glm::quat(1, 0, 0, 0));
+        eng::Instantiate(content->GetTemplate(Setting::Instance->levelKeyPrefab), pose->transform().root(),
+                         pose->transform().position(), glm::quat(1, 0, 0, 0));
     }
     LevelManager::Instance()->levelKeySpawned = true;
 }

@@ -3,15 +3,15 @@
 // Loads the level scene for the current level beside the persistent game scene, replaces it
 // at level end, loops the level list while scaling its money, and takes stock of a level's
 // objects when its hole comes to life.
-#include <functional>
-#include <glm/vec3.hpp>
-#include <string>
-#include <vector>
-
 #include "core/BigMoney.h"
 #include "engine/GameObject.h"
 #include "framework/Singleton.h"
 #include "gameplay/LevelStock.h"
+
+#include <functional>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 struct LevelList;
 class HoleController;

@@ -3,12 +3,12 @@
 #include "core/Setting.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
-#include "levels/CostFinder.h"
 #include "gameplay/LevelKey.h"
 #include "gameplay/LevelKeyPiece.h"
 #include "gameplay/LevelKeySpawnPose.h"
-#include "levels/LevelManager.h"
 #include "gameplay/NextLevelTargetPos.h"
+#include "levels/CostFinder.h"
+#include "levels/LevelManager.h"
 
 void RegisterLevelComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<LevelManager>("LevelManager", [](LevelManager& c, eng::FieldReader& r) {

@@ -1,11 +1,9 @@
 #include "platform/AdvertisementManager.h"
 
-#include "engine/RunState.h"
-
-#include "platform/AnalyticsImpressions.h"
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RunState.h"
+#include "platform/AnalyticsImpressions.h"
 
 #include <algorithm>
 #include <utility>

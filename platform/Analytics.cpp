@@ -1,17 +1,15 @@
 #include "platform/Analytics.h"
 
-#include "engine/RunState.h"
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/RunState.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -57,15 +55,18 @@ void Analytics::Record(std::string_view service, std::string_view call, std::str
     std::filesystem::create_directories(file.parent_path(), ec);
     if (const std::string problem = Append(file, line.dump() + '\n'); !problem.empty()) {
         if (_failedWrites++ == 0) {
-            eng::Log::Warning("analytics: cannot write \"" + file.string() + "\" (" + problem +
-                              "); reports of this run are dropped (check the save folder's permissions and free space)");
+            eng::Log::Warning(
+                "analytics: cannot write \"" + file.string() + "\" (" + problem +
+                "); reports of this run are dropped (check the save folder's permissions and free space)");
         }
     }
 }
 
 std::string Analytics::Append(const std::filesystem::path& file, const std::string& text) {
     // Non-blocking and checked for a regular file: a FIFO left in the folder must not stall a frame.
-    auto open = [&file] { return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644); };
+    auto open = [&file] {
+        return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    };
     int fd = open();
     if (fd < 0) {
         return std::generic_category().message(errno);

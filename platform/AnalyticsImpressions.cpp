@@ -1,7 +1,6 @@
 #include "platform/AnalyticsImpressions.h"
 
 #include "engine/RunState.h"
-
 #include "platform/Analytics.h"
 
 void AnalyticsImpressions::Raise(const ImpressionData& data, int32_t level) {
@@ -17,4 +16,5 @@ void AnalyticsImpressions::Raise(const ImpressionData& data, int32_t level) {
 }
 
 // A new run of the game starts from these defaults (engine/RunState.h).
-[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&AnalyticsImpressions::ResetStatics);
+[[maybe_unused]] const bool kRunStateRegistered =
+    eng::RunState::Register(&AnalyticsImpressions::ResetStatics);

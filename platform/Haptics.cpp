@@ -1,8 +1,7 @@
 #include "platform/Haptics.h"
 
-#include "engine/RunState.h"
-
 #include "engine/Log.h"
+#include "engine/RunState.h"
 
 #include <string>
 

@@ -1,9 +1,8 @@
 #include "platform/LocalNotifications.h"
 
-#include "engine/RunState.h"
-
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/RunState.h"
 #include "engine/TextFile.h"
 
 #include <ctime>
@@ -82,11 +81,12 @@ void LocalNotifications::LoadOnce() {
             p.title = n.at("title").get<std::string>();
             p.text = n.at("text").get<std::string>();
             // Seconds past the clock's range would overflow its nanoseconds: 1970 to 9999 only.
-            constexpr int64_t kLastSecond = 253'402'300'799;  // 9999-12-31 23:59:59 UTC
+            constexpr int64_t kLastSecond = 253'402'300'799; // 9999-12-31 23:59:59 UTC
             const nlohmann::json& stamp = n.at("fireTimeUnix");
             const int64_t fireTime = stamp.is_number_integer() ? stamp.get<int64_t>() : -1;
             if (fireTime < 0 || fireTime > kLastSecond) {
-                throw std::runtime_error("fireTimeUnix " + stamp.dump() + " is not a whole second from 1970 to 9999");
+                throw std::runtime_error("fireTimeUnix " + stamp.dump() +
+                                         " is not a whole second from 1970 to 9999");
             }
             p.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(fireTime));
             _planned.push_back(std::move(p));

@@ -149,7 +149,8 @@ void RemoteConfig::LoadFile(const std::filesystem::path& file) {
     // Only a regular file of a bounded size: a FIFO or a device in its place must not hang or
     // flood the start of every player's game.
     std::string text;
-    if (std::string problem = eng::ReadRegularFile(file, eng::kMaxRemoteConfigBytes, text); !problem.empty()) {
+    if (std::string problem = eng::ReadRegularFile(file, eng::kMaxRemoteConfigBytes, text);
+        !problem.empty()) {
         throw RemoteConfigError(file, "remote config " + name + " cannot be read: " + problem);
     }
     json values;

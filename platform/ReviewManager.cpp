@@ -1,8 +1,7 @@
 #include "platform/ReviewManager.h"
 
-#include "engine/RunState.h"
-
 #include "engine/Log.h"
+#include "engine/RunState.h"
 #include "platform/Analytics.h"
 
 #include <utility>

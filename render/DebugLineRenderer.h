@@ -2,9 +2,9 @@
 // Draws the debug overlay's lines (eng::DebugLines) into the 3D view while it is visible:
 // depth tested against the scene, so a line behind a house is hidden, and blended with the
 // lines' alpha. One streamed buffer, one draw call.
+#include "render/GlApi.h"
 #include "render/ShaderProgram.h"
 
-#include "render/GlApi.h"
 #include <glm/mat4x4.hpp>
 #include <vector>
 

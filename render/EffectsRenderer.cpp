@@ -1,23 +1,24 @@
 #include "render/EffectsRenderer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-#include <glm/geometric.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/TextMesh.h"
 #include "engine/graphics/TrailRenderer.h"
 #include "engine/ui/FontAtlas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/geometric.hpp>
+
 namespace eng::render {
 
 namespace {
 
 // Two triangles over the corners a b c d, going round.
-void AddQuad(std::vector<EffectsRenderer::Vertex>& out, const EffectsRenderer::Vertex& a, const EffectsRenderer::Vertex& b,
-             const EffectsRenderer::Vertex& c, const EffectsRenderer::Vertex& d) {
+void AddQuad(std::vector<EffectsRenderer::Vertex>& out, const EffectsRenderer::Vertex& a,
+             const EffectsRenderer::Vertex& b, const EffectsRenderer::Vertex& c,
+             const EffectsRenderer::Vertex& d) {
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
@@ -46,7 +47,8 @@ void CollectTrails(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out)
         EffectsRenderer::Vertex previousLeft{}, previousRight{};
         for (std::size_t i = 0; i < n; ++i) {
             const glm::vec3 p = points[i].position;
-            const glm::vec3 tangent = points[i == 0 ? 0 : i - 1].position - points[std::min(i + 1, n - 1)].position;
+            const glm::vec3 tangent =
+                points[i == 0 ? 0 : i - 1].position - points[std::min(i + 1, n - 1)].position;
             glm::vec3 side = glm::cross(tangent, eye.position - p);
             const float sideLength = glm::length(side);
             side = sideLength > 1e-6f ? side / sideLength : eye.right;
@@ -71,8 +73,10 @@ void CollectParticles(const Facing& eye, std::vector<EffectsRenderer::Vertex>& o
             }
             const glm::vec3 r = eye.right * (p.size * 0.5f);
             const glm::vec3 u = eye.up * (p.size * 0.5f);
-            AddQuad(out, {p.position - r + u, glm::vec2(0, 0), p.color}, {p.position + r + u, glm::vec2(1, 0), p.color},
-                    {p.position + r - u, glm::vec2(1, 1), p.color}, {p.position - r - u, glm::vec2(0, 1), p.color});
+            AddQuad(out, {p.position - r + u, glm::vec2(0, 0), p.color},
+                    {p.position + r + u, glm::vec2(1, 0), p.color},
+                    {p.position + r - u, glm::vec2(1, 1), p.color},
+                    {p.position - r - u, glm::vec2(0, 1), p.color});
         }
     });
 }
@@ -86,14 +90,15 @@ bool LayOutText(const TextMesh& mesh, const Facing& eye, std::vector<EffectsRend
     const std::u32string text = FontAtlas::DecodeUtf8(mesh.text);
     const Transform& t = mesh.transform();
     const glm::mat4 model = t.localToWorldMatrix();
-    const float objectScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    const float objectScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                        glm::length(glm::vec3(model[2]))});
     const float ascent = atlas.Ascent(face);
     const float descent = atlas.Descent(face);
     const float lineHeight = ascent - descent;
     if (lineHeight <= 0.0f) {
-        return true;  // no font: nothing to draw
+        return true; // no font: nothing to draw
     }
-    const float scale = mesh.fontSize * objectScale / lineHeight;  // world units per atlas pixel
+    const float scale = mesh.fontSize * objectScale / lineHeight; // world units per atlas pixel
 
     auto advance = [&](std::size_t i) {
         float a = atlas.GetGlyph(text[i], face).advance;
@@ -116,12 +121,14 @@ bool LayOutText(const TextMesh& mesh, const Facing& eye, std::vector<EffectsRend
     auto line = [&](glm::vec2 shift, const glm::vec4& color) {
         float x = -width * 0.5f;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face);  // a copy: the atlas may grow
+            const FontAtlas::Glyph glyph = atlas.GetGlyph(text[i], face); // a copy: the atlas may grow
             if (glyph.size.x > 0.0f) {
                 const glm::vec2 a = glm::vec2(x, baseline) + glyph.offset + shift;
                 const glm::vec2 b = a + glyph.size;
-                AddQuad(out, {place(a), glyph.uvMin, color}, {place({b.x, a.y}), {glyph.uvMax.x, glyph.uvMin.y}, color},
-                        {place(b), glyph.uvMax, color}, {place({a.x, b.y}), {glyph.uvMin.x, glyph.uvMax.y}, color});
+                AddQuad(out, {place(a), glyph.uvMin, color},
+                        {place({b.x, a.y}), {glyph.uvMax.x, glyph.uvMin.y}, color},
+                        {place(b), glyph.uvMax, color},
+                        {place({a.x, b.y}), {glyph.uvMin.x, glyph.uvMax.y}, color});
             }
             x += advance(i);
         }
@@ -151,12 +158,12 @@ void CollectTexts(const Facing& eye, std::vector<EffectsRenderer::Vertex>& out) 
             }
         }
         if (fresh) {
-            return;  // every glyph is now in the atlas, so a second round never grows it
+            return; // every glyph is now in the atlas, so a second round never grows it
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 void EffectsRenderer::Geometry::Clear() {
     trails.clear();
@@ -164,17 +171,21 @@ void EffectsRenderer::Geometry::Clear() {
     texts.clear();
 }
 
-EffectsRenderer::EffectsRenderer(GlslDialect dialect) : _program("effects.vert.glsl", "effects.frag.glsl", dialect) {
+EffectsRenderer::EffectsRenderer(GlslDialect dialect)
+    : _program("effects.vert.glsl", "effects.frag.glsl", dialect) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
 }
 
@@ -191,7 +202,7 @@ void EffectsRenderer::Collect(const Engine& /*engine*/, const CameraView& camera
         return;
     }
     const glm::vec3 forward = glm::normalize(camera.forward);
-    const glm::vec3 right = glm::normalize(glm::cross(camera.up, forward));  // the world is left-handed
+    const glm::vec3 right = glm::normalize(glm::cross(camera.up, forward)); // the world is left-handed
     const Facing eye{camera.position, right, glm::cross(forward, right)};
     CollectTrails(eye, out.trails);
     CollectParticles(eye, out.particles);
@@ -221,16 +232,18 @@ int EffectsRenderer::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     if (_staging.size() > _capacity) {
         _capacity = std::max(_staging.size(), _capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(Vertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_staging.size() * sizeof(Vertex)), _staging.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_staging.size() * sizeof(Vertex)),
+                    _staging.data());
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);  // strips twist, and texts may be seen from behind
+    glDisable(GL_CULL_FACE); // strips twist, and texts may be seen from behind
     _program.Use();
     _program.Set("uViewProjection", viewProjection);
     _program.Set("uTexture", 0);
@@ -245,4 +258,4 @@ int EffectsRenderer::Draw(const glm::mat4& viewProjection, GLuint fontTexture) {
     return calls;
 }
 
-}  // namespace eng::render
+} // namespace eng::render

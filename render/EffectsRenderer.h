@@ -7,16 +7,16 @@
 //
 // Collect builds the geometry without GL (so laying out texts may grow the font atlas before
 // it is uploaded); Draw needs a current context.
+#include "engine/Engine.h"
 #include "render/GlApi.h"
+#include "render/SceneCollector.h"
+#include "render/ShaderProgram.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
-
-#include "engine/Engine.h"
-#include "render/SceneCollector.h"
-#include "render/ShaderProgram.h"
 
 namespace eng::render {
 
@@ -53,9 +53,9 @@ private:
 
     ShaderProgram _program;
     GLuint _vao = 0, _vbo = 0;
-    std::size_t _capacity = 0;  // vertices the buffer holds
+    std::size_t _capacity = 0; // vertices the buffer holds
     Geometry _geometry;
     std::vector<Vertex> _staging;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -6,19 +6,19 @@
 #include <link.h>
 #endif
 
+#include "render/GlApi.h"
+#include "render/RenderError.h"
+
 #include <cstdlib>
 #include <cstring>
-#include "render/GlApi.h"
 #include <string>
 #include <vector>
-
-#include "render/RenderError.h"
 
 namespace eng::render {
 
 namespace {
 #ifdef __EMSCRIPTEN__
-void PinDriverModules() {}  // the browser's WebGL is no module of ours
+void PinDriverModules() {} // the browser's WebGL is no module of ours
 #else
 // The GL driver is unloaded when the last context goes; its one-time allocations then look
 // like leaks to the leak checker of the sanitizer builds. Keeping the driver's modules loaded
@@ -28,8 +28,9 @@ void PinDriverModules() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
             const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libGLX_mesa") || std::strstr(name, "libEGL_mesa") ||
-                         std::strstr(name, "libLLVM") || std::strstr(name, "libgallium"))) {
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libGLX_mesa") ||
+                         std::strstr(name, "libEGL_mesa") || std::strstr(name, "libLLVM") ||
+                         std::strstr(name, "libgallium"))) {
                 static_cast<std::vector<std::string>*>(out)->push_back(name);
             }
             return 0;
@@ -46,21 +47,24 @@ void PinDriverModules() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
-}  // namespace
+} // namespace
 
 // The system's D-Bus library, which SDL uses for screen savers and input methods, keeps a
 // read buffer it never frees; sanitizer builds would fail every windowed run on it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 GlContext::GlContext(const Settings& s) {
-#ifndef __EMSCRIPTEN__  // a page always has its canvas
+#ifndef __EMSCRIPTEN__ // a page always has its canvas
     if (!std::getenv("SDL_VIDEODRIVER") && !HasDisplay()) {
         // No screen: render into memory rather than fail, so pictures can still be taken.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw RenderError(std::string("no video: ") + SDL_GetError() + " (without a display, set SDL_VIDEODRIVER=offscreen)");
+        throw RenderError(std::string("no video: ") + SDL_GetError() +
+                          " (without a display, set SDL_VIDEODRIVER=offscreen)");
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     _offscreen = driver && std::strcmp(driver, "offscreen") == 0;
@@ -90,11 +94,13 @@ GlContext::GlContext(const Settings& s) {
     if (s.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    _window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    _window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                               s.height, flags);
     if (!_window) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw RenderError("cannot open a " + std::to_string(s.width) + "x" + std::to_string(s.height) + " OpenGL window: " + why);
+        throw RenderError("cannot open a " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                          " OpenGL window: " + why);
     }
     if (s.resizable) {
         // The interface scales with the picture: below 60 % of its 540x960 design size the
@@ -119,9 +125,15 @@ GlContext::~GlContext() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::MakeCurrent() const { SDL_GL_MakeCurrent(_window, _context); }
-void GlContext::Swap() const { SDL_GL_SwapWindow(_window); }
-void GlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+void GlContext::MakeCurrent() const {
+    SDL_GL_MakeCurrent(_window, _context);
+}
+void GlContext::Swap() const {
+    SDL_GL_SwapWindow(_window);
+}
+void GlContext::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+}
 
 std::string GlContext::Description() const {
     auto str = [](GLenum name) {
@@ -131,4 +143,4 @@ std::string GlContext::Description() const {
     return "OpenGL " + str(GL_VERSION) + " on " + str(GL_RENDERER);
 }
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -46,4 +46,4 @@ private:
     bool _offscreen = false;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

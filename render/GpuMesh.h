@@ -4,9 +4,9 @@
 // attributes (model matrix, colour, flags) read from the frame's shared instance buffer, so
 // every copy of the mesh in a pass is one instanced draw call.
 #include "render/GlApi.h"
-#include <cstddef>
-
 #include "render/PrimitiveGeometry.h"
+
+#include <cstddef>
 
 namespace eng::render {
 
@@ -31,4 +31,4 @@ private:
     int _indexCount = 0;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -1,11 +1,10 @@
 #include "render/Letterbox.h"
 
+#include "engine/input/Input.h"
+
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
-
-#include "engine/input/Input.h"
 
 namespace eng::render {
 
@@ -30,9 +29,10 @@ glm::vec2 WindowToLogical(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ive
         return glm::vec2(0.0f);
     }
     const glm::vec2 pixel = windowPoint * (glm::vec2(drawableSize) / glm::vec2(windowSize));
-    glm::vec2 logical{(pixel.x - static_cast<float>(r.x)) / static_cast<float>(r.width) * Input::kLogicalSize.x,
-                      (pixel.y - static_cast<float>(r.y)) / static_cast<float>(r.height) * Input::kLogicalSize.y};
+    glm::vec2 logical{
+        (pixel.x - static_cast<float>(r.x)) / static_cast<float>(r.width) * Input::kLogicalSize.x,
+        (pixel.y - static_cast<float>(r.y)) / static_cast<float>(r.height) * Input::kLogicalSize.y};
     return glm::clamp(logical, glm::vec2(0.0f), Input::kLogicalSize);
 }
 
-}  // namespace eng::render
+} // namespace eng::render

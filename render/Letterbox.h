@@ -19,6 +19,7 @@ struct PixelRect {
 // A point in window coordinates (the units of mouse events, which differ from drawable pixels
 // on high-DPI screens) to logical picture pixels. Points over the bars are clamped to the
 // picture's edge, so a drag that leaves the picture keeps steering.
-[[nodiscard]] glm::vec2 WindowToLogical(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize);
+[[nodiscard]] glm::vec2 WindowToLogical(glm::vec2 windowPoint, glm::ivec2 windowSize,
+                                        glm::ivec2 drawableSize);
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -6,16 +6,20 @@
 namespace eng::render {
 
 namespace {
-uint64_t KeyOf(const Transform& t) { return (static_cast<uint64_t>(t.SlotIndex()) << 32) | t.SlotGeneration(); }
+uint64_t KeyOf(const Transform& t) {
+    return (static_cast<uint64_t>(t.SlotIndex()) << 32) | t.SlotGeneration();
+}
 
 glm::mat4 RigidMatrix(const glm::vec3& position, const glm::quat& rotation) {
     glm::mat4 m = glm::mat4_cast(rotation);
     m[3] = glm::vec4(position, 1.0f);
     return m;
 }
-}  // namespace
+} // namespace
 
-MotionInterpolator::MotionInterpolator(Engine& engine) : _engine(engine), _inner(engine.physics()) { _engine.SetPhysics(this); }
+MotionInterpolator::MotionInterpolator(Engine& engine) : _engine(engine), _inner(engine.physics()) {
+    _engine.SetPhysics(this);
+}
 
 MotionInterpolator::~MotionInterpolator() {
     if (_engine.physics() == this) {
@@ -70,13 +74,15 @@ const MotionInterpolator::History* MotionInterpolator::Interpolable(const Transf
     }
     const History& h = it->second;
     // Only while nothing has moved it since the last step and it was stepped twice running.
-    if (!h.hasPrev || h.currStep != _steps || transform.position() != h.currPosition || transform.rotation() != h.currRotation) {
+    if (!h.hasPrev || h.currStep != _steps || transform.position() != h.currPosition ||
+        transform.rotation() != h.currRotation) {
         return nullptr;
     }
     return &h;
 }
 
-void MotionInterpolator::DrawPose(const Transform& transform, glm::vec3& position, glm::quat& rotation) const {
+void MotionInterpolator::DrawPose(const Transform& transform, glm::vec3& position,
+                                  glm::quat& rotation) const {
     const History* h = Interpolable(transform);
     if (!h) {
         position = transform.position();
@@ -100,4 +106,4 @@ glm::mat4 MotionInterpolator::DrawOffset(const Transform& transform) const {
     return RigidMatrix(p, r) * glm::inverse(current);
 }
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -11,13 +11,13 @@
 // the camera (which follows the hole in the physics step). A transform that game code moved
 // after the last step (a teleport, a tween) no longer matches its recorded pose and is drawn
 // where it is.
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <unordered_map>
-
-#include "engine/Engine.h"
-#include "engine/Transform.h"
 
 namespace eng::render {
 
@@ -50,7 +50,7 @@ private:
         Ref<Transform> transform;
         glm::vec3 prevPosition{0.0f}, currPosition{0.0f};
         glm::quat prevRotation{1, 0, 0, 0}, currRotation{1, 0, 0, 0};
-        uint64_t currStep = 0;  // step of the current pose; 0 = none yet
+        uint64_t currStep = 0; // step of the current pose; 0 = none yet
         bool hasPrev = false;
     };
     [[nodiscard]] const History* Interpolable(const Transform& transform) const;
@@ -58,7 +58,7 @@ private:
     Engine& _engine;
     PhysicsHook* _inner;
     uint64_t _steps = 0;
-    std::unordered_map<uint64_t, History> _poses;  // by slot index and generation
+    std::unordered_map<uint64_t, History> _poses; // by slot index and generation
 };
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -1,6 +1,5 @@
 #include "render/PaintedMeshes.h"
 
-
 namespace eng::render {
 
 PaintedMeshes::PaintedMeshes(GlslDialect dialect)

@@ -4,11 +4,11 @@
 // it (PrimitiveTexCoord.h), lit like the scene and blended with the texture's alpha. Few
 // objects carry a texture, so each is one small draw of its own.
 #include "engine/Engine.h"
+#include "render/GlApi.h"
 #include "render/GpuMesh.h"
 #include "render/SceneCollector.h"
 #include "render/ShaderProgram.h"
 
-#include "render/GlApi.h"
 #include <functional>
 #include <memory>
 #include <vector>

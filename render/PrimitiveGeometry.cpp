@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <map>
 
 namespace eng::render {
 
@@ -23,7 +23,7 @@ public:
     void Add(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outward) {
         const glm::vec3 n = glm::cross(b - a, c - a);
         if (glm::dot(n, n) < 1e-14f) {
-            return;  // poles of spheres collapse quads into lines
+            return; // poles of spheres collapse quads into lines
         }
         if (glm::dot(n, outward) < 0.0f) {
             std::swap(b, c);
@@ -114,7 +114,8 @@ Geometry Cone() {
     Builder b;
     const glm::vec3 apex(0, 0.5f, 0), base(0, -0.5f, 0);
     for (int i = 0; i < kRoundSegments; ++i) {
-        const glm::vec3 r0 = Ring(i, kRoundSegments, 0.5f, -0.5f), r1 = Ring(i + 1, kRoundSegments, 0.5f, -0.5f);
+        const glm::vec3 r0 = Ring(i, kRoundSegments, 0.5f, -0.5f),
+                        r1 = Ring(i + 1, kRoundSegments, 0.5f, -0.5f);
         b.AddConvex(apex, r0, r1);
         b.AddConvex(base, r0, r1);
     }
@@ -149,24 +150,33 @@ Geometry Capsule() {
     SphereBand(b, kCapStacks, 0.0f, glm::half_pi<float>(), 0.5f, glm::vec3(0, 0.5f, 0));
     SphereBand(b, kCapStacks, glm::half_pi<float>(), glm::pi<float>(), -0.5f, glm::vec3(0, -0.5f, 0));
     for (int i = 0; i < kRoundSegments; ++i) {
-        const glm::vec3 lo0 = Ring(i, kRoundSegments, 0.5f, -0.5f), lo1 = Ring(i + 1, kRoundSegments, 0.5f, -0.5f);
-        const glm::vec3 hi0 = Ring(i, kRoundSegments, 0.5f, 0.5f), hi1 = Ring(i + 1, kRoundSegments, 0.5f, 0.5f);
+        const glm::vec3 lo0 = Ring(i, kRoundSegments, 0.5f, -0.5f),
+                        lo1 = Ring(i + 1, kRoundSegments, 0.5f, -0.5f);
+        const glm::vec3 hi0 = Ring(i, kRoundSegments, 0.5f, 0.5f),
+                        hi1 = Ring(i + 1, kRoundSegments, 0.5f, 0.5f);
         b.AddQuadConvex(lo0, lo1, hi1, hi0);
     }
     return b.Take();
 }
 
-}  // namespace
+} // namespace
 
 Geometry BuildPrimitive(PrimitiveMesh mesh) {
     switch (mesh) {
-        case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Cylinder: return Cylinder();
-        case PrimitiveMesh::Cone: return Cone();
-        case PrimitiveMesh::Sphere: return Sphere();
-        case PrimitiveMesh::Capsule: return Capsule();
-        case PrimitiveMesh::Plane: return Plane();
-        case PrimitiveMesh::Disc: return Disc();
+    case PrimitiveMesh::Box:
+        return Box();
+    case PrimitiveMesh::Cylinder:
+        return Cylinder();
+    case PrimitiveMesh::Cone:
+        return Cone();
+    case PrimitiveMesh::Sphere:
+        return Sphere();
+    case PrimitiveMesh::Capsule:
+        return Capsule();
+    case PrimitiveMesh::Plane:
+        return Plane();
+    case PrimitiveMesh::Disc:
+        return Disc();
     }
     return Box();
 }
@@ -186,28 +196,38 @@ Geometry BuildWell() {
 
 float BoundingRadius(PrimitiveMesh mesh) {
     switch (mesh) {
-        case PrimitiveMesh::Box: return 0.8661f;      // half the cube's diagonal
-        case PrimitiveMesh::Cylinder: return 1.1181f;  // sqrt(0.5^2 + 1^2)
-        case PrimitiveMesh::Cone: return 0.7072f;
-        case PrimitiveMesh::Sphere: return 0.5f;
-        case PrimitiveMesh::Capsule: return 1.0f;
-        case PrimitiveMesh::Plane: return 0.7072f;
-        case PrimitiveMesh::Disc: return 0.5f;
+    case PrimitiveMesh::Box:
+        return 0.8661f; // half the cube's diagonal
+    case PrimitiveMesh::Cylinder:
+        return 1.1181f; // sqrt(0.5^2 + 1^2)
+    case PrimitiveMesh::Cone:
+        return 0.7072f;
+    case PrimitiveMesh::Sphere:
+        return 0.5f;
+    case PrimitiveMesh::Capsule:
+        return 1.0f;
+    case PrimitiveMesh::Plane:
+        return 0.7072f;
+    case PrimitiveMesh::Disc:
+        return 0.5f;
     }
     return 1.0f;
 }
 
 Bounds PrimitiveBounds(PrimitiveMesh mesh) {
     switch (mesh) {
-        case PrimitiveMesh::Cylinder:
-        case PrimitiveMesh::Capsule: return {glm::vec3(0.0f), glm::vec3(0.5f, 1.0f, 0.5f)};
-        case PrimitiveMesh::Plane:
-        case PrimitiveMesh::Disc: return {glm::vec3(0.0f), glm::vec3(0.5f, 0.0f, 0.5f)};
-        case PrimitiveMesh::Box:
-        case PrimitiveMesh::Cone:
-        case PrimitiveMesh::Sphere: break;
+    case PrimitiveMesh::Cylinder:
+    case PrimitiveMesh::Capsule:
+        return {glm::vec3(0.0f), glm::vec3(0.5f, 1.0f, 0.5f)};
+    case PrimitiveMesh::Plane:
+    case PrimitiveMesh::Disc:
+        return {glm::vec3(0.0f), glm::vec3(0.5f, 0.0f, 0.5f)};
+    case PrimitiveMesh::Box:
+    case PrimitiveMesh::Cone:
+    case PrimitiveMesh::Sphere:
+        break;
     }
     return {glm::vec3(0.0f), glm::vec3(0.5f)};
 }
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -13,23 +13,25 @@
 //   Plane    1 x 1 in the xz plane at y = 0, facing up
 //   Disc     diameter 1 in the xz plane at y = 0, facing up
 // Triangles are wound so that cross(b - a, c - a) points out of the solid.
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Bounds.h"
+
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
-
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/physics/Bounds.h"
 
 namespace eng::render {
 
 inline constexpr int kPrimitiveMeshCount = 7;
 
 struct Geometry {
-    std::vector<glm::vec3> positions;  // each corner once
-    std::vector<uint32_t> indices;     // three per triangle, into positions
+    std::vector<glm::vec3> positions; // each corner once
+    std::vector<uint32_t> indices;    // three per triangle, into positions
 
     [[nodiscard]] std::size_t triangleCount() const { return indices.size() / 3; }
-    [[nodiscard]] glm::vec3 Corner(std::size_t triangle, int k) const { return positions[indices[triangle * 3 + static_cast<std::size_t>(k)]]; }
+    [[nodiscard]] glm::vec3 Corner(std::size_t triangle, int k) const {
+        return positions[indices[triangle * 3 + static_cast<std::size_t>(k)]];
+    }
 };
 
 [[nodiscard]] Geometry BuildPrimitive(PrimitiveMesh mesh);
@@ -40,6 +42,8 @@ struct Geometry {
 [[nodiscard]] float BoundingRadius(PrimitiveMesh mesh);
 // The unit mesh's own box (flat for the plane and the disc).
 [[nodiscard]] Bounds PrimitiveBounds(PrimitiveMesh mesh);
-[[nodiscard]] inline int MeshIndex(PrimitiveMesh mesh) { return static_cast<int>(mesh); }
+[[nodiscard]] inline int MeshIndex(PrimitiveMesh mesh) {
+    return static_cast<int>(mesh);
+}
 
-}  // namespace eng::render
+} // namespace eng::render

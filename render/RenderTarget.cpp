@@ -1,15 +1,17 @@
 #include "render/RenderTarget.h"
 
+#include "render/RenderError.h"
+
 #include <algorithm>
 #include <string>
 
-#include "render/RenderError.h"
-
 namespace eng::render {
 
-RenderTarget::RenderTarget(Kind kind, int width, int height, int samples) : _kind(kind), _width(width), _height(height) {
+RenderTarget::RenderTarget(Kind kind, int width, int height, int samples)
+    : _kind(kind), _width(width), _height(height) {
     if (width <= 0 || height <= 0) {
-        throw RenderError("render target of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has no area");
+        throw RenderError("render target of " + std::to_string(width) + "x" + std::to_string(height) +
+                          " pixels has no area");
     }
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
@@ -24,7 +26,8 @@ RenderTarget::RenderTarget(Kind kind, int width, int height, int samples) : _kin
         glGenRenderbuffers(1, &_depthStencil);
         glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  _depthStencil);
     } else {
         glGenTextures(1, &_texture);
         glBindTexture(GL_TEXTURE_2D, _texture);
@@ -32,7 +35,8 @@ RenderTarget::RenderTarget(Kind kind, int width, int height, int samples) : _kin
     if (kind == Kind::Multisample) {
         // colour and depth are renderbuffers
     } else if (kind == Kind::ShadowDepth) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         // Comparison sampling: each lookup is a 2x2 filtered lit/shadowed test.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -50,7 +54,8 @@ RenderTarget::RenderTarget(Kind kind, int width, int height, int samples) : _kin
         glGenRenderbuffers(1, &_depthStencil);
         glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  _depthStencil);
     }
     if (_texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -107,4 +112,4 @@ void RenderTargetSpares::Give(std::unique_ptr<RenderTarget> target) {
     _kept.push_back(std::move(target));
 }
 
-}  // namespace eng::render
+} // namespace eng::render

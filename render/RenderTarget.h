@@ -36,7 +36,7 @@ private:
     GLuint _fbo = 0;
     GLuint _texture = 0;
     GLuint _depthStencil = 0;
-    GLuint _color = 0;  // the multisampled colour buffer
+    GLuint _color = 0; // the multisampled colour buffer
 };
 
 // Render textures come and go with the levels (the paint's pictures, the frozen picture of a
@@ -55,4 +55,4 @@ private:
     std::vector<std::unique_ptr<RenderTarget>> _kept;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

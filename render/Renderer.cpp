@@ -1,8 +1,5 @@
 #include "render/Renderer.h"
 
-#include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UITextures.h"
@@ -11,10 +8,13 @@
 #include "render/ShadowFit.h"
 #include "render/ViewCulling.h"
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace eng::render {
 
 namespace {
-constexpr float kUndergroundFade = 0.35f;  // per metre: a third of the light left 3 m down
+constexpr float kUndergroundFade = 0.35f; // per metre: a third of the light left 3 m down
 // Haze: from this far from the eye the world starts to fade into the horizon's colour, and is
 // gone in it at the second distance. Play (the camera 15-25 m from the hole) stays clear; the
 // fields and water round a level melt into the sky when the camera pulls back.
@@ -22,8 +22,12 @@ constexpr float kFogStart = 45.0f;
 constexpr float kFogEnd = 140.0f;
 
 // The horizon is the camera's background lightened to a haze; overhead it deepens.
-glm::vec3 HorizonColor(const glm::vec4& background) { return glm::mix(glm::vec3(background), glm::vec3(1.0f), 0.3f); }
-glm::vec3 ZenithColor(const glm::vec4& background) { return glm::vec3(background) * glm::vec3(0.62f, 0.78f, 0.96f); }
+glm::vec3 HorizonColor(const glm::vec4& background) {
+    return glm::mix(glm::vec3(background), glm::vec3(1.0f), 0.3f);
+}
+glm::vec3 ZenithColor(const glm::vec4& background) {
+    return glm::vec3(background) * glm::vec3(0.62f, 0.78f, 0.96f);
+}
 
 // Whether any corner of the view looks up past the horizon. Looking down on the town (the
 // camera in play) it never does, and the sky pass is left out: the haze the picture is cleared
@@ -42,18 +46,22 @@ bool SeesAboveTheHorizon(const glm::mat4& viewProjection, const glm::vec3& eye) 
     return false;
 }
 
-float LogicalAspect() { return Input::kLogicalSize.x / Input::kLogicalSize.y; }
-}  // namespace
+float LogicalAspect() {
+    return Input::kLogicalSize.x / Input::kLogicalSize.y;
+}
+} // namespace
 
 Renderer::Renderer(GlslDialect dialect)
-    : _dialect(dialect), _meshProgram("mesh.vert.glsl", "mesh.frag.glsl", dialect), _shadowProgram("shadow.vert.glsl", "shadow.frag.glsl", dialect),
+    : _dialect(dialect), _meshProgram("mesh.vert.glsl", "mesh.frag.glsl", dialect),
+      _shadowProgram("shadow.vert.glsl", "shadow.frag.glsl", dialect),
       _skyProgram("sky.vert.glsl", "sky.frag.glsl", dialect) {
     glGenVertexArrays(1, &_skyVertexArray);
     for (int m = 0; m < kPrimitiveMeshCount; ++m) {
         _meshes.push_back(std::make_unique<GpuMesh>(BuildPrimitive(static_cast<PrimitiveMesh>(m))));
     }
     _well = std::make_unique<GpuMesh>(BuildWell());
-    _shadowMap = std::make_unique<RenderTarget>(RenderTarget::Kind::ShadowDepth, kShadowMapSize, kShadowMapSize);
+    _shadowMap =
+        std::make_unique<RenderTarget>(RenderTarget::Kind::ShadowDepth, kShadowMapSize, kShadowMapSize);
     _ui = std::make_unique<UIRenderer>(dialect);
     _effects = std::make_unique<EffectsRenderer>(dialect);
     _passes = std::make_unique<TexturePassRenderer>(dialect, _renderTextures, _spareTargets, *_ui);
@@ -95,7 +103,8 @@ void Renderer::StageInstances() {
         for (std::size_t i = 0; i < _groundOrder.size(); ++i) {
             _groundOrder[i] = i;
         }
-        std::stable_sort(_groundOrder.begin(), _groundOrder.end(), [this](std::size_t a, std::size_t b) { return _groundTops[a] > _groundTops[b]; });
+        std::stable_sort(_groundOrder.begin(), _groundOrder.end(),
+                         [this](std::size_t a, std::size_t b) { return _groundTops[a] > _groundTops[b]; });
         _staged.ground[m] = {_staging.size(), static_cast<int>(ground.size())};
         for (std::size_t i : _groundOrder) {
             _staging.push_back(ground[i]);
@@ -119,7 +128,7 @@ void Renderer::StageInstances() {
             const float yScale = std::max(glm::length(glm::vec3(item.model[1])), 1e-4f);
             inside = item.model * glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, kWellDepth / yScale, 1.0f));
         } else if (item.mesh == PrimitiveMesh::Cylinder) {
-            footprint = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0));  // its top cap
+            footprint = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0)); // its top cap
         }
         _staging.push_back({footprint, item.color, glm::vec4(0.0f)});
         _staging.push_back({inside, item.color, glm::vec4(0.0f)});
@@ -135,10 +144,13 @@ void Renderer::StageInstances() {
         _instanceCapacity = std::max(_staging.size(), _instanceCapacity * 2);
     }
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
     // WebGL 2 reads a length of 0 as "the rest of the source", all of the page's memory.
     if (!_staging.empty()) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, _staging.size() * sizeof(Instance))), _staging.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(std::min(bytes, _staging.size() * sizeof(Instance))),
+                        _staging.data());
     }
 }
 
@@ -200,7 +212,7 @@ void Renderer::ShadowPass() {
         }
         DrawRange(mesh, _staged.casters[m]);
     }
-    glDisable(GL_CULL_FACE);  // run-time meshes (roads, fences) are open surfaces
+    glDisable(GL_CULL_FACE); // run-time meshes (roads, fences) are open surfaces
     DrawRuntimeMeshes(_runtimeScene.casters, _runtimeStaged.casters);
     _stats.shadowDrawCalls += _stats.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -231,9 +243,11 @@ void Renderer::ScenePass(const Target& target) {
     }
 
     const CameraView& cam = _scene.camera;
-    glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), LogicalAspect(), cam.nearClip, cam.farClip);
+    glm::mat4 proj =
+        glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), LogicalAspect(), cam.nearClip, cam.farClip);
     if (target.flipY) {
-        proj = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * proj;  // the same view as the collector culled for
+        proj = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) *
+               proj; // the same view as the collector culled for
     }
     // Meshes are wound so that faces turned to the viewer run clockwise on screen (the world
     // is left-handed); drawing upside down mirrors that.
@@ -298,7 +312,7 @@ void Renderer::ScenePass(const Target& target) {
         for (std::size_t i = 0; i < _staged.interiors.size(); ++i) {
             const InteriorItem& item = _scene.interiors[i];
             if (!item.opening) {
-                DrawRange(item.mesh, _staged.interiors[i]);  // water, a floor: seen from above
+                DrawRange(item.mesh, _staged.interiors[i]); // water, a floor: seen from above
                 continue;
             }
             const Range inside{_staged.interiors[i].first + 1, 1};
@@ -306,7 +320,7 @@ void Renderer::ScenePass(const Target& target) {
                 _well->DrawInstanced(_instanceBuffer, inside.first, 1);
                 ++_stats.drawCalls;
             } else {
-                glCullFace(GL_FRONT);  // the far, inner side of the mesh
+                glCullFace(GL_FRONT); // the far, inner side of the mesh
                 DrawRange(item.mesh, inside);
                 glCullFace(GL_BACK);
             }
@@ -340,7 +354,8 @@ void Renderer::ScenePass(const Target& target) {
 
     // 4b. Textures over their meshes (the paint); then the sky where nothing was drawn; then
     // the mesh program and shadow map again.
-    _stats.drawCalls += _painted->Draw(proj * cam.view, light, target.flipY, _meshes, [this](int id) { return TextureOf(id); });
+    _stats.drawCalls += _painted->Draw(proj * cam.view, light, target.flipY, _meshes,
+                                       [this](int id) { return TextureOf(id); });
     if (SeesAboveTheHorizon(proj * cam.view, cam.position)) {
         SkyPass(proj * cam.view, cam.position, cam.background);
     }
@@ -422,7 +437,8 @@ RenderTarget& Renderer::MultisampleTarget(int width, int height) {
     if (_multisampleTargets.size() >= 3) {
         _multisampleTargets.erase(_multisampleTargets.begin());
     }
-    _multisampleTargets.push_back(std::make_unique<RenderTarget>(RenderTarget::Kind::Multisample, width, height, _samples));
+    _multisampleTargets.push_back(
+        std::make_unique<RenderTarget>(RenderTarget::Kind::Multisample, width, height, _samples));
     return *_multisampleTargets.back();
 }
 
@@ -451,14 +467,16 @@ void Renderer::Render(const Engine& engine, const UIDrawList* ui, const Target& 
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
-    glBlitFramebuffer(0, 0, target.fullWidth, target.fullHeight, 0, 0, target.fullWidth, target.fullHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, target.fullWidth, target.fullHeight, 0, 0, target.fullWidth, target.fullHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     if (!_multisampleChecked) {
         // A window whose pixels differ in format from the picture's cannot take the resolve on
         // some drivers: asked once, then the frame is drawn straight into the window.
         _multisampleChecked = true;
         if (glGetError() != GL_NO_ERROR) {
-            Log::Warning("renderer: the window cannot take a multisampled picture; drawing without smooth edges");
+            Log::Warning(
+                "renderer: the window cannot take a multisampled picture; drawing without smooth edges");
             _samples = 1;
             _multisampleTargets.clear();
             RenderPasses(engine, ui, target);
@@ -472,9 +490,11 @@ void Renderer::RenderPasses(const Engine& engine, const UIDrawList* ui, const Ta
     _painted->Collect(_scene);
     _stats.renderers = _scene.rendererCount;
     _stats.culled = _scene.culledCount;
-    _shadowsThisFrame = _shadowsAllowed && _scene.camera.present && _scene.light.present && _scene.light.shadows;
+    _shadowsThisFrame =
+        _shadowsAllowed && _scene.camera.present && _scene.light.present && _scene.light.shadows;
     if (_shadowsThisFrame) {
-        _lightViewProjection = FitShadowMatrix(_scene.camera, LogicalAspect(), _scene.light.direction, {.mapSize = kShadowMapSize});
+        _lightViewProjection = FitShadowMatrix(_scene.camera, LogicalAspect(), _scene.light.direction,
+                                               {.mapSize = kShadowMapSize});
         CullCasters(_lightViewProjection, _scene, &_runtimeScene);
     }
     StageInstances();
@@ -500,7 +520,7 @@ void Renderer::DrawFrame(const Engine& engine, const UIDrawList* ui, int drawabl
     t.fullHeight = drawableHeight;
     t.picture = LetterboxRect(drawableWidth, drawableHeight);
     if (t.picture.width == 0) {
-        return;  // minimised
+        return; // minimised
     }
     CaptureAndRender(engine, ui, t);
 }
@@ -518,13 +538,16 @@ std::vector<uint8_t> Renderer::ReadFrame(const Engine& engine, const UIDrawList*
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<uint8_t> flipped(pixels.size());
     for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+        std::copy_n(pixels.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row),
+                    row, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
     }
     return flipped;
 }
 
-void Renderer::ServeCaptures(const Engine& engine) { ServeCapturesDrawn(engine); }
+void Renderer::ServeCaptures(const Engine& engine) {
+    ServeCapturesDrawn(engine);
+}
 
 const RenderTarget* Renderer::ServeCapturesDrawn(const Engine& engine) {
     const RenderTarget* drawn = nullptr;
@@ -557,7 +580,8 @@ const RenderTarget* Renderer::ServeCapturesDrawn(const Engine& engine) {
 
 void Renderer::CaptureAndRender(const Engine& engine, const UIDrawList* ui, const Target& target) {
     const RenderTarget* captured = ServeCapturesDrawn(engine);
-    if (captured && captured->width() == target.picture.width && captured->height() == target.picture.height && !target.flipY) {
+    if (captured && captured->width() == target.picture.width &&
+        captured->height() == target.picture.height && !target.flipY) {
         ShowCapturedPicture(*captured, ui, target);
     } else {
         Render(engine, ui, target);
@@ -577,7 +601,8 @@ void Renderer::ShowCapturedPicture(const RenderTarget& picture, const UIDrawList
     // The render texture is stored top row first: copied with its rows turned back.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
-    glBlitFramebuffer(0, 0, picture.width(), picture.height(), p.x, glY + p.height, p.x + p.width, glY, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, picture.width(), picture.height(), p.x, glY + p.height, p.x + p.width, glY,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     ++_stats.drawCalls;
     glViewport(p.x, glY, p.width, p.height);
@@ -604,4 +629,4 @@ void Renderer::RenderCameraInto(const Engine& engine, const RenderTarget& rt) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-}  // namespace eng::render
+} // namespace eng::render

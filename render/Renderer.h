@@ -12,12 +12,6 @@
 //
 // Needs a current OpenGL 3.3 core (or ES 3.0) context for its whole life; throws RenderError
 // when a shader or framebuffer cannot be made.
-#include <algorithm>
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <vector>
-
 #include "engine/Engine.h"
 #include "engine/ui/UIDrawList.h"
 #include "render/DebugLineRenderer.h"
@@ -32,18 +26,24 @@
 #include "render/TexturePassRenderer.h"
 #include "render/UIRenderer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
 namespace eng::render {
 
 class MotionInterpolator;
 
 struct RenderStats {
-    int drawCalls = 0;        // every draw call of the frame, shadow pass and interface included
+    int drawCalls = 0; // every draw call of the frame, shadow pass and interface included
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
-    int effectDrawCalls = 0;  // trails, particles and world texts
-    int instances = 0;        // mesh copies drawn in the main pass
-    int renderers = 0;        // enabled MeshRenderers seen
-    int culled = 0;           // of those, left out of the main passes: outside the camera's view
+    int effectDrawCalls = 0; // trails, particles and world texts
+    int instances = 0;       // mesh copies drawn in the main pass
+    int renderers = 0;       // enabled MeshRenderers seen
+    int culled = 0;          // of those, left out of the main passes: outside the camera's view
 };
 
 class Renderer {
@@ -70,7 +70,8 @@ public:
     // The whole frame into the default framebuffer of the given drawable size.
     void DrawFrame(const Engine& engine, const UIDrawList* ui, int drawableWidth, int drawableHeight);
     // The frame as it would be shown, at width x height, as RGBA rows from the top.
-    [[nodiscard]] std::vector<uint8_t> ReadFrame(const Engine& engine, const UIDrawList* ui, int width, int height);
+    [[nodiscard]] std::vector<uint8_t> ReadFrame(const Engine& engine, const UIDrawList* ui, int width,
+                                                 int height);
 
     // Draws the camera's picture into every render texture the interface asked to capture
     // since the last call, and frees those it has released. DrawFrame calls it first.
@@ -86,7 +87,7 @@ private:
     struct Target {
         GLuint framebuffer = 0;
         int fullWidth = 0, fullHeight = 0;
-        PixelRect picture;  // top-left origin
+        PixelRect picture; // top-left origin
         bool flipY = false;
     };
     struct Range {
@@ -95,8 +96,8 @@ private:
     };
     struct Staged {
         std::array<Range, kPrimitiveMeshCount> ground, above, crossing, casters;
-        std::vector<Range> interiors;    // the well (or the inside of the interior mesh)
-        std::vector<Range> transparent;  // one per item, in drawing order
+        std::vector<Range> interiors;   // the well (or the inside of the interior mesh)
+        std::vector<Range> transparent; // one per item, in drawing order
     };
 
     void StageInstances();
@@ -104,7 +105,7 @@ private:
     void ScenePass(const Target& target);
     void DrawMeshes(const std::array<Range, kPrimitiveMeshCount>& ranges);
     void DrawRange(PrimitiveMesh mesh, const Range& range);
-    void SetStencil(GLenum func);  // GL_ALWAYS for no test, else against 1
+    void SetStencil(GLenum func); // GL_ALWAYS for no test, else against 1
     // The first disc opening as (x, z, radius, 1), or zero when the frame has none.
     [[nodiscard]] glm::vec4 HoleCut() const;
     void Render(const Engine& engine, const UIDrawList* ui, const Target& target);
@@ -145,14 +146,14 @@ private:
     FrameScene _scene;
     Staged _staged;
     std::vector<Instance> _staging;
-    std::vector<float> _groundTops;          // per ground instance of one mesh: its top
-    std::vector<std::size_t> _groundOrder;   // those instances, top layer first
+    std::vector<float> _groundTops;        // per ground instance of one mesh: its top
+    std::vector<std::size_t> _groundOrder; // those instances, top layer first
     RenderStats _stats;
 
     void RenderCameraInto(const Engine& engine, const RenderTarget& target);
 
-    RenderTargetSpares _spareTargets;  // render textures given back, for the next of their size
-    std::map<int, std::unique_ptr<RenderTarget>> _renderTextures;  // by interface texture id
+    RenderTargetSpares _spareTargets; // render textures given back, for the next of their size
+    std::map<int, std::unique_ptr<RenderTarget>> _renderTextures; // by interface texture id
     std::unique_ptr<TexturePassRenderer> _passes;
     std::unique_ptr<PaintedMeshes> _painted;
     std::unique_ptr<DebugLineRenderer> _debugLines;
@@ -170,4 +171,4 @@ private:
     RuntimeMeshCache _runtimeMeshes;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

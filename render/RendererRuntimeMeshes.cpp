@@ -22,7 +22,8 @@ void Renderer::StageRuntimeMeshes() {
     }
 }
 
-void Renderer::DrawRuntimeMeshes(const std::vector<RuntimeMeshItem>& items, const std::vector<Range>& ranges) {
+void Renderer::DrawRuntimeMeshes(const std::vector<RuntimeMeshItem>& items,
+                                 const std::vector<Range>& ranges) {
     for (std::size_t i = 0; i < items.size() && i < ranges.size(); ++i) {
         _runtimeMeshes.Get(*items[i].mesh).DrawInstanced(_instanceBuffer, ranges[i].first, 1);
         ++_stats.drawCalls;
@@ -30,4 +31,4 @@ void Renderer::DrawRuntimeMeshes(const std::vector<RuntimeMeshItem>& items, cons
     }
 }
 
-}  // namespace eng::render
+} // namespace eng::render

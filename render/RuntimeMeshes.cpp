@@ -1,13 +1,13 @@
 #include "render/RuntimeMeshes.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/GameObject.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "render/GpuMesh.h"
 #include "render/ViewCulling.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace eng::render {
 
@@ -23,18 +23,18 @@ Geometry GeometryOf(const Mesh& mesh) {
     g.positions = mesh.vertices();
     g.indices.reserve(mesh.triangles().size());
     for (const int32_t index : mesh.triangles()) {
-        g.indices.push_back(static_cast<uint32_t>(index));  // Mesh::SetTriangles checked the range
+        g.indices.push_back(static_cast<uint32_t>(index)); // Mesh::SetTriangles checked the range
     }
     return g;
 }
 
-bool CollectRuntimeMesh(const MeshRenderer& renderer, const MeshFilter& filter, const Instance& instance, const ViewVolume* view,
-                        RuntimeMeshScene& out) {
+bool CollectRuntimeMesh(const MeshRenderer& renderer, const MeshFilter& filter, const Instance& instance,
+                        const ViewVolume* view, RuntimeMeshScene& out) {
     if (!filter.mesh) {
         return false;
     }
     if (filter.mesh->triangles().empty()) {
-        return true;  // nothing to draw, but not the primitive either
+        return true; // nothing to draw, but not the primitive either
     }
     RuntimeMeshItem item{filter.mesh, instance, WorldBox(filter.mesh->bounds(), instance.model)};
     if (!renderer.isGround && renderer.castShadows) {
@@ -77,4 +77,4 @@ void RuntimeMeshCache::EndFrame() {
     }
 }
 
-}  // namespace eng::render
+} // namespace eng::render

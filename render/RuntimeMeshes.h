@@ -6,19 +6,19 @@
 //
 // The GPU copies are kept by mesh id and uploaded again when the mesh's version moves on;
 // copies of meshes no longer drawn are freed.
+#include "engine/graphics/Mesh.h"
+#include "render/PrimitiveGeometry.h"
+#include "render/SceneCollector.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/Mesh.h"
-#include "render/PrimitiveGeometry.h"
-#include "render/SceneCollector.h"
-
 namespace eng {
 class MeshFilter;
 class MeshRenderer;
-}
+} // namespace eng
 
 namespace eng::render {
 
@@ -27,7 +27,7 @@ class GpuMesh;
 struct RuntimeMeshItem {
     std::shared_ptr<const Mesh> mesh;
     Instance instance;
-    Bounds box;  // in the world
+    Bounds box; // in the world
 };
 
 struct RuntimeMeshScene {
@@ -43,8 +43,8 @@ class ViewVolume;
 // Sorts the renderer, whose object carries `filter`, into `out` when it draws a run-time
 // mesh; false when the filter has no mesh. `instance.model` is the drawn world matrix. With a
 // `view`, a mesh wholly outside it goes only to the casters.
-bool CollectRuntimeMesh(const MeshRenderer& renderer, const MeshFilter& filter, const Instance& instance, const ViewVolume* view,
-                        RuntimeMeshScene& out);
+bool CollectRuntimeMesh(const MeshRenderer& renderer, const MeshFilter& filter, const Instance& instance,
+                        const ViewVolume* view, RuntimeMeshScene& out);
 
 class RuntimeMeshCache {
 public:
@@ -68,4 +68,4 @@ private:
     std::map<uint64_t, Entry> _entries;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -1,9 +1,5 @@
 #include "render/SceneCollector.h"
 
-#include <algorithm>
-#include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -13,6 +9,10 @@
 #include "render/MotionInterpolator.h"
 #include "render/RuntimeMeshes.h"
 #include "render/ViewCulling.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace eng::render {
 
@@ -75,14 +75,16 @@ void CollectLight(LightView& out) {
     out.shadows = light->shadows == LightShadows::Hard;
 }
 
-}  // namespace
+} // namespace
 
 glm::mat4 CameraViewProjection(const CameraView& camera) {
     const float aspect = Input::kLogicalSize.x / Input::kLogicalSize.y;
-    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip) * camera.view;
+    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip) *
+           camera.view;
 }
 
-void CollectScene(const Engine& /*engine*/, MotionInterpolator* motion, FrameScene& out, RuntimeMeshScene* runtime) {
+void CollectScene(const Engine& /*engine*/, MotionInterpolator* motion, FrameScene& out,
+                  RuntimeMeshScene* runtime) {
     out.Clear();
     if (runtime) {
         runtime->Clear();
@@ -90,7 +92,8 @@ void CollectScene(const Engine& /*engine*/, MotionInterpolator* motion, FrameSce
     CollectCamera(motion, out.camera);
     CollectLight(out.light);
     // Without a camera nothing is drawn, and a caller that only sorts (a test) sees everything.
-    const ViewVolume view = out.camera.present ? ViewVolume(CameraViewProjection(out.camera)) : ViewVolume(glm::mat4(0.0f));
+    const ViewVolume view =
+        out.camera.present ? ViewVolume(CameraViewProjection(out.camera)) : ViewVolume(glm::mat4(0.0f));
     const bool cull = out.camera.present;
 
     // The renderers of this engine are the enabled ones: a renderer of another engine run was
@@ -117,7 +120,8 @@ void CollectScene(const Engine& /*engine*/, MotionInterpolator* motion, FrameSce
         const int mesh = MeshIndex(r->mesh);
         if (r->holeInterior) {
             // A cylinder opens at its top cap; other meshes where their origin is.
-            const float rim = r->mesh == PrimitiveMesh::Cylinder ? (model * glm::vec4(0, 1, 0, 1)).y : model[3].y;
+            const float rim =
+                r->mesh == PrimitiveMesh::Cylinder ? (model * glm::vec4(0, 1, 0, 1)).y : model[3].y;
             out.interiors.push_back({r->mesh, model, r->color, rim >= -kGroundTolerance});
             return;
         }
@@ -148,8 +152,9 @@ void CollectScene(const Engine& /*engine*/, MotionInterpolator* motion, FrameSce
             out.above[mesh].push_back(inst);
         }
     });
-    std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.viewDepth > b.viewDepth; });
+    std::stable_sort(
+        out.transparent.begin(), out.transparent.end(),
+        [](const TransparentItem& a, const TransparentItem& b) { return a.viewDepth > b.viewDepth; });
 }
 
 void CullCasters(const glm::mat4& lightViewProjection, FrameScene& scene, RuntimeMeshScene* runtime) {
@@ -169,8 +174,9 @@ void CullCasters(const glm::mat4& lightViewProjection, FrameScene& scene, Runtim
         boxes.resize(kept);
     }
     if (runtime) {
-        std::erase_if(runtime->casters, [&light](const RuntimeMeshItem& item) { return !light.MaySee(item.box); });
+        std::erase_if(runtime->casters,
+                      [&light](const RuntimeMeshItem& item) { return !light.MaySee(item.box); });
     }
 }
 
-}  // namespace eng::render
+} // namespace eng::render

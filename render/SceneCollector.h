@@ -22,15 +22,15 @@
 // are all gathered, with their world boxes, and left to CullCasters once the shadow map's box is
 // known, since a caster outside the view can still throw its shadow into it. Every renderer is
 // walked once, from the renderers' enabled set.
+#include "engine/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "render/PrimitiveGeometry.h"
+
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
-
-#include "engine/Engine.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "render/PrimitiveGeometry.h"
 
 namespace eng::render {
 
@@ -41,7 +41,7 @@ struct RuntimeMeshScene;
 struct Instance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
-    glm::vec4 params{0.0f};  // x: receives shadows (0/1)
+    glm::vec4 params{0.0f}; // x: receives shadows (0/1)
 };
 
 using MeshBatches = std::array<std::vector<Instance>, kPrimitiveMeshCount>;
@@ -79,7 +79,7 @@ struct CameraView {
 
 struct LightView {
     bool present = false;
-    glm::vec3 direction{0.3f, -1.0f, 0.4f};  // the way the light travels
+    glm::vec3 direction{0.3f, -1.0f, 0.4f}; // the way the light travels
     glm::vec3 color{1.0f};
     float intensity = 1.0f;
     float ambient = 0.45f;
@@ -91,12 +91,12 @@ struct FrameScene {
     LightView light;
     std::vector<InteriorItem> interiors;
     MeshBatches ground, above, crossing;
-    std::vector<TransparentItem> transparent;  // sorted far to near
+    std::vector<TransparentItem> transparent; // sorted far to near
     MeshBatches casters;
-    std::array<std::vector<Bounds>, kPrimitiveMeshCount> casterBoxes;  // world boxes, as casters
+    std::array<std::vector<Bounds>, kPrimitiveMeshCount> casterBoxes; // world boxes, as casters
     std::vector<PaintedItem> painted;
     int rendererCount = 0;
-    int culledCount = 0;  // renderers left out of the main passes: not in the view
+    int culledCount = 0; // renderers left out of the main passes: not in the view
 
     void Clear();
 };
@@ -112,9 +112,11 @@ inline constexpr float kGroundTolerance = 0.05f;
 // null (no interpolation); otherwise what moves in physics steps (transforms with a Rigidbody,
 // the camera) is tracked in it and drawn where it says. Renderers that draw a run-time mesh go
 // to `runtime` (left out when it is null). Without a camera nothing is left out of the view.
-void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& out, RuntimeMeshScene* runtime = nullptr);
+void CollectScene(const Engine& engine, MotionInterpolator* motion, FrameScene& out,
+                  RuntimeMeshScene* runtime = nullptr);
 
 // Drops the casters (primitive and run-time) that lie wholly outside the shadow map's box.
-void CullCasters(const glm::mat4& lightViewProjection, FrameScene& scene, RuntimeMeshScene* runtime = nullptr);
+void CullCasters(const glm::mat4& lightViewProjection, FrameScene& scene,
+                 RuntimeMeshScene* runtime = nullptr);
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -9,7 +9,7 @@ namespace eng::render {
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows from the top
+    std::vector<uint8_t> rgba; // rows from the top
 };
 
 // Throws RenderError naming the file when it cannot be written.
@@ -17,4 +17,4 @@ void WritePng(const std::filesystem::path& file, const Picture& picture);
 // Throws RenderError naming the file when it is missing or no PNG.
 [[nodiscard]] Picture ReadPng(const std::filesystem::path& file);
 
-}  // namespace eng::render
+} // namespace eng::render

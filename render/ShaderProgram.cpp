@@ -1,38 +1,45 @@
 #include "render/ShaderProgram.h"
 
+#include "render/RenderError.h"
+
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
 #include <sstream>
 #include <vector>
 
-#include "render/RenderError.h"
-
 namespace eng::render {
 
 namespace {
-std::string DisplayName(const std::string& file) { return "render/shaders/" + file; }
+std::string DisplayName(const std::string& file) {
+    return "render/shaders/" + file;
+}
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    program ? glGetProgramInfoLog(object, length, nullptr, text.data()) : glGetShaderInfoLog(object, length, nullptr, text.data());
+    program ? glGetProgramInfoLog(object, length, nullptr, text.data())
+            : glGetShaderInfoLog(object, length, nullptr, text.data());
     return std::string(text.data());
 }
-}  // namespace
+} // namespace
 
 std::string ReadShaderFile(const std::string& file) {
     const auto path = ShaderFolder() / file;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw RenderError("shader file " + path.string() + " cannot be read; the game looks for its shaders in the source tree's render/shaders");
+        throw RenderError(
+            "shader file " + path.string() +
+            " cannot be read; the game looks for its shaders in the source tree's render/shaders");
     }
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-GLuint ShaderProgram::Compile(GLenum stage, const std::string& source, const std::string& file, int preludeLines) {
+GLuint ShaderProgram::Compile(GLenum stage, const std::string& source, const std::string& file,
+                              int preludeLines) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -47,7 +54,8 @@ GLuint ShaderProgram::Compile(GLenum stage, const std::string& source, const std
     return shader;
 }
 
-ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile, GlslDialect dialect)
+ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile,
+                             GlslDialect dialect)
     : _name(vertexFile + " + " + fragmentFile) {
     const std::string prelude = ShaderPrelude(dialect);
     const int lines = PreludeLineCount(dialect);
@@ -70,7 +78,8 @@ ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& f
     if (ok != GL_TRUE) {
         const std::string log = InfoLog(_program, true);
         glDeleteProgram(_program);
-        throw RenderError("shaders " + DisplayName(vertexFile) + " and " + DisplayName(fragmentFile) + " do not link:\n" + log);
+        throw RenderError("shaders " + DisplayName(vertexFile) + " and " + DisplayName(fragmentFile) +
+                          " do not link:\n" + log);
     }
 }
 
@@ -90,11 +99,23 @@ GLint ShaderProgram::Uniform(const char* name) {
     return location;
 }
 
-void ShaderProgram::Set(const char* name, int value) { glUniform1i(Uniform(name), value); }
-void ShaderProgram::Set(const char* name, float value) { glUniform1f(Uniform(name), value); }
-void ShaderProgram::Set(const char* name, const glm::vec2& value) { glUniform2fv(Uniform(name), 1, glm::value_ptr(value)); }
-void ShaderProgram::Set(const char* name, const glm::vec3& value) { glUniform3fv(Uniform(name), 1, glm::value_ptr(value)); }
-void ShaderProgram::Set(const char* name, const glm::vec4& value) { glUniform4fv(Uniform(name), 1, glm::value_ptr(value)); }
-void ShaderProgram::Set(const char* name, const glm::mat4& value) { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(value)); }
+void ShaderProgram::Set(const char* name, int value) {
+    glUniform1i(Uniform(name), value);
+}
+void ShaderProgram::Set(const char* name, float value) {
+    glUniform1f(Uniform(name), value);
+}
+void ShaderProgram::Set(const char* name, const glm::vec2& value) {
+    glUniform2fv(Uniform(name), 1, glm::value_ptr(value));
+}
+void ShaderProgram::Set(const char* name, const glm::vec3& value) {
+    glUniform3fv(Uniform(name), 1, glm::value_ptr(value));
+}
+void ShaderProgram::Set(const char* name, const glm::vec4& value) {
+    glUniform4fv(Uniform(name), 1, glm::value_ptr(value));
+}
+void ShaderProgram::Set(const char* name, const glm::mat4& value) {
+    glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
+}
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -2,11 +2,11 @@
 // A linked GL program made of one vertex and one fragment shader file from the shader folder.
 // Compile and link errors throw a RenderError whose lines read "render/shaders/FILE:LINE: ...".
 #include "render/GlApi.h"
+#include "render/ShaderSource.h"
+
 #include <glm/mat4x4.hpp>
 #include <string>
 #include <unordered_map>
-
-#include "render/ShaderSource.h"
 
 namespace eng::render {
 
@@ -40,4 +40,4 @@ private:
 // The text of a shader file; throws RenderError naming the path when it cannot be read.
 [[nodiscard]] std::string ReadShaderFile(const std::string& file);
 
-}  // namespace eng::render
+} // namespace eng::render

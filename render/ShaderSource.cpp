@@ -52,7 +52,8 @@ std::optional<Located> Locate(const std::string& line) {
         if (line.compare(pos, std::string(prefix).size(), prefix) == 0) {
             level = prefix;
             level.pop_back();
-            std::transform(level.begin(), level.end(), level.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(level.begin(), level.end(), level.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             pos = line.find_first_not_of(' ', pos + std::string(prefix).size());
             break;
         }
@@ -82,14 +83,18 @@ std::optional<Located> Locate(const std::string& line) {
     return Located{*number, level.empty() ? message : level + ": " + message};
 }
 
-}  // namespace
+} // namespace
 
-std::filesystem::path ShaderFolder() { return std::filesystem::path(HOLE_SHADER_DIR); }
+std::filesystem::path ShaderFolder() {
+    return std::filesystem::path(HOLE_SHADER_DIR);
+}
 
 std::string ShaderPrelude(GlslDialect dialect) {
     switch (dialect) {
-        case GlslDialect::Desktop330: return "#version 330 core\n";
-        case GlslDialect::Es300: return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+    case GlslDialect::Desktop330:
+        return "#version 330 core\n";
+    case GlslDialect::Es300:
+        return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
     }
     return {};
 }
@@ -118,4 +123,4 @@ std::string TranslateCompileLog(const std::string& log, const std::string& file,
     return out.str();
 }
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -8,8 +8,8 @@
 namespace eng::render {
 
 enum class GlslDialect {
-    Desktop330,  // OpenGL 3.3 core
-    Es300        // OpenGL ES 3.0 (the shaders are written to compile as both)
+    Desktop330, // OpenGL 3.3 core
+    Es300       // OpenGL ES 3.0 (the shaders are written to compile as both)
 };
 
 // Folder of the shader files (the source tree's render/shaders).
@@ -22,6 +22,7 @@ enum class GlslDialect {
 // Rewrites each line of a compile log that names a source line ("0:12(5): error: ...",
 // "0(12) : error ...", "ERROR: 0:12: ...") as "<file>:<line>: ..." with the line counted in the
 // shader file; other lines are kept as they are, prefixed with the file name.
-[[nodiscard]] std::string TranslateCompileLog(const std::string& log, const std::string& file, int preludeLines);
+[[nodiscard]] std::string TranslateCompileLog(const std::string& log, const std::string& file,
+                                              int preludeLines);
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -8,11 +8,12 @@
 
 namespace eng::render {
 
-glm::mat4 FitShadowMatrix(const CameraView& camera, float aspect, const glm::vec3& lightDirection, const ShadowFitSettings& s) {
+glm::mat4 FitShadowMatrix(const CameraView& camera, float aspect, const glm::vec3& lightDirection,
+                          const ShadowFitSettings& s) {
     const glm::vec3 dir = glm::normalize(lightDirection);
     const glm::vec3 fwd = glm::normalize(camera.forward);
     const glm::vec3 up = glm::normalize(camera.up);
-    const glm::vec3 right = glm::cross(up, fwd);  // left-handed: x right = y up x z forward
+    const glm::vec3 right = glm::cross(up, fwd); // left-handed: x right = y up x z forward
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float farDist = std::min(camera.farClip, s.maxDistance);
 
@@ -44,9 +45,10 @@ glm::mat4 FitShadowMatrix(const CameraView& camera, float aspect, const glm::vec
     const float texel = extent / static_cast<float>(s.mapSize);
     glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
     centre = glm::floor(centre / texel) * texel;
-    const float half = extent * 0.5f + texel;  // one texel of slack for the snap
-    const glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, lo.z - s.casterReach, hi.z + 1.0f);
+    const float half = extent * 0.5f + texel; // one texel of slack for the snap
+    const glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                           lo.z - s.casterReach, hi.z + 1.0f);
     return proj * lightView;
 }
 
-}  // namespace eng::render
+} // namespace eng::render

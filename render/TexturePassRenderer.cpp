@@ -12,7 +12,8 @@ constexpr const char* kCopyShader = "copy";
 constexpr const char* kSourceName = "_MainTex";
 } // namespace
 
-TexturePassRenderer::TexturePassRenderer(GlslDialect dialect, Targets& targets, RenderTargetSpares& spares, UIRenderer& ui)
+TexturePassRenderer::TexturePassRenderer(GlslDialect dialect, Targets& targets, RenderTargetSpares& spares,
+                                         UIRenderer& ui)
     : _dialect(dialect), _targets(targets), _spares(spares), _ui(ui) {
     glGenVertexArrays(1, &_vao); // the triangle comes from gl_VertexID, but core GL wants a VAO
     TexturePasses::Get().SetRendererAttached(true);

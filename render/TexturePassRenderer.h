@@ -6,11 +6,11 @@
 // interface's captured pictures. A pass whose shader or textures cannot be had is left out
 // with one log line, so a broken paint costs the paint, not the frame.
 #include "engine/graphics/TexturePasses.h"
+#include "render/GlApi.h"
 #include "render/RenderTarget.h"
 #include "render/ShaderProgram.h"
 
 #include <cstdint>
-#include "render/GlApi.h"
 #include <map>
 #include <memory>
 #include <set>

@@ -10,7 +10,7 @@ namespace eng::render {
 namespace {
 constexpr int kWhiteTexture = 0;
 constexpr int kFontTexture = 1;
-}  // namespace
+} // namespace
 
 UIRenderer::UIRenderer(GlslDialect dialect) : _program("ui.vert.glsl", "ui.frag.glsl", dialect) {
     glGenVertexArrays(1, &_vao);
@@ -19,11 +19,14 @@ UIRenderer::UIRenderer(GlslDialect dialect) : _program("ui.vert.glsl", "ui.frag.
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBindVertexArray(0);
 
@@ -66,12 +69,13 @@ void UIRenderer::UploadFontAtlas() {
     }
     const auto& pixels = atlas.pixels();
     if (pixels.size() < static_cast<std::size_t>(atlas.width()) * static_cast<std::size_t>(atlas.height())) {
-        return;  // not laid out yet
+        return; // not laid out yet
     }
     glBindTexture(GL_TEXTURE_2D, _font);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (atlas.width() != _fontWidth || atlas.height() != _fontHeight) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -79,7 +83,8 @@ void UIRenderer::UploadFontAtlas() {
         _fontWidth = atlas.width();
         _fontHeight = atlas.height();
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), GL_RED, GL_UNSIGNED_BYTE,
+                        pixels.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     _fontVersion = atlas.version();
@@ -101,15 +106,17 @@ GLuint UIRenderer::TextureFor(int id) {
     const UITexture* entry = UITextures::Get().Texture(id);
     if (!entry) {
         if (_reportedMissing.insert(id).second) {
-            Log::Error("renderer: the interface draws texture " + std::to_string(id) + ", which is no image or render texture (released?); its quads are left out");
+            Log::Error("renderer: the interface draws texture " + std::to_string(id) +
+                       ", which is no image or render texture (released?); its quads are left out");
         }
         return 0;
     }
     if (entry->renderTarget) {
-        return renderTextureLookup ? renderTextureLookup(id) : 0;  // none yet: transparent
+        return renderTextureLookup ? renderTextureLookup(id) : 0; // none yet: transparent
     }
     if (entry->width <= 0 || entry->height <= 0 ||
-        entry->rgba.size() < static_cast<std::size_t>(entry->width) * static_cast<std::size_t>(entry->height) * 4) {
+        entry->rgba.size() <
+            static_cast<std::size_t>(entry->width) * static_cast<std::size_t>(entry->height) * 4) {
         return 0;
     }
     Image& image = _images[id];
@@ -119,7 +126,8 @@ GLuint UIRenderer::TextureFor(int id) {
     if (image.version != entry->version) {
         glBindTexture(GL_TEXTURE_2D, image.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry->width, entry->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, entry->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry->width, entry->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     entry->rgba.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -135,30 +143,30 @@ void UIRenderer::ApplyMask(UIMask from, UIMask to) {
         return;
     }
     switch (to) {
-        case UIMask::None:
-            glDisable(GL_STENCIL_TEST);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            _program.Set("uDiscardBelow", 0.0f);
-            break;
-        case UIMask::Shape:
-            // A new hole: forget the last one (and the scene's marks, which are done with).
-            glStencilMask(0xFF);
-            glClearStencil(0);
-            glClear(GL_STENCIL_BUFFER_BIT);
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            // The sprite's shape, not its rectangle, makes the hole.
-            _program.Set("uDiscardBelow", 0.5f);
-            break;
-        case UIMask::Cut:
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            _program.Set("uDiscardBelow", 0.0f);
-            break;
+    case UIMask::None:
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        _program.Set("uDiscardBelow", 0.0f);
+        break;
+    case UIMask::Shape:
+        // A new hole: forget the last one (and the scene's marks, which are done with).
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        // The sprite's shape, not its rectangle, makes the hole.
+        _program.Set("uDiscardBelow", 0.5f);
+        break;
+    case UIMask::Cut:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        _program.Set("uDiscardBelow", 0.0f);
+        break;
     }
 }
 
@@ -177,7 +185,8 @@ int UIRenderer::Draw(const std::vector<UIQuad>& quads, bool flipY) {
     }
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                 _vertices.data(), GL_STREAM_DRAW);
     if (quads.size() > _indexCapacity) {
         _indexCapacity = std::max<std::size_t>(quads.size(), _indexCapacity * 2);
         std::vector<uint32_t> indices;
@@ -186,7 +195,8 @@ int UIRenderer::Draw(const std::vector<UIQuad>& quads, bool flipY) {
             const uint32_t v = i * 4;
             indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
     }
 
     glDisable(GL_DEPTH_TEST);
@@ -208,7 +218,8 @@ int UIRenderer::Draw(const std::vector<UIQuad>& quads, bool flipY) {
     UIMask mask = UIMask::None;
     while (start < quads.size()) {
         std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture && quads[end].mask == quads[start].mask) {
+        while (end < quads.size() && quads[end].texture == quads[start].texture &&
+               quads[end].mask == quads[start].mask) {
             ++end;
         }
         ApplyMask(mask, quads[start].mask);
@@ -229,4 +240,4 @@ int UIRenderer::Draw(const std::vector<UIQuad>& quads, bool flipY) {
     return calls;
 }
 
-}  // namespace eng::render
+} // namespace eng::render

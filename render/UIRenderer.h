@@ -5,16 +5,16 @@
 // the interface's texture table: images are uploaded (again when their version changes),
 // render textures come from the renderer, which draws them. Cut-outs (UIMask) use the stencil
 // buffer: shape quads mark the hole, the cut quads after them are drawn outside it.
+#include "engine/ui/UIDrawList.h"
 #include "render/GlApi.h"
+#include "render/ShaderProgram.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include "engine/ui/UIDrawList.h"
-#include "render/ShaderProgram.h"
 
 namespace eng::render {
 
@@ -48,7 +48,7 @@ private:
 
     ShaderProgram _program;
     GLuint _vao = 0, _vbo = 0, _ibo = 0;
-    std::size_t _indexCapacity = 0;  // quads the index buffer holds
+    std::size_t _indexCapacity = 0; // quads the index buffer holds
     GLuint _white = 0;
     GLuint _font = 0;
     uint64_t _fontVersion = 0;
@@ -62,4 +62,4 @@ private:
     std::vector<Vertex> _vertices;
 };
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -8,7 +8,8 @@ Bounds WorldBox(const Bounds& local, const glm::mat4& model) {
     const glm::vec3 center(model * glm::vec4(local.center, 1.0f));
     const glm::vec3 e = local.extents;
     // Each world axis reaches as far as the three model axes, turned, reach along it.
-    const glm::vec3 extents = glm::abs(glm::vec3(model[0])) * e.x + glm::abs(glm::vec3(model[1])) * e.y + glm::abs(glm::vec3(model[2])) * e.z;
+    const glm::vec3 extents = glm::abs(glm::vec3(model[0])) * e.x + glm::abs(glm::vec3(model[1])) * e.y +
+                              glm::abs(glm::vec3(model[2])) * e.z;
     return {center, extents};
 }
 
@@ -33,4 +34,4 @@ bool ViewVolume::MaySee(const Bounds& box) const {
     return true;
 }
 
-}  // namespace eng::render
+} // namespace eng::render

@@ -3,11 +3,11 @@
 // for the picture, the light's box for the shadow map. Meshes are judged by their world box
 // (the mesh's own box carried through the model matrix and boxed again), which is never smaller
 // than the mesh, so nothing that shows is left out.
+#include "engine/physics/Bounds.h"
+
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/physics/Bounds.h"
 
 namespace eng::render {
 
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] bool MaySee(const Bounds& box) const;
 
 private:
-    std::array<glm::vec4, 6> _planes{};  // inside where dot(plane.xyz, p) + plane.w >= 0
+    std::array<glm::vec4, 6> _planes{}; // inside where dot(plane.xyz, p) + plane.w >= 0
 };
 
-}  // namespace eng::render
+} // namespace eng::render

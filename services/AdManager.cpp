@@ -1,11 +1,10 @@
 #include "services/AdManager.h"
 
-#include "engine/RunState.h"
-
 #include "core/Data.h"
 #include "core/RemoteManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RunState.h"
 #include "services/UIBannerManager.h"
 
 #include <algorithm>

@@ -1,13 +1,12 @@
 #include "services/AnalyticsManager.h"
 
-#include "engine/RunState.h"
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/RunState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -182,8 +181,8 @@ void AnalyticsManager::OnImpressionSuccess(const ImpressionData& data) {
         eng::Log::Warning("analytics: impression from \"" + data.adNetwork +
                           "\" without revenue; reported with 0");
     }
-    const AnalyticsParams params = {{"ad_platform", "ironSource"}, {"ad_source", data.adNetwork},
-                                    {"ad_unit_name", data.adUnit}, {"ad_format", data.instanceName},
+    const AnalyticsParams params = {{"ad_platform", "ironSource"},         {"ad_source", data.adNetwork},
+                                    {"ad_unit_name", data.adUnit},         {"ad_format", data.instanceName},
                                     {"value", data.revenue.value_or(0.0)}, {"currency", "USD"},
                                     {"precision", data.precision}};
     Analytics::Record(kFirebase, "LogEvent", "ad_impression", params, Level());

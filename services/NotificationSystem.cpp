@@ -26,4 +26,5 @@ void NotificationSystem::ClearScheduledNotifications() {
 } // namespace Murn
 
 // A new run of the game starts from these defaults (engine/RunState.h).
-[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register(&Murn::NotificationSystem::ResetStatics);
+[[maybe_unused]] const bool kRunStateRegistered =
+    eng::RunState::Register(&Murn::NotificationSystem::ResetStatics);

@@ -1,10 +1,9 @@
 #include "services/PauseManager.h"
 
-#include "engine/RunState.h"
-
 #include "core/RemoteManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RunState.h"
 #include "platform/AdvertisementManager.h"
 
 using TavoniGames::Advertisements::NQAdvertisementManager;

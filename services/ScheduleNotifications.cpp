@@ -50,7 +50,8 @@ void ScheduleNotifications::SetupDailyNotifications(std::chrono::system_clock::t
     const int count = static_cast<int>(perDayNotifications.size());
     int k = eng::Random::Range(0, count);
     for (int32_t d : scheduleDays) {
-        const Clock::time_point date = test ? now + std::chrono::seconds(int64_t{d} * 10) : AddLocalDays(now, d);
+        const Clock::time_point date =
+            test ? now + std::chrono::seconds(int64_t{d} * 10) : AddLocalDays(now, d);
         const NotificationInfo& info = perDayNotifications[static_cast<std::size_t>(k)];
         Murn::NotificationSystem::SendNotification(info.title, info.text, date);
         k = (k + 1) % count;

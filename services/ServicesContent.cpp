@@ -14,20 +14,22 @@ void RegisterServiceComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<AdManager>("AdManager");
     registry.RegisterComponent<AnalyticsManager>("AnalyticsManager");
     registry.RegisterComponent<RateUsManager>("RateUsManager");
-    registry.RegisterComponent<ScheduleNotifications>("ScheduleNotifications", [](ScheduleNotifications& c, eng::FieldReader& r) {
-        r.OptionalField("test", c.test);
-        r.Field("scheduleDays", c.scheduleDays);
-        // Days from now: a negative day is in the past, and ten years is as far as a plan goes.
-        for (std::size_t i = 0; i < c.scheduleDays.size(); ++i) {
-            r.Limit("scheduleDays", c.scheduleDays[i], int32_t{0}, int32_t{3650});
-        }
-        r.Field("perDayNotifications", c.perDayNotifications);
-    });
+    registry.RegisterComponent<ScheduleNotifications>(
+        "ScheduleNotifications", [](ScheduleNotifications& c, eng::FieldReader& r) {
+            r.OptionalField("test", c.test);
+            r.Field("scheduleDays", c.scheduleDays);
+            // Days from now: a negative day is in the past, and ten years is as far as a plan goes.
+            for (std::size_t i = 0; i < c.scheduleDays.size(); ++i) {
+                r.Limit("scheduleDays", c.scheduleDays[i], int32_t{0}, int32_t{3650});
+            }
+            r.Field("perDayNotifications", c.perDayNotifications);
+        });
     registry.RegisterComponent<PauseManager>("PauseManager");
-    registry.RegisterComponent<UIBannerManager>("UIBannerManager", [](UIBannerManager& c, eng::FieldReader& r) {
-        r.ObjectReference("banner", c.banner);
-        r.ObjectReference("bannerSafe", c.bannerSafe);
-    });
+    registry.RegisterComponent<UIBannerManager>("UIBannerManager",
+                                                [](UIBannerManager& c, eng::FieldReader& r) {
+                                                    r.ObjectReference("banner", c.banner);
+                                                    r.ObjectReference("bannerSafe", c.bannerSafe);
+                                                });
     registry.RegisterComponent<VibrationManager>("VibrationManager");
 }
 
@@ -46,14 +48,15 @@ ServiceSettings LoadServiceSettings(const nlohmann::json& document, const std::s
     }
     root.Member(document, "adjustLevelTokens", s.adjustLevelTokens);
     if (s.adjustLevelTokens.size() != AnalyticsManager::LevelMilestones.size()) {
-        root.At("adjustLevelTokens").Fail("expected " + std::to_string(AnalyticsManager::LevelMilestones.size()) +
-                                          " tokens (levels 2, 5, 10, 15, 30), found " +
-                                          std::to_string(s.adjustLevelTokens.size()));
+        root.At("adjustLevelTokens")
+            .Fail("expected " + std::to_string(AnalyticsManager::LevelMilestones.size()) +
+                  " tokens (levels 2, 5, 10, 15, 30), found " + std::to_string(s.adjustLevelTokens.size()));
     }
     for (std::size_t i = 0; i < s.adjustLevelTokens.size(); ++i) {
         if (!AnalyticsManager::IsValidAdjustToken(s.adjustLevelTokens[i])) {
-            root.At("adjustLevelTokens").At(i).Fail("expected 6 letters or digits, found \"" +
-                                                    s.adjustLevelTokens[i] + "\"");
+            root.At("adjustLevelTokens")
+                .At(i)
+                .Fail("expected 6 letters or digits, found \"" + s.adjustLevelTokens[i] + "\"");
         }
     }
     root.Member(document, "facebookAppId", s.facebookAppId);
@@ -62,10 +65,10 @@ ServiceSettings LoadServiceSettings(const nlohmann::json& document, const std::s
 }
 
 void RegisterServiceAssets(eng::ContentLibrary& library) {
-    library.RegisterAssetType<ServiceSettings>("ServiceSettings", [](const nlohmann::json& doc, const std::string& file) {
-        return LoadServiceSettings(doc, file);
-    });
-    library.RegisterAssetType<SoundTable>("SoundTable", [](const nlohmann::json& doc, const std::string& file) {
-        return LoadSoundTable(doc, file);
-    });
+    library.RegisterAssetType<ServiceSettings>(
+        "ServiceSettings",
+        [](const nlohmann::json& doc, const std::string& file) { return LoadServiceSettings(doc, file); });
+    library.RegisterAssetType<SoundTable>(
+        "SoundTable",
+        [](const nlohmann::json& doc, const std::string& file) { return LoadSoundTable(doc, file); });
 }

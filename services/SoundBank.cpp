@@ -1,11 +1,11 @@
 #include "services/SoundBank.h"
 
+#include "engine/audio/Synth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
-
-#include "engine/audio/Synth.h"
 
 namespace SoundBank {
 
@@ -32,7 +32,8 @@ AudioClip Blank(int rate, double seconds) {
     return clip;
 }
 
-Tone Note(double start, double midi, double length, const std::vector<float>& partials, double decay, float gain) {
+Tone Note(double start, double midi, double length, const std::vector<float>& partials, double decay,
+          float gain) {
     Tone t;
     t.start = start;
     t.freq = NoteHz(midi);
@@ -46,11 +47,25 @@ Tone Note(double start, double midi, double length, const std::vector<float>& pa
 // A soft pop that falls in pitch; the table lowers its playback pitch for bigger objects.
 AudioClip Swallow(int r) {
     AudioClip c = Blank(r, 0.24);
-    Tone pop{.length = 0.22, .freq = 560.0, .freqEnd = 170.0, .harmonics = {1.0f, 0.25f, 0.08f}, .attack = 0.004, .decay = 0.06, .release = 0.04};
+    Tone pop{.length = 0.22,
+             .freq = 560.0,
+             .freqEnd = 170.0,
+             .harmonics = {1.0f, 0.25f, 0.08f},
+             .attack = 0.004,
+             .decay = 0.06,
+             .release = 0.04};
     AddTone(c.samples, r, pop);
-    Tone body{.length = 0.2, .freq = 150.0, .freqEnd = 90.0, .attack = 0.004, .decay = 0.07, .release = 0.04, .gain = 0.5f};
+    Tone body{.length = 0.2,
+              .freq = 150.0,
+              .freqEnd = 90.0,
+              .attack = 0.004,
+              .decay = 0.07,
+              .release = 0.04,
+              .gain = 0.5f};
     AddTone(c.samples, r, body);
-    AddNoise(c.samples, r, Noise{.length = 0.04, .attack = 0.001, .decay = 0.01, .lowpassHz = 1500.0, .gain = 0.6f, .seed = 7});
+    AddNoise(
+        c.samples, r,
+        Noise{.length = 0.04, .attack = 0.001, .decay = 0.01, .lowpassHz = 1500.0, .gain = 0.6f, .seed = 7});
     eng::audio::synth::FinishOneShot(c, 0.8f);
     return c;
 }
@@ -58,9 +73,29 @@ AudioClip Swallow(int r) {
 // Two bright partials a fourth apart, the second a moment later, with a faint metallic overtone.
 AudioClip Coin(int r) {
     AudioClip c = Blank(r, 0.36);
-    AddTone(c.samples, r, Tone{.length = 0.12, .freq = 1975.5, .harmonics = {1.0f, 0.0f, 0.15f}, .attack = 0.002, .decay = 0.05, .release = 0.03});
-    AddTone(c.samples, r, Tone{.start = 0.06, .length = 0.29, .freq = 2637.0, .harmonics = {1.0f, 0.0f, 0.1f}, .attack = 0.002, .decay = 0.1, .release = 0.05});
-    AddTone(c.samples, r, Tone{.start = 0.06, .length = 0.12, .freq = 2637.0 * 2.76, .attack = 0.002, .decay = 0.025, .release = 0.03, .gain = 0.15f});
+    AddTone(c.samples, r,
+            Tone{.length = 0.12,
+                 .freq = 1975.5,
+                 .harmonics = {1.0f, 0.0f, 0.15f},
+                 .attack = 0.002,
+                 .decay = 0.05,
+                 .release = 0.03});
+    AddTone(c.samples, r,
+            Tone{.start = 0.06,
+                 .length = 0.29,
+                 .freq = 2637.0,
+                 .harmonics = {1.0f, 0.0f, 0.1f},
+                 .attack = 0.002,
+                 .decay = 0.1,
+                 .release = 0.05});
+    AddTone(c.samples, r,
+            Tone{.start = 0.06,
+                 .length = 0.12,
+                 .freq = 2637.0 * 2.76,
+                 .attack = 0.002,
+                 .decay = 0.025,
+                 .release = 0.03,
+                 .gain = 0.15f});
     eng::audio::synth::FinishOneShot(c, 0.7f);
     return c;
 }
@@ -68,8 +103,24 @@ AudioClip Coin(int r) {
 // A short motor whirr: a buzzing low tone with a fast wobble and rumbling noise.
 AudioClip Grinder(int r) {
     AudioClip c = Blank(r, 0.56);
-    AddTone(c.samples, r, Tone{.length = 0.55, .freq = 90.0, .freqEnd = 125.0, .harmonics = kBuzz, .attack = 0.06, .release = 0.2, .vibratoHz = 22.0, .vibratoDepth = 0.05, .gain = 0.7f});
-    AddNoise(c.samples, r, Noise{.length = 0.55, .attack = 0.06, .release = 0.2, .lowpassHz = 900.0, .highpassHz = 120.0, .gain = 1.4f, .seed = 11});
+    AddTone(c.samples, r,
+            Tone{.length = 0.55,
+                 .freq = 90.0,
+                 .freqEnd = 125.0,
+                 .harmonics = kBuzz,
+                 .attack = 0.06,
+                 .release = 0.2,
+                 .vibratoHz = 22.0,
+                 .vibratoDepth = 0.05,
+                 .gain = 0.7f});
+    AddNoise(c.samples, r,
+             Noise{.length = 0.55,
+                   .attack = 0.06,
+                   .release = 0.2,
+                   .lowpassHz = 900.0,
+                   .highpassHz = 120.0,
+                   .gain = 1.4f,
+                   .seed = 11});
     eng::audio::synth::FinishOneShot(c, 0.6f);
     return c;
 }
@@ -98,8 +149,22 @@ AudioClip Upgrade(int r) {
 // A booster starts: an upward sweep with a fifth above it and three sparkling notes.
 AudioClip BoostStart(int r) {
     AudioClip c = Blank(r, 0.75);
-    AddTone(c.samples, r, Tone{.length = 0.45, .freq = 330.0, .freqEnd = 990.0, .harmonics = {1.0f, 0.3f}, .attack = 0.02, .release = 0.12, .vibratoHz = 7.0, .vibratoDepth = 0.01});
-    AddTone(c.samples, r, Tone{.length = 0.45, .freq = 495.0, .freqEnd = 1485.0, .attack = 0.02, .release = 0.12, .gain = 0.35f});
+    AddTone(c.samples, r,
+            Tone{.length = 0.45,
+                 .freq = 330.0,
+                 .freqEnd = 990.0,
+                 .harmonics = {1.0f, 0.3f},
+                 .attack = 0.02,
+                 .release = 0.12,
+                 .vibratoHz = 7.0,
+                 .vibratoDepth = 0.01});
+    AddTone(c.samples, r,
+            Tone{.length = 0.45,
+                 .freq = 495.0,
+                 .freqEnd = 1485.0,
+                 .attack = 0.02,
+                 .release = 0.12,
+                 .gain = 0.35f});
     const double sparkle[] = {88, 91, 96};
     for (int i = 0; i < 3; ++i) {
         AddTone(c.samples, r, Note(0.38 + 0.08 * i, sparkle[i], 0.3, {1.0f, 0.0f, 0.2f}, 0.08, 0.35f));
@@ -111,8 +176,16 @@ AudioClip BoostStart(int r) {
 // A booster runs out: the sweep the other way, softer.
 AudioClip BoostEnd(int r) {
     AudioClip c = Blank(r, 0.45);
-    AddTone(c.samples, r, Tone{.length = 0.42, .freq = 880.0, .freqEnd = 300.0, .harmonics = {1.0f, 0.3f}, .attack = 0.01, .release = 0.15});
-    AddTone(c.samples, r, Tone{.length = 0.42, .freq = 660.0, .freqEnd = 225.0, .attack = 0.01, .release = 0.15, .gain = 0.3f});
+    AddTone(c.samples, r,
+            Tone{.length = 0.42,
+                 .freq = 880.0,
+                 .freqEnd = 300.0,
+                 .harmonics = {1.0f, 0.3f},
+                 .attack = 0.01,
+                 .release = 0.15});
+    AddTone(
+        c.samples, r,
+        Tone{.length = 0.42, .freq = 660.0, .freqEnd = 225.0, .attack = 0.01, .release = 0.15, .gain = 0.3f});
     eng::audio::synth::FinishOneShot(c, 0.55f);
     return c;
 }
@@ -120,8 +193,24 @@ AudioClip BoostEnd(int r) {
 // A key piece goes under: two bubbly falling bloops.
 AudioClip KeyPiece(int r) {
     AudioClip c = Blank(r, 0.4);
-    AddTone(c.samples, r, Tone{.length = 0.28, .freq = 620.0, .freqEnd = 210.0, .harmonics = {1.0f, 0.2f}, .attack = 0.003, .decay = 0.1, .release = 0.05});
-    AddTone(c.samples, r, Tone{.start = 0.09, .length = 0.28, .freq = 480.0, .freqEnd = 160.0, .harmonics = {1.0f, 0.2f}, .attack = 0.003, .decay = 0.1, .release = 0.05, .gain = 0.6f});
+    AddTone(c.samples, r,
+            Tone{.length = 0.28,
+                 .freq = 620.0,
+                 .freqEnd = 210.0,
+                 .harmonics = {1.0f, 0.2f},
+                 .attack = 0.003,
+                 .decay = 0.1,
+                 .release = 0.05});
+    AddTone(c.samples, r,
+            Tone{.start = 0.09,
+                 .length = 0.28,
+                 .freq = 480.0,
+                 .freqEnd = 160.0,
+                 .harmonics = {1.0f, 0.2f},
+                 .attack = 0.003,
+                 .decay = 0.1,
+                 .release = 0.05,
+                 .gain = 0.6f});
     eng::audio::synth::FinishOneShot(c, 0.7f);
     return c;
 }
@@ -141,8 +230,24 @@ AudioClip KeyComplete(int r) {
 // The bridge rises: a low mechanical rumble that climbs.
 AudioClip Bridge(int r) {
     AudioClip c = Blank(r, 1.05);
-    AddNoise(c.samples, r, Noise{.length = 1.0, .attack = 0.12, .release = 0.35, .lowpassHz = 320.0, .highpassHz = 40.0, .gain = 2.0f, .seed = 23});
-    AddTone(c.samples, r, Tone{.length = 1.0, .freq = 70.0, .freqEnd = 115.0, .harmonics = {1.0f, 0.5f, 0.3f, 0.15f}, .attack = 0.12, .release = 0.35, .vibratoHz = 9.0, .vibratoDepth = 0.02, .gain = 0.6f});
+    AddNoise(c.samples, r,
+             Noise{.length = 1.0,
+                   .attack = 0.12,
+                   .release = 0.35,
+                   .lowpassHz = 320.0,
+                   .highpassHz = 40.0,
+                   .gain = 2.0f,
+                   .seed = 23});
+    AddTone(c.samples, r,
+            Tone{.length = 1.0,
+                 .freq = 70.0,
+                 .freqEnd = 115.0,
+                 .harmonics = {1.0f, 0.5f, 0.3f, 0.15f},
+                 .attack = 0.12,
+                 .release = 0.35,
+                 .vibratoHz = 9.0,
+                 .vibratoDepth = 0.02,
+                 .gain = 0.6f});
     eng::audio::synth::FinishOneShot(c, 0.6f);
     return c;
 }
@@ -186,8 +291,17 @@ AudioClip LevelFailed(int r) {
 // The hole is full: a dull, low thud.
 AudioClip HoleFull(int r) {
     AudioClip c = Blank(r, 0.38);
-    AddTone(c.samples, r, Tone{.length = 0.36, .freq = 95.0, .freqEnd = 45.0, .harmonics = {1.0f, 0.3f}, .attack = 0.003, .decay = 0.09, .release = 0.06});
-    AddNoise(c.samples, r, Noise{.length = 0.08, .attack = 0.001, .decay = 0.02, .lowpassHz = 400.0, .gain = 1.5f, .seed = 31});
+    AddTone(c.samples, r,
+            Tone{.length = 0.36,
+                 .freq = 95.0,
+                 .freqEnd = 45.0,
+                 .harmonics = {1.0f, 0.3f},
+                 .attack = 0.003,
+                 .decay = 0.09,
+                 .release = 0.06});
+    AddNoise(
+        c.samples, r,
+        Noise{.length = 0.08, .attack = 0.001, .decay = 0.02, .lowpassHz = 400.0, .gain = 1.5f, .seed = 31});
     eng::audio::synth::FinishOneShot(c, 0.85f);
     return c;
 }
@@ -195,8 +309,20 @@ AudioClip HoleFull(int r) {
 // A button tap: a tiny soft tick.
 AudioClip Tap(int r) {
     AudioClip c = Blank(r, 0.06);
-    AddTone(c.samples, r, Tone{.length = 0.05, .freq = 1200.0, .freqEnd = 900.0, .attack = 0.001, .decay = 0.012, .release = 0.01});
-    AddNoise(c.samples, r, Noise{.length = 0.012, .attack = 0.001, .release = 0.005, .highpassHz = 2000.0, .gain = 0.3f, .seed = 5});
+    AddTone(c.samples, r,
+            Tone{.length = 0.05,
+                 .freq = 1200.0,
+                 .freqEnd = 900.0,
+                 .attack = 0.001,
+                 .decay = 0.012,
+                 .release = 0.01});
+    AddNoise(c.samples, r,
+             Noise{.length = 0.012,
+                   .attack = 0.001,
+                   .release = 0.005,
+                   .highpassHz = 2000.0,
+                   .gain = 0.3f,
+                   .seed = 5});
     eng::audio::synth::FinishOneShot(c, 0.5f);
     return c;
 }
@@ -204,8 +330,23 @@ AudioClip Tap(int r) {
 // A pop-up opens: a quick upward bloop with its octave.
 AudioClip PopUp(int r) {
     AudioClip c = Blank(r, 0.2);
-    AddTone(c.samples, r, Tone{.length = 0.16, .freq = 440.0, .freqEnd = 880.0, .harmonics = {1.0f, 0.2f}, .attack = 0.005, .decay = 0.06, .release = 0.04});
-    AddTone(c.samples, r, Tone{.start = 0.03, .length = 0.16, .freq = 660.0, .freqEnd = 1320.0, .attack = 0.005, .decay = 0.05, .release = 0.04, .gain = 0.4f});
+    AddTone(c.samples, r,
+            Tone{.length = 0.16,
+                 .freq = 440.0,
+                 .freqEnd = 880.0,
+                 .harmonics = {1.0f, 0.2f},
+                 .attack = 0.005,
+                 .decay = 0.06,
+                 .release = 0.04});
+    AddTone(c.samples, r,
+            Tone{.start = 0.03,
+                 .length = 0.16,
+                 .freq = 660.0,
+                 .freqEnd = 1320.0,
+                 .attack = 0.005,
+                 .decay = 0.05,
+                 .release = 0.04,
+                 .gain = 0.4f});
     eng::audio::synth::FinishOneShot(c, 0.6f);
     return c;
 }
@@ -222,8 +363,9 @@ struct Chord {
 };
 
 // C, Am, F, G, C, Em, F, G: calm, in C major, and the last bar leads back into the first.
-constexpr Chord kChords[kBars] = {{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {55, 59, 62}},
-                                  {48, {60, 64, 67}}, {40, {55, 59, 64}}, {41, {57, 60, 65}}, {43, {55, 59, 62}}};
+constexpr Chord kChords[kBars] = {{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}},
+                                  {43, {55, 59, 62}}, {48, {60, 64, 67}}, {40, {55, 59, 64}},
+                                  {41, {57, 60, 65}}, {43, {55, 59, 62}}};
 
 struct MelodyNote {
     int bar;
@@ -233,14 +375,13 @@ struct MelodyNote {
 };
 
 constexpr MelodyNote kMelody[] = {
-    {0, 0, 76, 1}, {0, 1, 79, 1}, {0, 2, 81, 0.5}, {0, 2.5, 79, 0.5}, {0, 3, 76, 1},
-    {1, 0, 72, 1.5}, {1, 1.5, 74, 0.5}, {1, 2, 76, 2},
-    {2, 0, 77, 1}, {2, 1, 76, 0.5}, {2, 1.5, 74, 0.5}, {2, 2, 72, 1}, {2, 3, 69, 1},
-    {3, 0, 71, 1}, {3, 1, 74, 1}, {3, 2, 79, 2},
-    {4, 0, 76, 1}, {4, 1, 79, 1}, {4, 2, 84, 1}, {4, 3, 83, 0.5}, {4, 3.5, 81, 0.5},
-    {5, 0, 79, 1.5}, {5, 1.5, 76, 0.5}, {5, 2, 71, 2},
-    {6, 0, 72, 1}, {6, 1, 74, 1}, {6, 2, 76, 1}, {6, 3, 77, 1},
-    {7, 0, 74, 2}, {7, 2, 71, 1}, {7, 3, 67, 1},
+    {0, 0, 76, 1},     {0, 1, 79, 1},     {0, 2, 81, 0.5},   {0, 2.5, 79, 0.5}, {0, 3, 76, 1},
+    {1, 0, 72, 1.5},   {1, 1.5, 74, 0.5}, {1, 2, 76, 2},     {2, 0, 77, 1},     {2, 1, 76, 0.5},
+    {2, 1.5, 74, 0.5}, {2, 2, 72, 1},     {2, 3, 69, 1},     {3, 0, 71, 1},     {3, 1, 74, 1},
+    {3, 2, 79, 2},     {4, 0, 76, 1},     {4, 1, 79, 1},     {4, 2, 84, 1},     {4, 3, 83, 0.5},
+    {4, 3.5, 81, 0.5}, {5, 0, 79, 1.5},   {5, 1.5, 76, 0.5}, {5, 2, 71, 2},     {6, 0, 72, 1},
+    {6, 1, 74, 1},     {6, 2, 76, 1},     {6, 3, 77, 1},     {7, 0, 74, 2},     {7, 2, 71, 1},
+    {7, 3, 67, 1},
 };
 
 // The music is bright enough at half the output rate; rendering it there halves the start-up cost.
@@ -278,7 +419,8 @@ AudioClip Music(int outputRate) {
     const auto n = static_cast<long>(lead.size());
     const long d1 = std::lround(0.75 * kBeat * r), d2 = 2 * d1;
     for (long i = 0; i < n; ++i) {
-        const float echo = 0.3f * lead[static_cast<std::size_t>((i - d1 + n) % n)] + 0.12f * lead[static_cast<std::size_t>((i - d2 + 2 * n) % n)];
+        const float echo = 0.3f * lead[static_cast<std::size_t>((i - d1 + n) % n)] +
+                           0.12f * lead[static_cast<std::size_t>((i - d2 + 2 * n) % n)];
         out[static_cast<std::size_t>(i)] += lead[static_cast<std::size_t>(i)] + echo;
     }
     eng::audio::synth::FinishLoop(c, 0.55f);
@@ -289,19 +431,27 @@ using Recipe = std::function<AudioClip(int)>;
 
 const std::vector<std::pair<std::string, Recipe>>& Recipes() {
     static const std::vector<std::pair<std::string, Recipe>> recipes{
-        {"swallow", Swallow},         {"coin", Coin},
-        {"grinder", Grinder},         {"pickup", PickUp},
-        {"upgrade", Upgrade},         {"boostStart", BoostStart},
-        {"boostEnd", BoostEnd},       {"keyPiece", KeyPiece},
-        {"keyComplete", KeyComplete}, {"bridge", Bridge},
-        {"levelComplete", LevelComplete}, {"levelFailed", LevelFailed},
-        {"holeFull", HoleFull},       {"tap", Tap},
-        {"popUp", PopUp},             {kMusic, Music},
+        {"swallow", Swallow},
+        {"coin", Coin},
+        {"grinder", Grinder},
+        {"pickup", PickUp},
+        {"upgrade", Upgrade},
+        {"boostStart", BoostStart},
+        {"boostEnd", BoostEnd},
+        {"keyPiece", KeyPiece},
+        {"keyComplete", KeyComplete},
+        {"bridge", Bridge},
+        {"levelComplete", LevelComplete},
+        {"levelFailed", LevelFailed},
+        {"holeFull", HoleFull},
+        {"tap", Tap},
+        {"popUp", PopUp},
+        {kMusic, Music},
     };
     return recipes;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = [] {
@@ -314,7 +464,9 @@ const std::vector<std::string>& Names() {
     return names;
 }
 
-bool Has(const std::string& name) { return std::find(Names().begin(), Names().end(), name) != Names().end(); }
+bool Has(const std::string& name) {
+    return std::find(Names().begin(), Names().end(), name) != Names().end();
+}
 
 AudioClip Make(const std::string& name, int sampleRate) {
     for (const auto& [n, recipe] : Recipes()) {
@@ -325,6 +477,8 @@ AudioClip Make(const std::string& name, int sampleRate) {
     return {};
 }
 
-double MusicSeconds() { return kBars * kBar; }
+double MusicSeconds() {
+    return kBars * kBar;
+}
 
-}  // namespace SoundBank
+} // namespace SoundBank

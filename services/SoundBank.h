@@ -3,10 +3,10 @@
 // Each recipe is a few tones and noise bursts (engine/audio/Synth.h) finished so that it cannot
 // click, carries no DC offset and peaks below full scale. The sound table (content/sounds.json)
 // refers to these names; the music is a loop rendered so that its end runs into its start.
+#include "engine/audio/AudioClip.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioClip.h"
 
 namespace SoundBank {
 
@@ -23,4 +23,4 @@ inline constexpr const char* kMusic = "music";
 // The music's loop length in seconds (eight bars at 90 beats a minute).
 [[nodiscard]] double MusicSeconds();
 
-}  // namespace SoundBank
+} // namespace SoundBank

@@ -1,9 +1,9 @@
 #include "services/SoundTable.h"
 
-#include <algorithm>
-
 #include "engine/content/ContentTraits.h"
 #include "services/SoundBank.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,7 +21,7 @@ void CheckVolume(const eng::FieldContext& at, float volume) {
     }
 }
 
-}  // namespace
+} // namespace
 
 const SoundCue* SoundTable::Find(std::string_view event) const {
     auto it = events.find(event);
@@ -39,7 +39,8 @@ SoundTable LoadSoundTable(const nlohmann::json& document, const std::string& fil
         at.Member(*music, "volume", table.musicVolume, false);
         at.Member(*music, "advertVolume", table.advertMusicVolume, false);
         if (table.music != SoundBank::kMusic) {
-            at.At("sound").Fail("expected the music loop \"" + std::string(SoundBank::kMusic) + "\", found \"" + table.music + "\"");
+            at.At("sound").Fail("expected the music loop \"" + std::string(SoundBank::kMusic) +
+                                "\", found \"" + table.music + "\"");
         }
         CheckVolume(at.At("volume"), table.musicVolume);
         CheckVolume(at.At("advertVolume"), table.advertMusicVolume);
@@ -56,7 +57,8 @@ SoundTable LoadSoundTable(const nlohmann::json& document, const std::string& fil
             continue;
         }
         const eng::FieldContext at = root.At("events").At(event);
-        if (std::find(SoundTable::kEvents.begin(), SoundTable::kEvents.end(), event) == SoundTable::kEvents.end()) {
+        if (std::find(SoundTable::kEvents.begin(), SoundTable::kEvents.end(), event) ==
+            SoundTable::kEvents.end()) {
             at.Fail("unknown event; the events are " + NamesOf(SoundTable::kEvents));
         }
         at.ExpectObject(value, {"sound", "volume", "pitch", "pitchPerSize", "voices", "interval"});

@@ -1,9 +1,8 @@
 #include "services/VibrationManager.h"
 
-#include "engine/RunState.h"
-
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/RunState.h"
 #include "platform/Haptics.h"
 
 void VibrationManager::Haptic(HapticTypes hapticType, float interval) {

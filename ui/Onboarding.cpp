@@ -1,8 +1,5 @@
 #include "ui/Onboarding.h"
 
-#include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
-
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
@@ -13,6 +10,9 @@
 #include "levels/LevelManager.h"
 #include "ui/Tutorial.h"
 #include "ui/UIIngameMenuManager.h"
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 OnboardingFlags OnboardingFlags::Parse(const std::string& text) {
     OnboardingFlags flags;

@@ -9,11 +9,11 @@
 // What has been seen is kept in the store under its own key ("Onboarding", a JSON object of
 // flags), apart from the saved record, whose shape stays as it is; a hint counts as seen when it
 // is shown, so a restart in the middle never shows it again.
-#include <glm/vec3.hpp>
-#include <string>
-
 #include "engine/GameObject.h"
 #include "framework/MurnMonoBehaviour.h"
+
+#include <glm/vec3.hpp>
+#include <string>
 
 namespace eng {
 class KeyValueStore;
@@ -40,12 +40,12 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "Onboarding"; }
 
     static constexpr const char* StoreKey = "Onboarding";
-    static constexpr float kDragDistance = 3.0f;   // metres the hole moves before the hand goes
+    static constexpr float kDragDistance = 3.0f; // metres the hole moves before the hand goes
     static constexpr float kBoosterHintTime = 4.0f;
 
-    eng::Ref<eng::GameObject> dragHint;     // the hand showing the drag (its Animator loops)
-    eng::Ref<eng::GameObject> boosterHint;  // the hand tapping at the booster buttons
-    eng::Ref<Murn::Tutorial> tutorial;      // the highlight of an affordable upgrade
+    eng::Ref<eng::GameObject> dragHint;    // the hand showing the drag (its Animator loops)
+    eng::Ref<eng::GameObject> boosterHint; // the hand tapping at the booster buttons
+    eng::Ref<Murn::Tutorial> tutorial;     // the highlight of an affordable upgrade
 
     [[nodiscard]] const OnboardingFlags& seen() const { return _seen; }
 
@@ -66,7 +66,7 @@ private:
     OnboardingFlags _seen;
     bool _playing = false;
     bool _dragShown = false;
-    bool _upgradeShown = false;  // the upgrade highlight is up (until pressed or dismissed)
+    bool _upgradeShown = false; // the upgrade highlight is up (until pressed or dismissed)
     glm::vec3 _dragFrom{0.0f};
     bool _dragFromSet = false;
     float _boosterClock = 0.0f;

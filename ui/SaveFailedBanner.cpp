@@ -9,12 +9,17 @@ std::string SaveFailedBanner::Format(const std::string& storeError) {
     // The store names files and steps for the log; the player needs only the reason at its end.
     const auto colon = storeError.rfind(": ");
     const std::string reason = colon == std::string::npos ? storeError : storeError.substr(colon + 2);
-    return "Progress not saved: " + reason + ". Your last save is kept; the game tries again at the next save.";
+    return "Progress not saved: " + reason +
+           ". Your last save is kept; the game tries again at the next save.";
 }
 
-void SaveFailedBanner::OnEnable() { eng::GUI::Register(this, this); }
+void SaveFailedBanner::OnEnable() {
+    eng::GUI::Register(this, this);
+}
 
-void SaveFailedBanner::OnDisable() { eng::GUI::Unregister(this); }
+void SaveFailedBanner::OnDisable() {
+    eng::GUI::Unregister(this);
+}
 
 void SaveFailedBanner::OnFrame() {
     eng::KeyValueStore* store = Murn::DataManager::Store();

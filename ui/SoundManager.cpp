@@ -1,8 +1,5 @@
 #include "ui/SoundManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -20,12 +17,15 @@
 #include "services/SoundTable.h"
 #include "ui/UIIngameMenuManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 using TavoniGames::Advertisements::NQAdvertisementManager;
 
 namespace {
 // The lowest and highest playback pitch a size may bend a sound to.
 constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
-}  // namespace
+} // namespace
 
 bool SoundManager::Cue(std::string_view event, int size) {
     const SoundCue* cue = _table ? _table->Find(event) : nullptr;
@@ -66,7 +66,8 @@ void SoundManager::OnCreate() {
     }
     _audio = &engine->audio();
     if (!_table) {
-        eng::Log::Warning(std::string("sound: no sound table (asset '") + kTableAsset + "'); the game stays silent");
+        eng::Log::Warning(std::string("sound: no sound table (asset '") + kTableAsset +
+                          "'); the game stays silent");
         return;
     }
     // A sound shared by two events gets the larger of their voice limits.
@@ -112,7 +113,9 @@ void SoundManager::ApplyPause() {
     }
 }
 
-void SoundManager::OnEat(eng::GameObject* eaten) { Cue("HoleEatObjectEvent", eaten ? HoleController::SizeOf(eaten->transform()) : 1); }
+void SoundManager::OnEat(eng::GameObject* eaten) {
+    Cue("HoleEatObjectEvent", eaten ? HoleController::SizeOf(eaten->transform()) : 1);
+}
 
 void SoundManager::OnMoneyUpdate() {
     // The counter also changes when money is spent; only money coming in clinks.
@@ -172,8 +175,9 @@ void SoundManager::Unsubscribe() {
     EventManager::HoleEatObjectEvent.Remove(this, &SoundManager::OnEat);
     EventManager::MoneyUpdateEvent.Remove(this, &SoundManager::OnMoneyUpdate);
     GameplayHooks::MoneyPickedUpEvent.Remove(t);
-    for (auto* e : {&GameplayHooks::GrinderWorkEvent, &GameplayHooks::HoleFullEvent, &GameplayHooks::BridgeRisingEvent,
-                    &GameplayHooks::KeyPieceSunkEvent, &GameplayHooks::KeyCompleteEvent, &GameManager::LevelSuccessEvent,
+    for (auto* e : {&GameplayHooks::GrinderWorkEvent, &GameplayHooks::HoleFullEvent,
+                    &GameplayHooks::BridgeRisingEvent, &GameplayHooks::KeyPieceSunkEvent,
+                    &GameplayHooks::KeyCompleteEvent, &GameManager::LevelSuccessEvent,
                     &GameManager::LevelFailEvent, &UIIngameMenuManager::PopUpOpenedEvent}) {
         e->Remove(t);
     }

@@ -8,20 +8,20 @@
 //
 // Lives in the persistent game scene. Pitch draws come from a generator of its own: sounds never
 // change the game's random sequence, so a seeded run plays the same with and without them.
+#include "core/BigMoney.h"
+#include "framework/MurnMonoBehaviour.h"
+
 #include <map>
 #include <random>
 #include <string>
 #include <string_view>
-
-#include "core/BigMoney.h"
-#include "framework/MurnMonoBehaviour.h"
 
 struct SoundTable;
 namespace eng {
 class Audio;
 class Button;
 class GameObject;
-}  // namespace eng
+} // namespace eng
 
 class SoundManager : public Murn::MurnMonoBehaviour {
 public:
@@ -53,9 +53,9 @@ private:
     const SoundTable* _table = nullptr;
     eng::Audio* _audio = nullptr;
     std::mt19937 _random{0x50a4d5u};
-    std::map<std::string, double, std::less<>> _lastPlayed;  // unscaled seconds, by event
+    std::map<std::string, double, std::less<>> _lastPlayed; // unscaled seconds, by event
     BigMoney _money;
     bool _subscribed = false;
     bool _inBackground = false;
-    bool _frozen = false;  // the advert pause holds the game
+    bool _frozen = false; // the advert pause holds the game
 };

@@ -1,9 +1,9 @@
 #include "ui/UIAdvertCard.h"
 
+#include "platform/AdvertisementManager.h"
+
 #include <cmath>
 #include <string>
-
-#include "platform/AdvertisementManager.h"
 
 namespace {
 using TavoniGames::Advertisements::AdProvider;
@@ -15,7 +15,7 @@ void SetActive(eng::GameObject* go, bool value) {
         go->SetActive(value);
     }
 }
-}  // namespace
+} // namespace
 
 void UIAdvertCard::CloseButton() {
     NQAdvertisementManager* ads = NQAdvertisementManager::Instance();

@@ -14,10 +14,10 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "UIAdvertCard"; }
 
-    eng::Ref<eng::GameObject> parent;        // the full-screen card
-    eng::Ref<eng::Text> kindText;            // "INTERSTITIAL" or "REWARDED"
-    eng::Ref<eng::Text> countdownText;       // "Closes in 3" / "Reward in 5"
-    eng::Ref<eng::GameObject> closeButton;   // shown for rewarded adverts only
+    eng::Ref<eng::GameObject> parent;      // the full-screen card
+    eng::Ref<eng::Text> kindText;          // "INTERSTITIAL" or "REWARDED"
+    eng::Ref<eng::Text> countdownText;     // "Closes in 3" / "Reward in 5"
+    eng::Ref<eng::GameObject> closeButton; // shown for rewarded adverts only
 
     // The close control: ends the open rewarded advert early, without its reward.
     void CloseButton();

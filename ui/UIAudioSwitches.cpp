@@ -11,7 +11,7 @@ eng::Audio* CurrentAudio() {
     eng::Engine* engine = eng::Engine::Current();
     return engine ? &engine->audio() : nullptr;
 }
-}  // namespace
+} // namespace
 
 void UIAudioSwitches::SoundButton() {
     eng::Audio* audio = CurrentAudio();
@@ -41,7 +41,9 @@ void UIAudioSwitches::MusicButton() {
     ShowLines();
 }
 
-void UIAudioSwitches::OnEnable() { ShowLines(); }
+void UIAudioSwitches::OnEnable() {
+    ShowLines();
+}
 
 void UIAudioSwitches::Save() const {
     const eng::Audio* audio = CurrentAudio();

@@ -11,7 +11,7 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "UIAudioSwitches"; }
     [[nodiscard]] uint8_t Phases() const override { return 0; }
 
-    eng::Ref<eng::GameObject> soundLine;  // strike-through over the sound icon: visible while off
+    eng::Ref<eng::GameObject> soundLine; // strike-through over the sound icon: visible while off
     eng::Ref<eng::GameObject> musicLine;
 
     void SoundButton();

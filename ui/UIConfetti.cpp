@@ -1,26 +1,26 @@
 #include "ui/UIConfetti.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <random>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/trigonometric.hpp>
-
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+#include <random>
+
 namespace {
-constexpr float kGravity = 1400.0f;  // interface units per second squared, y down
+constexpr float kGravity = 1400.0f; // interface units per second squared, y down
 constexpr std::array<glm::vec4, 6> kColours{{{1.0f, 0.82f, 0.12f, 1.0f},
                                              {0.18f, 0.74f, 0.36f, 1.0f},
                                              {0.19f, 0.44f, 0.84f, 1.0f},
                                              {0.9f, 0.1f, 0.29f, 1.0f},
                                              {0.56f, 0.27f, 0.68f, 1.0f},
                                              {1.0f, 0.56f, 0.7f, 1.0f}}};
-}  // namespace
+} // namespace
 
 float UIConfetti::Range(float lo, float hi) {
     // Its own generator: a celebration must not move the game's one random sequence.
@@ -66,9 +66,8 @@ void UIConfetti::Burst() {
 }
 
 int UIConfetti::activePieces() const {
-    return static_cast<int>(std::count_if(_pieces.begin(), _pieces.end(), [](const Piece& p) {
-        return p.object && p.object->activeSelf();
-    }));
+    return static_cast<int>(std::count_if(_pieces.begin(), _pieces.end(),
+                                          [](const Piece& p) { return p.object && p.object->activeSelf(); }));
 }
 
 void UIConfetti::OnDisable() {
@@ -98,7 +97,7 @@ void UIConfetti::OnFrame() {
         }
         any = true;
         p.velocity.y += kGravity * dt;
-        p.velocity *= std::pow(0.35f, dt);  // air drag: the pieces flutter rather than drop
+        p.velocity *= std::pow(0.35f, dt); // air drag: the pieces flutter rather than drop
         p.position += p.velocity * dt;
         p.angle += p.spin * dt;
         p.rect->anchoredPosition = p.position;

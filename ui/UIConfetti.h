@@ -1,17 +1,17 @@
 #pragma once
 // A burst of confetti over the interface: small coloured pieces shot up from a point, tumbling
 // down under gravity and fading out. Runs on unscaled time, so it also plays over a paused game.
+#include "engine/GameObject.h"
+#include "framework/MurnMonoBehaviour.h"
+
 #include <glm/vec2.hpp>
 #include <random>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "framework/MurnMonoBehaviour.h"
-
 namespace eng {
 class RectTransform;
 class Image;
-}  // namespace eng
+} // namespace eng
 
 class UIConfetti : public Murn::MurnMonoBehaviour {
 public:
@@ -20,7 +20,7 @@ public:
 
     int32_t count = 60;
     float lifetime = 2.4f;
-    float speed = 900.0f;  // interface units per second at the shot
+    float speed = 900.0f; // interface units per second at the shot
 
     // Throws a new burst from this object's place; pieces of an earlier burst are reused.
     void Burst();

@@ -9,18 +9,18 @@
 #include "framework/Extension.h"
 #include "ui/FPSDisplay.h"
 #include "ui/Onboarding.h"
-#include "ui/UIAdvertCard.h"
-#include "ui/UIConfetti.h"
-#include "ui/UILevelBanner.h"
-#include "ui/UILevelSummary.h"
-#include "ui/Tutorial.h"
 #include "ui/SoundManager.h"
 #include "ui/Transition.h"
+#include "ui/Tutorial.h"
+#include "ui/UIAdvertCard.h"
 #include "ui/UIAudioSwitches.h"
+#include "ui/UIConfetti.h"
 #include "ui/UIDevControls.h"
 #include "ui/UIFailureMenuManager.h"
 #include "ui/UIFakeMenu.h"
 #include "ui/UIIngameMenuManager.h"
+#include "ui/UILevelBanner.h"
+#include "ui/UILevelSummary.h"
 #include "ui/UILoadingManager.h"
 #include "ui/UIMainMenuManager.h"
 #include "ui/UIMoneyMenuManager.h"
@@ -136,10 +136,11 @@ void RegisterUIComponents(eng::ComponentRegistry& registry) {
         });
     registry.RegisterComponent<UpgradeArea>("UpgradeArea");
     registry.RegisterComponent<SoundManager>("SoundManager");
-    registry.RegisterComponent<UIAudioSwitches>("UIAudioSwitches", [](UIAudioSwitches& s, eng::FieldReader& r) {
-        r.ObjectReference("soundLine", s.soundLine);
-        r.ObjectReference("musicLine", s.musicLine);
-    });
+    registry.RegisterComponent<UIAudioSwitches>("UIAudioSwitches",
+                                                [](UIAudioSwitches& s, eng::FieldReader& r) {
+                                                    r.ObjectReference("soundLine", s.soundLine);
+                                                    r.ObjectReference("musicLine", s.musicLine);
+                                                });
     registry.RegisterComponent<UIMainMenuManager>(
         "UIMainMenuManager",
         [](UIMainMenuManager& m, eng::FieldReader& r) { r.ObjectReference("parent", m.parent); });

@@ -1,7 +1,6 @@
 #include "ui/UIDevControls.h"
 
 #include "engine/RunState.h"
-
 #include "engine/input/Input.h"
 
 void UIDevControls::OnCreate() {
@@ -24,4 +23,5 @@ void UIDevControls::OnFrame() {
 }
 
 // A new run of the game starts from these defaults (engine/RunState.h).
-[[maybe_unused]] const bool kRunStateRegistered = eng::RunState::Register([] { UIDevControls::DevMode = false; });
+[[maybe_unused]] const bool kRunStateRegistered =
+    eng::RunState::Register([] { UIDevControls::DevMode = false; });

@@ -1,10 +1,9 @@
 #include "ui/UIIngameMenuManager.h"
 
-#include "engine/RunState.h"
-
 #include "core/BigMoney.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
+#include "engine/RunState.h"
 #include "engine/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Animator.h"

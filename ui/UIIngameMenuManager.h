@@ -4,15 +4,15 @@
 // that raise level events (the player's "give up", and with --dev success, money and key).
 // It shows when a level starts and hides when it succeeds or fails; the component itself stays
 // enabled while its panel is hidden, so its operations keep working.
-#include "engine/GameObject.h"
 #include "core/BigMoney.h"
+#include "engine/GameObject.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/Singleton.h"
-#include "gameplay/UpgradeLadder.h"
 #include "framework/Timer.h"
+#include "gameplay/UpgradeLadder.h"
 
 #include <array>
 #include <cstdint>
@@ -33,7 +33,7 @@ public:
     eng::Ref<eng::GameObject> upgradeMenuParent;
     eng::Ref<eng::Text> levelText;
     eng::Ref<eng::GameObject> sureParent;
-    eng::Ref<eng::GameObject> giveUpSureParent;  // "Give up this level?" with yes and no
+    eng::Ref<eng::GameObject> giveUpSureParent; // "Give up this level?" with yes and no
     eng::Ref<eng::Text> resetText;
     eng::Ref<eng::Joystick> joystick; // read by the hole's movement
     eng::Ref<eng::Slider> progressBar;
@@ -57,8 +57,9 @@ public:
     [[nodiscard]] UpgradeButton& upgradeButton(UpgradeKind kind);
     // Booster buttons and pop-ups (UIIngameMenuBoosters.cpp).
     eng::Ref<BuffManager> _buffManager;
-    eng::Ref<eng::GameObject> darkBackGround;  // dims the game behind the double pop-up
-    eng::Ref<eng::Button> capacityBuffButton;  // each has an Animator in its children: "OpenTimerAnim", "CloseTimerAnim"
+    eng::Ref<eng::GameObject> darkBackGround; // dims the game behind the double pop-up
+    eng::Ref<eng::Button>
+        capacityBuffButton; // each has an Animator in its children: "OpenTimerAnim", "CloseTimerAnim"
     eng::Ref<eng::Button> sizeBuffButton;
     eng::Ref<eng::GameObject> activeCapacityBuffButtonImage;
     eng::Ref<eng::GameObject> passiveCapacityBuffButtonImage;
@@ -67,21 +68,21 @@ public:
     eng::Ref<eng::Text> capacityBuffTimerText;
     eng::Ref<eng::Text> sizeBuffTimerText;
     eng::Ref<eng::GameObject> sellButton;
-    eng::Ref<eng::GameObject> sellPassiveView;  // shown when no further sell stage can be bought
-    eng::Ref<eng::GameObject> sellTimerObject;  // Animator: "SellTimerOpen", "SellTimerClose"
+    eng::Ref<eng::GameObject> sellPassiveView; // shown when no further sell stage can be bought
+    eng::Ref<eng::GameObject> sellTimerObject; // Animator: "SellTimerOpen", "SellTimerClose"
     eng::Ref<eng::Text> sellTimerText;
-    eng::Ref<eng::Text> sellButtonText;         // "FOR " + minutes + "MIN" of the stage on offer
-    eng::Ref<eng::GameObject> popUpParent;      // Animator: "PopUpOpen", "PopUpClose"
+    eng::Ref<eng::Text> sellButtonText;    // "FOR " + minutes + "MIN" of the stage on offer
+    eng::Ref<eng::GameObject> popUpParent; // Animator: "PopUpOpen", "PopUpClose"
     std::vector<eng::Ref<eng::GameObject>> freeButtonVersion;
     std::vector<eng::Ref<eng::GameObject>> rewardedButtonVersion;
     eng::Ref<eng::GameObject> sizePopUpParent;
     eng::Ref<eng::GameObject> capacityPopUpParent;
-    eng::Ref<PopUpItem> currentPopUpItem;  // the pick-up whose pop-up opened last
+    eng::Ref<PopUpItem> currentPopUpItem; // the pick-up whose pop-up opened last
     bool popUpActive = false;
     eng::Ref<eng::GameObject> doublePopUpParent;
     eng::Ref<eng::Text> doublePopUpText;
     eng::Ref<eng::GameObject> doublePopUpNoThanksButton;
-    Murn::Timer buttonAnimationTimer;  // delay before the booster buttons come up
+    Murn::Timer buttonAnimationTimer; // delay before the booster buttons come up
     bool isButtonOpened = false;
 
     void TurnOn() override;

@@ -7,9 +7,9 @@
 //
 // Every upgrade is saved at once and announced twice through EventManager: the kind's refresh
 // event makes the hole and its followers read their stats again, and UpgradePurchasedEvent, once
-// per rung, tells who keeps the books (analytics, the event lines) what was bought and how. A rewarded upgrade lands whenever the advert
-// completes, also after the hole has left the area or the ladder has been finished with money
-// meanwhile; the reward never climbs past the ladder's end.
+// per rung, tells who keeps the books (analytics, the event lines) what was bought and how. A rewarded
+// upgrade lands whenever the advert completes, also after the hole has left the area or the ladder has been
+// finished with money meanwhile; the reward never climbs past the ladder's end.
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/Setting.h"

@@ -1,9 +1,9 @@
 #include "ui/UILevelBanner.h"
 
-#include <string>
-
 #include "core/GameManager.h"
 #include "engine/ui/Animator.h"
+
+#include <string>
 
 void UILevelBanner::OnEnable() {
     GameManager::LevelStartEvent.Add(this, &UILevelBanner::Show);

@@ -1,20 +1,20 @@
 #include "ui/UILevelSummary.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "ui/UIConfetti.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 namespace {
 BigMoney CurrentMoney() {
     return Murn::DataManager::GameData ? Murn::DataManager::GameData->money : BigMoney();
 }
-}  // namespace
+} // namespace
 
 std::string UILevelSummary::FormatTime(double seconds) {
     const long total = std::lround(std::max(seconds, 0.0));

@@ -19,7 +19,7 @@ public:
     eng::Ref<eng::Text> objectsText;
     eng::Ref<eng::Text> timeText;
     eng::Ref<UIConfetti> confetti;
-    float countTime = 1.2f;  // unscaled seconds of the money count
+    float countTime = 1.2f; // unscaled seconds of the money count
 
     [[nodiscard]] const BigMoney& earned() const { return _earned; }
     [[nodiscard]] int32_t objects() const { return _objects; }

@@ -36,5 +36,5 @@ private:
     [[nodiscard]] static std::vector<Seen> LoadedNow();
     std::vector<Seen> _seen;
     bool _watching = false;
-    uint64_t _seenVersion = 0;  // the engine's scene list version _seen was taken at
+    uint64_t _seenVersion = 0; // the engine's scene list version _seen was taken at
 };

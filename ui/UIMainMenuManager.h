@@ -1,7 +1,7 @@
 #pragma once
 // The start panel of a level: it waits for the first touch anywhere on the screen, which
-// starts the level (not a press in the very frame the level was asked for). The panel is a child of the manager's object, so hiding it leaves the
-// manager enabled and listening.
+// starts the level (not a press in the very frame the level was asked for). The panel is a child of the
+// manager's object, so hiding it leaves the manager enabled and listening.
 #include "engine/GameObject.h"
 #include "framework/Singleton.h"
 
@@ -26,5 +26,5 @@ public:
 
 private:
     bool _levelStarted = false;
-    int64_t _loadFrame = -1;  // the frame of the last level load
+    int64_t _loadFrame = -1; // the frame of the last level load
 };

@@ -3,14 +3,13 @@
 // save folder and read before main (pre.js). The game runs one frame per animation frame; the
 // page's visibilitychange and pagehide handlers pause it at once (which saves), because a
 // hidden page gets no more frames to notice it in.
-#include <emscripten.h>
-
-#include <cstdio>
-#include <string>
-
 #include "app/AddressOptions.h"
 #include "app/GameApp.h"
 #include "app/WindowHost.h"
+
+#include <cstdio>
+#include <emscripten.h>
+#include <string>
 
 namespace {
 
@@ -41,7 +40,7 @@ int Refuse(int code) {
     return code;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void HolePageHidden(int hidden) {
     if (g_host) {

@@ -5,10 +5,14 @@
 namespace eng {
 
 namespace {
-float Unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
-}  // namespace
+float Unit(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+} // namespace
 
-Audio::Audio() : _output(&_recording) { ApplyGains(); }
+Audio::Audio() : _output(&_recording) {
+    ApplyGains();
+}
 
 void Audio::SetOutput(AudioOutput* output) {
     _output = output ? output : &_recording;
@@ -80,10 +84,16 @@ void Audio::SetMusicDuck(float gain) {
     ApplyGains();
 }
 
-float Audio::soundGain() const { return (_muted || !_soundOn) ? 0.0f : _master * _sound; }
+float Audio::soundGain() const {
+    return (_muted || !_soundOn) ? 0.0f : _master * _sound;
+}
 
-float Audio::musicGain() const { return (_muted || !_musicOn) ? 0.0f : _master * _musicVolume * _duck; }
+float Audio::musicGain() const {
+    return (_muted || !_musicOn) ? 0.0f : _master * _musicVolume * _duck;
+}
 
-void Audio::ApplyGains() { _output->SetGains(soundGain(), musicGain(), _paused); }
+void Audio::ApplyGains() {
+    _output->SetGains(soundGain(), musicGain(), _paused);
+}
 
-}  // namespace eng
+} // namespace eng

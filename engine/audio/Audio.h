@@ -7,21 +7,21 @@
 // the mute of a run, the music's ducking under an advert). What it hands on: the plays and the
 // gains, to an AudioOutput. Without an output of its own (headless runs, tests) it keeps a
 // silent record of everything that was played.
+#include "engine/Event.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
 
-#include "engine/Event.h"
-
 namespace eng {
 
 struct SoundPlay {
     std::string name;
-    float volume = 1.0f;  // 0 to 1, before the bus volumes
-    float pitch = 1.0f;   // playback speed: 2 is an octave up and half as long
-    float pan = 0.0f;     // -1 left, 0 centre, 1 right
+    float volume = 1.0f; // 0 to 1, before the bus volumes
+    float pitch = 1.0f;  // playback speed: 2 is an octave up and half as long
+    float pan = 0.0f;    // -1 left, 0 centre, 1 right
 };
 
 // What makes the audio heard: the windowed app's SDL player, or the silent record.
@@ -58,8 +58,8 @@ public:
         paused = paused_;
     }
 
-    std::deque<SoundPlay> plays;  // oldest first
-    std::string music;  // empty: no music
+    std::deque<SoundPlay> plays; // oldest first
+    std::string music;           // empty: no music
     float soundGain = 0.0f, musicGain = 0.0f;
     bool paused = false;
 };
@@ -81,14 +81,14 @@ public:
     void StopMusic();
     [[nodiscard]] const std::string& music() const { return _music; }
 
-    void SetMasterVolume(float volume);  // 0 to 1
+    void SetMasterVolume(float volume); // 0 to 1
     void SetSoundVolume(float volume);
     void SetMusicVolume(float volume);
     void SetSoundOn(bool on);
     void SetMusicOn(bool on);
-    void SetMuted(bool muted);  // everything off, whatever the switches say
+    void SetMuted(bool muted); // everything off, whatever the switches say
     void SetPaused(bool paused);
-    void SetMusicDuck(float gain);  // 0 to 1: a factor on the music (1: not ducked)
+    void SetMusicDuck(float gain); // 0 to 1: a factor on the music (1: not ducked)
 
     [[nodiscard]] bool soundOn() const { return _soundOn; }
     [[nodiscard]] bool musicOn() const { return _musicOn; }
@@ -105,7 +105,7 @@ private:
     void ApplyGains();
 
     RecordingAudioOutput _recording;
-    std::map<std::string, int> _voiceLimits;  // handed to every new output
+    std::map<std::string, int> _voiceLimits; // handed to every new output
     AudioOutput* _output;
     std::string _music;
     float _master = 1.0f, _sound = 1.0f, _musicVolume = 1.0f, _duck = 1.0f;
@@ -113,4 +113,4 @@ private:
     int64_t _playedCount = 0;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -10,9 +10,11 @@ struct AudioClip {
     std::vector<float> samples;
     int sampleRate = 48000;
 
-    [[nodiscard]] double seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    [[nodiscard]] double seconds() const {
+        return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+    }
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
-}  // namespace eng::audio
+} // namespace eng::audio

@@ -17,11 +17,10 @@ constexpr double kMusicFadeOutSeconds = 0.5;
 float Toward(float value, float target, float step) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
-}  // namespace
+} // namespace
 
 Mixer::Mixer(int sampleRate, int maxVoices)
-    : _sampleRate(std::max(1, sampleRate)),
-      _maxVoices(std::max(1, maxVoices)),
+    : _sampleRate(std::max(1, sampleRate)), _maxVoices(std::max(1, maxVoices)),
       _dropFadeFrames(std::max(1, static_cast<int>(kDropFadeSeconds * _sampleRate))),
       _glideStep(static_cast<float>(1.0 / (kGlideSeconds * _sampleRate))),
       _musicFadeStep(static_cast<float>(1.0 / (kMusicFadeInSeconds * _sampleRate))) {}
@@ -32,7 +31,9 @@ void Mixer::AddClip(const std::string& name, ClipPtr clip) {
     }
 }
 
-void Mixer::SetVoiceLimit(const std::string& name, int voices) { _voiceLimits[name] = std::max(1, voices); }
+void Mixer::SetVoiceLimit(const std::string& name, int voices) {
+    _voiceLimits[name] = std::max(1, voices);
+}
 
 uint64_t Mixer::Play(const std::string& name, float volume, float pitch, float pan) {
     auto it = _clips.find(name);
@@ -55,7 +56,8 @@ uint64_t Mixer::Play(const std::string& name, float volume, float pitch, float p
         }
     };
     auto limit = _voiceLimits.find(name);
-    dropOldest([&name](const Voice& v) { return v.name == name; }, limit == _voiceLimits.end() ? _maxVoices : limit->second);
+    dropOldest([&name](const Voice& v) { return v.name == name; },
+               limit == _voiceLimits.end() ? _maxVoices : limit->second);
     dropOldest([](const Voice&) { return true; }, _maxVoices);
 
     Voice voice;
@@ -73,11 +75,13 @@ uint64_t Mixer::Play(const std::string& name, float volume, float pitch, float p
 }
 
 bool Mixer::IsPlaying(uint64_t voice) const {
-    return std::any_of(_voices.begin(), _voices.end(), [voice](const Voice& v) { return v.id == voice && v.fadeOut < 0; });
+    return std::any_of(_voices.begin(), _voices.end(),
+                       [voice](const Voice& v) { return v.id == voice && v.fadeOut < 0; });
 }
 
 int Mixer::activeVoices() const {
-    return static_cast<int>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.fadeOut < 0; }));
+    return static_cast<int>(
+        std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.fadeOut < 0; }));
 }
 
 void Mixer::PlayMusic(const std::string& name) {
@@ -86,7 +90,7 @@ void Mixer::PlayMusic(const std::string& name) {
         return;
     }
     if (_music.clip == it->second.get()) {
-        _music.stopping = false;  // a stop under way is taken back
+        _music.stopping = false; // a stop under way is taken back
         return;
     }
     _music = Music{};
@@ -95,7 +99,9 @@ void Mixer::PlayMusic(const std::string& name) {
     _music.step = static_cast<double>(_music.clip->sampleRate) / _sampleRate;
 }
 
-void Mixer::StopMusic() { _music.stopping = _music.clip != nullptr; }
+void Mixer::StopMusic() {
+    _music.stopping = _music.clip != nullptr;
+}
 
 void Mixer::SetGains(float sound, float music) {
     _soundTarget = std::clamp(sound, 0.0f, 1.0f);
@@ -108,7 +114,7 @@ void Mixer::Mix(float* stereo, int frames) {
     }
     std::fill(stereo, stereo + 2 * static_cast<std::size_t>(frames), 0.0f);
     if (_paused && _pauseGain <= 0.0f) {
-        return;  // nothing advances while paused
+        return; // nothing advances while paused
     }
     // The gains of this block, frame by frame: sounds in the first half, music in the second.
     _scratch.resize(2 * static_cast<std::size_t>(frames));
@@ -120,7 +126,8 @@ void Mixer::Mix(float* stereo, int frames) {
         _soundGain = Toward(_soundGain, _soundTarget, _glideStep);
         _musicGain = Toward(_musicGain, _musicTarget, _glideStep);
         if (_music.clip) {
-            _music.fade = _music.stopping ? std::max(0.0f, _music.fade - musicFadeOut) : std::min(1.0f, _music.fade + _musicFadeStep);
+            _music.fade = _music.stopping ? std::max(0.0f, _music.fade - musicFadeOut)
+                                          : std::min(1.0f, _music.fade + _musicFadeStep);
         }
         soundGain[i] = _soundGain * _pauseGain;
         musicGain[i] = _musicGain * _pauseGain * _music.fade;
@@ -132,7 +139,7 @@ void Mixer::Mix(float* stereo, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (v.position >= last || v.fadeOut == 0) {
                 v.position = last;
-                v.fadeOut = 0;  // finished: removed below
+                v.fadeOut = 0; // finished: removed below
                 break;
             }
             const auto index = static_cast<std::size_t>(v.position);
@@ -148,14 +155,17 @@ void Mixer::Mix(float* stereo, int frames) {
             v.position += v.step;
         }
     }
-    _voices.erase(std::remove_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.fadeOut == 0; }), _voices.end());
+    _voices.erase(
+        std::remove_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.fadeOut == 0; }),
+        _voices.end());
 
     if (_music.clip) {
         const std::vector<float>& s = _music.clip->samples;
         const double length = static_cast<double>(s.size());
         for (int i = 0; i < frames; ++i) {
             const auto index = static_cast<std::size_t>(_music.position);
-            const std::size_t next = index + 1 < s.size() ? index + 1 : 0;  // the loop closes on the first sample
+            const std::size_t next =
+                index + 1 < s.size() ? index + 1 : 0; // the loop closes on the first sample
             const float frac = static_cast<float>(_music.position - static_cast<double>(index));
             const float sample = (s[index] + (s[next] - s[index]) * frac) * musicGain[i];
             stereo[2 * i] += sample;
@@ -179,11 +189,12 @@ void Mixer::Mix(int16_t* stereo, int frames) {
     if (frames <= 0) {
         return;
     }
-    _mixBuffer.resize(2 * static_cast<std::size_t>(frames));  // grows once: the device asks for the same block each time
+    _mixBuffer.resize(
+        2 * static_cast<std::size_t>(frames)); // grows once: the device asks for the same block each time
     Mix(_mixBuffer.data(), frames);
     for (std::size_t i = 0; i < _mixBuffer.size(); ++i) {
         stereo[i] = static_cast<int16_t>(std::lrint(_mixBuffer[i] * 32767.0f));
     }
 }
 
-}  // namespace eng::audio
+} // namespace eng::audio

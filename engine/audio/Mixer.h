@@ -10,12 +10,12 @@
 //
 // Nothing here may click: gain changes (switches, ducking, pause) glide over a few
 // milliseconds, a voice dropped to make room fades out, music starts and stops with a fade.
+#include "engine/audio/AudioClip.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioClip.h"
 
 namespace eng::audio {
 
@@ -43,7 +43,7 @@ public:
     // Loops the clip seamlessly (sample after the last is the first) from its start, fading in.
     // The same music again keeps playing where it is.
     void PlayMusic(const std::string& name);
-    void StopMusic();  // fades out
+    void StopMusic(); // fades out
     [[nodiscard]] bool musicPlaying() const { return _music.clip != nullptr && !_music.stopping; }
 
     // Targets that the output glides to: every sound voice is scaled by `sound`, the music by
@@ -60,19 +60,19 @@ public:
 private:
     struct Voice {
         uint64_t id = 0;
-        const AudioClip* clip = nullptr;  // kept alive by _clips
+        const AudioClip* clip = nullptr; // kept alive by _clips
         std::string name;
-        double position = 0.0;  // in clip samples
-        double step = 1.0;      // clip samples per output frame
+        double position = 0.0; // in clip samples
+        double step = 1.0;     // clip samples per output frame
         float left = 1.0f, right = 1.0f;
-        int fadeOut = -1;  // frames left of the fade of a dropped voice; -1: not fading
+        int fadeOut = -1; // frames left of the fade of a dropped voice; -1: not fading
     };
     struct Music {
         const AudioClip* clip = nullptr;
         std::string name;
         double position = 0.0;
         double step = 1.0;
-        float fade = 0.0f;  // 0 to 1
+        float fade = 0.0f; // 0 to 1
         bool stopping = false;
     };
 
@@ -95,4 +95,4 @@ private:
     float _musicFadeStep;
 };
 
-}  // namespace eng::audio
+} // namespace eng::audio

@@ -43,9 +43,11 @@ void Add(std::vector<float>& out, long index, double value, bool wrap) {
     out[static_cast<std::size_t>(index)] += static_cast<float>(value);
 }
 
-}  // namespace
+} // namespace
 
-double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double NoteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 void AddTone(std::vector<float>& out, int rate, const Tone& tone, bool wrap) {
     const long first = std::lround(tone.start * rate);
@@ -70,7 +72,10 @@ void AddTone(std::vector<float>& out, int rate, const Tone& tone, bool wrap) {
         if (phase > kTau * 1024.0) {
             phase = std::fmod(phase, kTau);
         }
-        Add(out, first + i, v * static_cast<double>(tone.gain) * Envelope(t, tone.length, tone.attack, tone.decay, tone.release), wrap);
+        Add(out, first + i,
+            v * static_cast<double>(tone.gain) *
+                Envelope(t, tone.length, tone.attack, tone.decay, tone.release),
+            wrap);
     }
 }
 
@@ -93,7 +98,10 @@ void AddNoise(std::vector<float>& out, int rate, const Noise& noise, bool wrap) 
             v = high;
         }
         const double t = static_cast<double>(i) / rate;
-        Add(out, first + i, v * static_cast<double>(noise.gain) * Envelope(t, noise.length, noise.attack, noise.decay, noise.release), wrap);
+        Add(out, first + i,
+            v * static_cast<double>(noise.gain) *
+                Envelope(t, noise.length, noise.attack, noise.decay, noise.release),
+            wrap);
     }
 }
 
@@ -186,4 +194,4 @@ double Rms(const std::vector<float>& samples) {
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-}  // namespace eng::audio::synth
+} // namespace eng::audio::synth

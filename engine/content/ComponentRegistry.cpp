@@ -1,7 +1,5 @@
 #include "engine/content/ComponentRegistry.h"
 
-#include <array>
-
 #include "engine/content/FieldReader.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -9,6 +7,8 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/ui/UIComponents.h"
+
+#include <array>
 
 namespace eng {
 
@@ -40,12 +40,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
     RegisterUIEngineComponents(registry);
     static constexpr std::array<EnumName<PrimitiveMesh>, 7> kMeshes{{{"Box", PrimitiveMesh::Box},
-                                                                    {"Cylinder", PrimitiveMesh::Cylinder},
-                                                                    {"Cone", PrimitiveMesh::Cone},
-                                                                    {"Sphere", PrimitiveMesh::Sphere},
-                                                                    {"Capsule", PrimitiveMesh::Capsule},
-                                                                    {"Plane", PrimitiveMesh::Plane},
-                                                                    {"Disc", PrimitiveMesh::Disc}}};
+                                                                     {"Cylinder", PrimitiveMesh::Cylinder},
+                                                                     {"Cone", PrimitiveMesh::Cone},
+                                                                     {"Sphere", PrimitiveMesh::Sphere},
+                                                                     {"Capsule", PrimitiveMesh::Capsule},
+                                                                     {"Plane", PrimitiveMesh::Plane},
+                                                                     {"Disc", PrimitiveMesh::Disc}}};
     registry.RegisterComponent<MeshRenderer>("MeshRenderer", [](MeshRenderer& m, FieldReader& r) {
         r.OptionalField("mesh", m.mesh, std::span<const EnumName<PrimitiveMesh>>(kMeshes));
         r.OptionalField("color", m.color);
@@ -60,7 +60,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         r.OptionalField("farClip", c.farClip);
         r.OptionalField("backgroundColor", c.backgroundColor);
     });
-    static constexpr std::array<EnumName<LightShadows>, 2> kShadows{{{"None", LightShadows::None}, {"Hard", LightShadows::Hard}}};
+    static constexpr std::array<EnumName<LightShadows>, 2> kShadows{
+        {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}}};
     registry.RegisterComponent<Light>("Light", [](Light& l, FieldReader& r) {
         r.OptionalField("color", l.color);
         r.OptionalField("intensity", l.intensity);
@@ -73,4 +74,4 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     });
 }
 
-}  // namespace eng
+} // namespace eng

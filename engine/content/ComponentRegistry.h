@@ -11,14 +11,14 @@
 //
 // Factories only create and fill: they must not reach the engine or other objects, because
 // the content check runs them on components that are never attached to a live object.
+#include "engine/Component.h"
+#include "engine/content/FieldReader.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/content/FieldReader.h"
 
 namespace eng {
 
@@ -33,8 +33,7 @@ public:
     void Register(const std::string& typeName, Factory factory);
 
     // A default-constructed T whose fields `readFields(T&, FieldReader&)` fills.
-    template <class T, class F>
-    void RegisterComponent(const std::string& typeName, F readFields) {
+    template <class T, class F> void RegisterComponent(const std::string& typeName, F readFields) {
         static_assert(std::is_base_of_v<Component, T>, "a registered type must be a component");
         Register(typeName, [read = std::move(readFields)](FieldReader& reader) -> std::unique_ptr<Component> {
             auto component = std::make_unique<T>();
@@ -43,8 +42,7 @@ public:
         });
     }
     // A component without fields.
-    template <class T>
-    void RegisterComponent(const std::string& typeName) {
+    template <class T> void RegisterComponent(const std::string& typeName) {
         RegisterComponent<T>(typeName, [](T&, FieldReader&) {});
     }
 
@@ -59,4 +57,4 @@ private:
 // The engine layer's content components (physics adds its bodies and colliders here).
 void RegisterEngineComponents(ComponentRegistry& registry);
 
-}  // namespace eng
+} // namespace eng

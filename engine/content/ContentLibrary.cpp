@@ -1,16 +1,16 @@
 #include "engine/content/ContentLibrary.h"
 
+#include "engine/Engine.h"
+#include "engine/JsonValue.h"
+#include "engine/TextFile.h"
+#include "engine/content/SceneLoader.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include "engine/Engine.h"
-#include "engine/JsonValue.h"
-#include "engine/TextFile.h"
-#include "engine/content/SceneLoader.h"
 
 namespace eng {
 
@@ -48,7 +48,7 @@ std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
     return files;
 }
 
-}  // namespace
+} // namespace
 
 json ParseContentJson(const std::string& text, const std::string& file) {
     if (std::string nesting = JsonNestingProblem(text); !nesting.empty()) {
@@ -71,7 +71,8 @@ json ParseContentJson(const std::string& text, const std::string& file) {
     } catch (const json::exception& error) {
         // A number too large for a double, and the like: no position, the parser's words.
         std::string message = error.what();
-        if (const auto bracket = message.find("] "); message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
+        if (const auto bracket = message.find("] ");
+            message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
             message.erase(0, bracket + 2);
         }
         throw ContentError(file, "", "", "invalid JSON: " + message);
@@ -95,7 +96,8 @@ std::string ContentReport::Format() const {
         text += std::string("error: ") + error.what() + "\n";
     }
     text += errors.empty() ? "content OK\n"
-                           : "content has " + std::to_string(errors.size()) + (errors.size() == 1 ? " error\n" : " errors\n");
+                           : "content has " + std::to_string(errors.size()) +
+                                 (errors.size() == 1 ? " error\n" : " errors\n");
     return text;
 }
 
@@ -114,7 +116,8 @@ std::optional<int> ContentLibrary::FindLayer(const std::string& name) const {
     return name == "Default" ? std::optional<int>(0) : std::nullopt;
 }
 
-void ContentLibrary::RegisterAssetType(const std::string& typeName, std::type_index type, AssetLoader loader) {
+void ContentLibrary::RegisterAssetType(const std::string& typeName, std::type_index type,
+                                       AssetLoader loader) {
     _assetTypes.insert_or_assign(typeName, AssetType{type, std::move(loader)});
 }
 
@@ -158,7 +161,8 @@ void ContentLibrary::LoadAssets() {
     try {
         index = ReadContentJson(_directory / "assets.json", indexFile);
         if (!index.is_object()) {
-            throw ContentError(indexFile, "", "", "expected an object of named assets, found " + DescribeJson(index));
+            throw ContentError(indexFile, "", "",
+                               "expected an object of named assets, found " + DescribeJson(index));
         }
     } catch (const ContentError& error) {
         _loadErrors.push_back(error);
@@ -192,9 +196,11 @@ void ContentLibrary::LoadAssets() {
             } catch (const ContentError&) {
                 throw;
             } catch (const std::exception& error) {
-                throw ContentError(shown, "", "", std::string("cannot be read as a ") + typeName + ": " + error.what());
+                throw ContentError(shown, "", "",
+                                   std::string("cannot be read as a ") + typeName + ": " + error.what());
             }
-            _assets.insert_or_assign(name, AssetEntry{name, typeName, shown, type->second.type, std::move(value)});
+            _assets.insert_or_assign(name,
+                                     AssetEntry{name, typeName, shown, type->second.type, std::move(value)});
         } catch (const ContentError& error) {
             _loadErrors.push_back(error);
         }
@@ -207,16 +213,19 @@ void ContentLibrary::LoadTemplates() {
         try {
             json root = ReadContentJson(path, shown);
             if (!root.is_object()) {
-                throw ContentError(shown, "", "", "expected the template's root object, found " + DescribeJson(root));
+                throw ContentError(shown, "", "",
+                                   "expected the template's root object, found " + DescribeJson(root));
             }
             // A bad "name" is reported when the template is built; the file name stands in.
             std::string name = path.stem().string();
-            if (const auto given = root.find("name"); given != root.end() && given->is_string() && !given->empty()) {
+            if (const auto given = root.find("name");
+                given != root.end() && given->is_string() && !given->empty()) {
                 name = given->get<std::string>();
             }
             if (const auto existing = _templates.find(name); existing != _templates.end()) {
                 throw ContentError(shown, "", "name",
-                                   "a template named '" + name + "' is already defined in " + existing->second->file());
+                                   "a template named '" + name + "' is already defined in " +
+                                       existing->second->file());
             }
             _templates.emplace(name, std::make_unique<Template>(name, shown, std::move(root), *this));
         } catch (const ContentError& error) {
@@ -250,8 +259,10 @@ void ContentLibrary::LoadBuildOrder() {
                 names.begin() + static_cast<std::ptrdiff_t>(i)) {
                 _loadErrors.push_back(entry.Error("scene '" + names[i] + "' is listed twice"));
             } else if (std::error_code missing;
-                       !_scenes.contains(names[i]) && !fs::exists(_directory / "scenes" / (names[i] + ".json"), missing)) {
-                _loadErrors.push_back(entry.Error("no scene file " + DisplayPath(fs::path("scenes") / (names[i] + ".json"))));
+                       !_scenes.contains(names[i]) &&
+                       !fs::exists(_directory / "scenes" / (names[i] + ".json"), missing)) {
+                _loadErrors.push_back(
+                    entry.Error("no scene file " + DisplayPath(fs::path("scenes") / (names[i] + ".json"))));
             }
         }
         _buildOrder = std::move(names);
@@ -293,7 +304,8 @@ void* ContentLibrary::GetAssetValue(const std::string& name, std::type_index typ
     if (entry->type != type) {
         const std::string wanted = AssetTypeName(type);
         throw ContentError(DisplayPath("assets.json"), name, "type",
-                           "the asset is a " + entry->typeName + ", not a " + (wanted.empty() ? "different type" : wanted));
+                           "the asset is a " + entry->typeName + ", not a " +
+                               (wanted.empty() ? "different type" : wanted));
     }
     return entry->value.get();
 }
@@ -318,14 +330,16 @@ void ContentLibrary::BuildScene(const std::string& name, Engine& engine, Scene& 
 
 void ContentLibrary::RegisterScenes(Engine& engine) const {
     for (const auto& [name, scene] : _scenes) {
-        engine.RegisterScene(name, [this, &engine, sceneName = name](Scene& target) { BuildScene(sceneName, engine, target); });
+        engine.RegisterScene(name, [this, &engine, sceneName = name](Scene& target) {
+            BuildScene(sceneName, engine, target);
+        });
     }
     engine.SetBuildOrder(_buildOrder);
 }
 
 ContentReport ContentLibrary::Check() const {
     ContentReport report;
-    std::set<std::string> seen;  // a template's fault shows once, not again in every instance
+    std::set<std::string> seen; // a template's fault shows once, not again in every instance
     const auto add = [&](const ContentError& error) {
         if (seen.insert(error.what()).second) {
             report.errors.push_back(error);
@@ -338,8 +352,9 @@ ContentReport ContentLibrary::Check() const {
         report.checked.push_back("asset '" + name + "' (" + asset.typeName + ") in " + asset.file);
     }
     const auto summary = [](const SceneLoader& loader) {
-        return ": " + std::to_string(loader.objectCount()) + " objects, " + std::to_string(loader.componentCount()) +
-               " components, " + std::to_string(loader.referenceCount()) + " references";
+        return ": " + std::to_string(loader.objectCount()) + " objects, " +
+               std::to_string(loader.componentCount()) + " components, " +
+               std::to_string(loader.referenceCount()) + " references";
     };
     for (const auto& [name, original] : _templates) {
         SceneLoader loader(*this);
@@ -367,4 +382,4 @@ ContentReport ContentLibrary::Check() const {
     return report;
 }
 
-}  // namespace eng
+} // namespace eng

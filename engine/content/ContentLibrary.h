@@ -11,6 +11,10 @@
 // Check goes further without touching a live scene: it runs every component factory of every
 // scene and template over its fields and resolves every reference, and reports every error it
 // meets together with what it checked (the app's --check-content prints it).
+#include "engine/ContentError.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Template.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,10 +25,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/ContentError.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/Template.h"
-
 namespace eng {
 
 class Engine;
@@ -33,8 +33,8 @@ class Scene;
 // One loaded asset, type-erased; `type` tells what `value` points at.
 struct AssetEntry {
     std::string name;
-    std::string typeName;  // the asset type as the index names it ("Setting")
-    std::string file;      // as shown in errors
+    std::string typeName; // the asset type as the index names it ("Setting")
+    std::string file;     // as shown in errors
     std::type_index type = typeid(void);
     std::shared_ptr<void> value;
 };
@@ -77,11 +77,12 @@ public:
     // Registering a type name again replaces its loader.
     void RegisterAssetType(const std::string& typeName, std::type_index type, AssetLoader loader);
     // `read(json, file)` returns the asset as a T.
-    template <class T, class F>
-    void RegisterAssetType(const std::string& typeName, F read) {
-        RegisterAssetType(typeName, typeid(T), [read = std::move(read)](const nlohmann::json& document, const std::string& file) {
-            return std::static_pointer_cast<void>(std::make_shared<T>(read(document, file)));
-        });
+    template <class T, class F> void RegisterAssetType(const std::string& typeName, F read) {
+        RegisterAssetType(typeName, typeid(T),
+                          [read = std::move(read)](const nlohmann::json& document, const std::string& file) {
+                              return std::static_pointer_cast<void>(
+                                  std::make_shared<T>(read(document, file)));
+                          });
     }
     // The index's name of an asset type ("" when none is registered for it).
     [[nodiscard]] std::string AssetTypeName(std::type_index type) const;
@@ -100,14 +101,12 @@ public:
 
     [[nodiscard]] const AssetEntry* FindAssetEntry(const std::string& name) const;
     // Null when there is no such asset or it is not a T.
-    template <class T>
-    [[nodiscard]] T* FindAsset(const std::string& name) const {
+    template <class T> [[nodiscard]] T* FindAsset(const std::string& name) const {
         const AssetEntry* entry = FindAssetEntry(name);
         return entry && entry->type == typeid(T) ? static_cast<T*>(entry->value.get()) : nullptr;
     }
     // Throws ContentError when there is no such asset or it is not a T.
-    template <class T>
-    [[nodiscard]] T& GetAsset(const std::string& name) const {
+    template <class T> [[nodiscard]] T& GetAsset(const std::string& name) const {
         return *static_cast<T*>(GetAssetValue(name, typeid(T)));
     }
 
@@ -166,4 +165,4 @@ private:
     std::vector<std::string> _buildOrder;
 };
 
-}  // namespace eng
+} // namespace eng

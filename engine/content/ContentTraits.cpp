@@ -1,16 +1,17 @@
 #include "engine/content/ContentTraits.h"
 
+#include "engine/JsonValue.h"
+
 #include <cmath>
 #include <limits>
-
-#include "engine/JsonValue.h"
 
 namespace eng {
 
 using nlohmann::json;
 
 FieldContext FieldContext::At(std::string_view member) const {
-    return FieldContext(_file, _object, _component, _field.empty() ? std::string(member) : _field + "." + std::string(member));
+    return FieldContext(_file, _object, _component,
+                        _field.empty() ? std::string(member) : _field + "." + std::string(member));
 }
 
 FieldContext FieldContext::At(std::size_t index) const {
@@ -21,7 +22,9 @@ ContentError FieldContext::Error(const std::string& problem) const {
     return ContentError(_file, _object, _component, _field, problem);
 }
 
-void FieldContext::Fail(const std::string& problem) const { throw Error(problem); }
+void FieldContext::Fail(const std::string& problem) const {
+    throw Error(problem);
+}
 
 void FieldContext::WrongType(const json& value, std::string_view expected) const {
     Fail("expected " + std::string(expected) + ", found " + DescribeJson(value));
@@ -60,7 +63,8 @@ int32_t ReadInt32(const json& value, const FieldContext& context) {
     if (const auto number = JsonAsInt32(value)) {
         return *number;
     }
-    const bool whole = value.is_number_integer() || (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>());
+    const bool whole = value.is_number_integer() ||
+                       (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>());
     context.WrongType(value, whole ? "a whole number within 32 bits" : "a whole number");
 }
 
@@ -74,7 +78,8 @@ uint32_t ReadUInt32(const json& value, const FieldContext& context) {
             return static_cast<uint32_t>(number);
         }
     }
-    const bool whole = value.is_number_integer() || (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>());
+    const bool whole = value.is_number_integer() ||
+                       (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>());
     context.WrongType(value, whole ? "a whole number from 0 to 4294967295" : "a whole number of 0 or more");
 }
 
@@ -108,7 +113,8 @@ void ReadFloats(const json& value, const FieldContext& context, float* out, std:
     }
 }
 
-std::size_t ReadEnumIndex(const json& value, const FieldContext& context, std::span<const std::string_view> names) {
+std::size_t ReadEnumIndex(const json& value, const FieldContext& context,
+                          std::span<const std::string_view> names) {
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -177,4 +183,4 @@ void ContentTraits<Gradient>::Read(const json& value, FieldContext& context, Gra
     out = Gradient(std::move(colorKeys), std::move(alphaKeys));
 }
 
-}  // namespace eng
+} // namespace eng

@@ -17,6 +17,10 @@
 // Nothing is converted loosely: a fraction or a string is no int, a number is no string, null is
 // nothing but null. A failed read throws ContentError and leaves `out` as it was or partly
 // written; FieldReader reads into a copy so a component keeps its default.
+#include "engine/AnimationCurve.h"
+#include "engine/ContentError.h"
+#include "engine/Transform.h"
+
 #include <concepts>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -31,10 +35,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/AnimationCurve.h"
-#include "engine/ContentError.h"
-#include "engine/Transform.h"
-
 namespace eng {
 
 // The place of a value in the content, for error messages: the file, the object's path, the
@@ -43,7 +43,8 @@ class FieldContext {
 public:
     FieldContext() = default;
     FieldContext(std::string file, std::string object, std::string component, std::string field)
-        : _file(std::move(file)), _object(std::move(object)), _component(std::move(component)), _field(std::move(field)) {}
+        : _file(std::move(file)), _object(std::move(object)), _component(std::move(component)),
+          _field(std::move(field)) {}
 
     [[nodiscard]] const std::string& file() const { return _file; }
     [[nodiscard]] const std::string& object() const { return _object; }
@@ -74,11 +75,9 @@ private:
 };
 
 // Specialise with `static void Read(const nlohmann::json&, FieldContext&, T&)` (see above).
-template <class T>
-struct ContentTraits;
+template <class T> struct ContentTraits;
 
-template <class E>
-struct EnumName {
+template <class E> struct EnumName {
     std::string_view name;
     E value;
 };
@@ -87,8 +86,7 @@ struct EnumName {
 //   template <> struct eng::ContentEnumNames<HapticTypes> {
 //       static std::span<const eng::EnumName<HapticTypes>> Names();
 //   };
-template <class E>
-struct ContentEnumNames;
+template <class E> struct ContentEnumNames;
 
 template <class T>
 concept HasContentTraits = requires(const nlohmann::json& value, FieldContext& context, T& out) {
@@ -116,7 +114,8 @@ void ReadFloats(const nlohmann::json& value, const FieldContext& context, float*
                                         std::span<const std::string_view> names);
 
 template <class E>
-void ReadEnum(const nlohmann::json& value, const FieldContext& context, E& out, std::span<const EnumName<E>> names) {
+void ReadEnum(const nlohmann::json& value, const FieldContext& context, E& out,
+              std::span<const EnumName<E>> names) {
     std::vector<std::string_view> plain;
     plain.reserve(names.size());
     for (const auto& entry : names) {
@@ -125,16 +124,12 @@ void ReadEnum(const nlohmann::json& value, const FieldContext& context, E& out, 
     out = names[ReadEnumIndex(value, context, plain)].value;
 }
 
-template <class T>
-struct IsStdVector : std::false_type {};
-template <class T, class A>
-struct IsStdVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsStdVector : std::false_type {};
+template <class T, class A> struct IsStdVector<std::vector<T, A>> : std::true_type {};
 
-template <class T>
-inline constexpr bool kAlwaysFalse = false;
+template <class T> inline constexpr bool kAlwaysFalse = false;
 
-template <class T>
-void ReadValue(const nlohmann::json& value, FieldContext& context, T& out) {
+template <class T> void ReadValue(const nlohmann::json& value, FieldContext& context, T& out) {
     if constexpr (HasContentTraits<T>) {
         ContentTraits<T>::Read(value, context, out);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -149,7 +144,8 @@ void ReadValue(const nlohmann::json& value, FieldContext& context, T& out) {
         out = ReadDouble(value, context);
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = ReadString(value, context);
-    } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
+    } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                         std::is_same_v<T, glm::vec4>) {
         T result{0.0f};
         ReadFloats(value, context, &result[0], static_cast<std::size_t>(T::length()));
         out = result;
@@ -192,16 +188,14 @@ void FieldContext::Member(const nlohmann::json& value, std::string_view name, T&
 
 // {"interpolation": "smooth" | "linear", "keys": [[time, value], ...]}; interpolation may be
 // left out (smooth); at least one key.
-template <>
-struct ContentTraits<AnimationCurve> {
+template <> struct ContentTraits<AnimationCurve> {
     static void Read(const nlohmann::json& value, FieldContext& context, AnimationCurve& out);
 };
 
 // {"colorKeys": [[time, r, g, b], ...], "alphaKeys": [[time, alpha], ...]}; at least one key of
 // each, components from 0 to 1.
-template <>
-struct ContentTraits<Gradient> {
+template <> struct ContentTraits<Gradient> {
     static void Read(const nlohmann::json& value, FieldContext& context, Gradient& out);
 };
 
-}  // namespace eng
+} // namespace eng

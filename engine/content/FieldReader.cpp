@@ -1,13 +1,12 @@
 #include "engine/content/FieldReader.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "engine/GameObject.h"
 #include "engine/JsonValue.h"
 #include "engine/content/ContentLibrary.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 
 namespace eng {
 
@@ -15,8 +14,8 @@ using nlohmann::json;
 
 std::string ContentTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     // Content names components without their namespace.
     if (name.find('<') == std::string::npos) {
@@ -27,15 +26,15 @@ std::string ContentTypeName(const std::type_info& type) {
     return name;
 }
 
-FieldReader::FieldReader(const json& fields, std::string typeName, ContentOrigin origin, const ContentLibrary* library,
+FieldReader::FieldReader(const json& fields, std::string typeName, ContentOrigin origin,
+                         const ContentLibrary* library,
                          std::map<std::string, ContentOrigin, std::less<>> overrides)
-    : _fields(fields),
-      _typeName(std::move(typeName)),
-      _origin(std::move(origin)),
-      _library(library),
+    : _fields(fields), _typeName(std::move(typeName)), _origin(std::move(origin)), _library(library),
       _overrides(std::move(overrides)) {}
 
-bool FieldReader::Has(std::string_view name) const { return _fields.is_object() && _fields.contains(name); }
+bool FieldReader::Has(std::string_view name) const {
+    return _fields.is_object() && _fields.contains(name);
+}
 
 const ContentOrigin& FieldReader::OriginOf(std::string_view name) const {
     const auto found = _overrides.find(name);
@@ -63,7 +62,9 @@ const json* FieldReader::Take(std::string_view name, bool required) {
     return &*found;
 }
 
-const json* FieldReader::Raw(std::string_view name) { return Take(name, false); }
+const json* FieldReader::Raw(std::string_view name) {
+    return Take(name, false);
+}
 
 void FieldReader::ReportUnknownFields() {
     if (!_fields.is_object()) {
@@ -77,12 +78,14 @@ void FieldReader::ReportUnknownFields() {
         for (const std::string& name : _asked) {
             known += (known.empty() ? "" : ", ") + name;
         }
-        _errors.push_back(Context(key).Error(known.empty() ? "unknown field (" + _typeName + " has no fields)"
-                                                           : "unknown field (" + _typeName + " has: " + known + ")"));
+        _errors.push_back(Context(key).Error(known.empty()
+                                                 ? "unknown field (" + _typeName + " has no fields)"
+                                                 : "unknown field (" + _typeName + " has: " + known + ")"));
     }
 }
 
-void FieldReader::AddPathReferences(std::string_view name, bool list, const std::function<Assign(std::size_t)>& makeAssign,
+void FieldReader::AddPathReferences(std::string_view name, bool list,
+                                    const std::function<Assign(std::size_t)>& makeAssign,
                                     const std::function<void(std::size_t)>& resize) {
     const json* value = Take(name, true);
     if (!value) {
@@ -100,7 +103,8 @@ void FieldReader::AddPathReferences(std::string_view name, bool list, const std:
             return;
         }
         if (!scope) {
-            _errors.push_back(where.Error("references to objects can only be read inside a scene or template"));
+            _errors.push_back(
+                where.Error("references to objects can only be read inside a scene or template"));
             return;
         }
         _references.push_back({where, scope, path.get<std::string>(), makeAssign(index)});
@@ -181,7 +185,8 @@ void FieldReader::TemplateReference(std::string_view name, std::vector<const Tem
     }
     const FieldContext context = Context(name);
     if (!value->is_array()) {
-        _errors.push_back(context.Error("expected an array of template names, found " + DescribeJson(*value)));
+        _errors.push_back(
+            context.Error("expected an array of template names, found " + DescribeJson(*value)));
         return;
     }
     std::vector<const Template*> result(value->size(), nullptr);
@@ -218,4 +223,4 @@ const void* FieldReader::FindAsset(std::string_view name, const std::type_info& 
     return entry->value.get();
 }
 
-}  // namespace eng
+} // namespace eng

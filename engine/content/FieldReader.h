@@ -10,6 +10,9 @@
 // or template ("Town/Hole/Disk"), templates and assets by name. Object and component
 // references are recorded and filled in only after every object of the build exists, before
 // any of them comes to life; a path that leads nowhere is an error naming the field and the path.
+#include "engine/Object.h"
+#include "engine/content/ContentTraits.h"
+
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,9 +24,6 @@
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include "engine/Object.h"
-#include "engine/content/ContentTraits.h"
 
 namespace eng {
 
@@ -43,8 +43,8 @@ struct ContentOrigin {
 
 // The object a reference path led to.
 struct ReferenceTarget {
-    GameObject* object = nullptr;             // null while content is only checked
-    std::span<Component* const> components;   // its components, Transform first
+    GameObject* object = nullptr;           // null while content is only checked
+    std::span<Component* const> components; // its components, Transform first
 };
 
 // An object or component reference waiting for its build to finish.
@@ -71,22 +71,14 @@ public:
     [[nodiscard]] const std::string& typeName() const { return _typeName; }
     [[nodiscard]] bool Has(std::string_view name) const;
 
-    template <class T>
-    void Field(std::string_view name, T& out) {
-        Read(name, out, true);
-    }
+    template <class T> void Field(std::string_view name, T& out) { Read(name, out, true); }
     // Keeps `out` as it is when the field is absent.
-    template <class T>
-    void OptionalField(std::string_view name, T& out) {
-        Read(name, out, false);
-    }
+    template <class T> void OptionalField(std::string_view name, T& out) { Read(name, out, false); }
     // An enum read by the names in `names`.
-    template <class E>
-    void Field(std::string_view name, E& out, std::span<const EnumName<E>> names) {
+    template <class E> void Field(std::string_view name, E& out, std::span<const EnumName<E>> names) {
         ReadEnumField(name, out, names, true);
     }
-    template <class E>
-    void OptionalField(std::string_view name, E& out, std::span<const EnumName<E>> names) {
+    template <class E> void OptionalField(std::string_view name, E& out, std::span<const EnumName<E>> names) {
         ReadEnumField(name, out, names, false);
     }
 
@@ -96,12 +88,11 @@ public:
     void ObjectReference(std::string_view name, Ref<GameObject>& out);
     void ObjectReference(std::string_view name, std::vector<Ref<GameObject>>& out);
     // The first component of type T on the object at the path (T = Transform for a transform).
-    template <class T>
-    void ComponentReference(std::string_view name, Ref<T>& out) {
-        AddPathReferences(name, false, [&out](std::size_t) { return MakeComponentAssign(out); }, nullptr);
+    template <class T> void ComponentReference(std::string_view name, Ref<T>& out) {
+        AddPathReferences(
+            name, false, [&out](std::size_t) { return MakeComponentAssign(out); }, nullptr);
     }
-    template <class T>
-    void ComponentReference(std::string_view name, std::vector<Ref<T>>& out) {
+    template <class T> void ComponentReference(std::string_view name, std::vector<Ref<T>>& out) {
         AddPathReferences(
             name, true, [&out](std::size_t i) { return MakeComponentAssign(out[i]); },
             [&out](std::size_t n) { out.assign(n, Ref<T>()); });
@@ -109,8 +100,7 @@ public:
     void TemplateReference(std::string_view name, const Template*& out);
     void TemplateReference(std::string_view name, std::vector<const Template*>& out);
     // A named asset of the content's asset index; it must have been loaded as a T.
-    template <class T>
-    void AssetReference(std::string_view name, T*& out) {
+    template <class T> void AssetReference(std::string_view name, T*& out) {
         if (const void* found = FindAsset(name, typeid(T))) {
             out = static_cast<T*>(const_cast<void*>(found));
         }
@@ -123,20 +113,19 @@ public:
     // Records a problem with a field and carries on.
     void AddError(ContentError error) { _errors.push_back(std::move(error)); }
     // Records an error naming the field unless lowest <= value <= highest (NaN is outside).
-    template <class T>
-    void Limit(std::string_view name, T value, T lowest, T highest) {
+    template <class T> void Limit(std::string_view name, T value, T lowest, T highest) {
         if (!(value >= lowest && value <= highest)) {
-            AddError(Context(name).Error("must be from " + LimitText(lowest) + " to " + LimitText(highest) + ", found " +
-                                         LimitText(value)));
+            AddError(Context(name).Error("must be from " + LimitText(lowest) + " to " + LimitText(highest) +
+                                         ", found " + LimitText(value)));
         }
     }
     // A required asset reference that must not be null either: the component cannot work without it.
-    template <class T>
-    void RequiredAssetReference(std::string_view name, T*& out) {
+    template <class T> void RequiredAssetReference(std::string_view name, T*& out) {
         const std::size_t before = _errors.size();
         AssetReference(name, out);
         if (out == nullptr && _errors.size() == before) {
-            AddError(Context(name).Error("must name an asset, not null: the component cannot work without it"));
+            AddError(
+                Context(name).Error("must name an asset, not null: the component cannot work without it"));
         }
     }
 
@@ -148,8 +137,7 @@ public:
     [[nodiscard]] std::vector<PendingReference> TakeReferences() { return std::move(_references); }
 
 private:
-    template <class T>
-    static std::string LimitText(T value) {
+    template <class T> static std::string LimitText(T value) {
         std::ostringstream text;
         text << value;
         return text.str();
@@ -157,8 +145,7 @@ private:
 
     using Assign = std::function<std::optional<std::string>(const ReferenceTarget&)>;
 
-    template <class T>
-    static Assign MakeComponentAssign(Ref<T>& slot) {
+    template <class T> static Assign MakeComponentAssign(Ref<T>& slot) {
         return [&slot](const ReferenceTarget& target) -> std::optional<std::string> {
             for (Component* c : target.components) {
                 if (auto* typed = dynamic_cast<T*>(c)) {
@@ -170,8 +157,7 @@ private:
         };
     }
 
-    template <class T>
-    void Read(std::string_view name, T& out, bool required) {
+    template <class T> void Read(std::string_view name, T& out, bool required) {
         const nlohmann::json* value = Take(name, required);
         if (!value) {
             return;
@@ -202,7 +188,8 @@ private:
     const nlohmann::json* Take(std::string_view name, bool required);
     [[nodiscard]] const ContentOrigin& OriginOf(std::string_view name) const;
     // Reads a path (or, with `list`, an array of paths) and records one reference per path.
-    void AddPathReferences(std::string_view name, bool list, const std::function<Assign(std::size_t)>& makeAssign,
+    void AddPathReferences(std::string_view name, bool list,
+                           const std::function<Assign(std::size_t)>& makeAssign,
                            const std::function<void(std::size_t)>& resize);
     const void* FindAsset(std::string_view name, const std::type_info& type);
     const Template* FindTemplate(const nlohmann::json& value, const FieldContext& context);
@@ -212,10 +199,10 @@ private:
     ContentOrigin _origin;
     const ContentLibrary* _library;
     std::map<std::string, ContentOrigin, std::less<>> _overrides;
-    std::vector<std::string> _asked;  // in the order the factory asked, for the unknown-field hint
+    std::vector<std::string> _asked; // in the order the factory asked, for the unknown-field hint
     std::set<std::string, std::less<>> _read;
     std::vector<ContentError> _errors;
     std::vector<PendingReference> _references;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,11 +1,5 @@
 #include "engine/content/SceneLoader.h"
 
-#include <algorithm>
-#include <cassert>
-#include <map>
-#include <set>
-#include <unordered_map>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/JsonValue.h"
@@ -13,33 +7,42 @@
 #include "engine/Scene.h"
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
+#include <cassert>
+#include <map>
+#include <set>
+#include <unordered_map>
+
 namespace eng {
 
 using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                            "components", "children", "template", "//"};
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",      "layer", "active",
+                                            "position", "rotation", "scale", "components",
+                                            "children", "template", "//"};
 
 std::string Join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
-std::string Indexed(const char* list, std::size_t index) { return std::string(list) + "[" + std::to_string(index) + "]"; }
+std::string Indexed(const char* list, std::size_t index) {
+    return std::string(list) + "[" + std::to_string(index) + "]";
+}
 
-}  // namespace
+} // namespace
 
 // The naming scope of one file within the build: a scene, or a template within one instance.
 struct SceneLoader::Unit {
     std::string file;
-    std::string description;  // "scene 'Level1'", "template 'Crate'"
-    std::unordered_map<std::string, std::vector<std::size_t>> paths;  // path -> nodes
+    std::string description;                                         // "scene 'Level1'", "template 'Crate'"
+    std::unordered_map<std::string, std::vector<std::size_t>> paths; // path -> nodes
 };
 
 struct SceneLoader::Node {
-    GameObject* object = nullptr;                       // live
-    std::vector<std::unique_ptr<Component>> detached;   // check: the components, Transform first
+    GameObject* object = nullptr;                     // live
+    std::vector<std::unique_ptr<Component>> detached; // check: the components, Transform first
 };
 
 // One description that contributes to an object: an instance's overrides sit on top of the
@@ -47,8 +50,8 @@ struct SceneLoader::Node {
 struct SceneLoader::Layer {
     const json* desc = nullptr;
     Unit* unit = nullptr;
-    const Template* rootOf = nullptr;      // desc is this template's root
-    const Template* instanceOf = nullptr;  // desc instances this template
+    const Template* rootOf = nullptr;     // desc is this template's root
+    const Template* instanceOf = nullptr; // desc instances this template
 };
 
 // Where an object can be found: its path in one unit.
@@ -83,11 +86,13 @@ void SceneLoader::AddScene(const json& document, const std::string& file, const 
         return;
     }
     if (!objects->is_array()) {
-        AddError(ContentError(file, "", "objects", "expected an array of objects, found " + DescribeJson(*objects)));
+        AddError(ContentError(file, "", "objects",
+                              "expected an array of objects, found " + DescribeJson(*objects)));
         return;
     }
     for (std::size_t i = 0; i < objects->size(); ++i) {
-        if (GameObject* root = BuildObject((*objects)[i], unit, nullptr, nullptr, {{unit, ""}}, Indexed("objects", i))) {
+        if (GameObject* root =
+                BuildObject((*objects)[i], unit, nullptr, nullptr, {{unit, ""}}, Indexed("objects", i))) {
             _roots.push_back(root);
         }
     }
@@ -112,7 +117,8 @@ bool SceneLoader::Expand(const json& desc, Unit* unit, const Template* rootOf, c
         return true;
     }
     if (!named->is_string()) {
-        AddError(ContentError(unit->file, where, "template", "expected a template name, found " + DescribeJson(*named)));
+        AddError(ContentError(unit->file, where, "template",
+                              "expected a template name, found " + DescribeJson(*named)));
         return false;
     }
     const std::string& name = named->get_ref<const std::string&>();
@@ -126,7 +132,8 @@ bool SceneLoader::Expand(const json& desc, Unit* unit, const Template* rootOf, c
         for (const Template* t : _chain) {
             cycle += t->name() + " > ";
         }
-        AddError(ContentError(unit->file, where, "template", "template '" + name + "' contains itself: " + cycle + name));
+        AddError(ContentError(unit->file, where, "template",
+                              "template '" + name + "' contains itself: " + cycle + name));
         return false;
     }
     _chain.push_back(original);
@@ -139,7 +146,8 @@ bool SceneLoader::Expand(const json& desc, Unit* unit, const Template* rootOf, c
 }
 
 GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Template* rootOf, Transform* parent,
-                                     const std::vector<Placement>& parentPlacements, const std::string& slot) {
+                                     const std::vector<Placement>& parentPlacements,
+                                     const std::string& slot) {
     std::string parentPath;
     for (const Placement& p : parentPlacements) {
         if (p.unit == unit) {
@@ -147,7 +155,8 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
         }
     }
     if (!desc.is_object()) {
-        AddError(ContentError(unit->file, parentPath, slot, "expected an object, found " + DescribeJson(desc)));
+        AddError(
+            ContentError(unit->file, parentPath, slot, "expected an object, found " + DescribeJson(desc)));
         return nullptr;
     }
     // Templates that instance templates multiply: a few levels of that reach millions of
@@ -157,9 +166,10 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
             _objectLimitReported = true;
             // Named after what is being built, not the template deep inside where the count ran out.
             const Unit& outer = *_units.front();
-            AddError(ContentError(outer.file, "", "",
-                                  outer.description + " builds more than " + std::to_string(kMaxObjects) +
-                                      " objects (templates instancing templates many times over?); the rest is not built"));
+            AddError(ContentError(
+                outer.file, "", "",
+                outer.description + " builds more than " + std::to_string(kMaxObjects) +
+                    " objects (templates instancing templates many times over?); the rest is not built"));
         }
         return nullptr;
     }
@@ -208,7 +218,7 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
     for (std::size_t k = top; k-- > 0;) {
         placements.push_back({layers[k].unit, names[k]});
     }
-    std::vector<std::string> paths(layers.size());  // the object's path in each layer's unit
+    std::vector<std::string> paths(layers.size()); // the object's path in each layer's unit
     for (std::size_t k = 0; k < layers.size(); ++k) {
         for (const Placement& p : placements) {
             if (p.unit == layers[k].unit) {
@@ -230,9 +240,9 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
         }
         for (const auto& [key, value] : layers[k].desc->items()) {
             if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
-                AddError(context(k, key).Error(
-                    "unknown field (an object has: name, tag, layer, active, position, rotation, scale, components, "
-                    "children, template)"));
+                AddError(context(k, key).Error("unknown field (an object has: name, tag, layer, active, "
+                                               "position, rotation, scale, components, "
+                                               "children, template)"));
             }
         }
     }
@@ -304,7 +314,8 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
             continue;
         }
         if (!children->is_array()) {
-            AddError(context(k, "children").Error("expected an array of objects, found " + DescribeJson(*children)));
+            AddError(context(k, "children")
+                         .Error("expected an array of objects, found " + DescribeJson(*children)));
             continue;
         }
         std::vector<Placement> visible;
@@ -328,11 +339,13 @@ void SceneLoader::BuildComponents(const std::vector<Layer>& layers, const std::v
     struct Entry {
         std::string type;
         const json* fields = nullptr;
-        json merged;  // the fields with every override applied, when there is one
+        json merged; // the fields with every override applied, when there is one
         std::map<std::string, std::size_t, std::less<>> keyLayer;
-        std::size_t index = 0;  // position in the declaring layer's "components"
+        std::size_t index = 0; // position in the declaring layer's "components"
     };
-    const auto origin = [&](std::size_t k) { return ContentOrigin{layers[k].unit->file, paths[k], layers[k].unit}; };
+    const auto origin = [&](std::size_t k) {
+        return ContentOrigin{layers[k].unit->file, paths[k], layers[k].unit};
+    };
     const auto fail = [&](std::size_t k, const std::string& field, const std::string& problem) {
         AddError(ContentError(layers[k].unit->file, paths[k], field, problem));
     };
@@ -350,11 +363,13 @@ void SceneLoader::BuildComponents(const std::vector<Layer>& layers, const std::v
             const json& entry = (*list)[i];
             const std::string field = Indexed("components", i);
             if (!entry.is_object()) {
-                fail(k, field, "expected a component such as {\"type\": \"...\"}, found " + DescribeJson(entry));
+                fail(k, field,
+                     "expected a component such as {\"type\": \"...\"}, found " + DescribeJson(entry));
             } else if (!entry.contains("type")) {
                 fail(k, field + ".type", "missing required field");
             } else if (!entry["type"].is_string()) {
-                fail(k, field + ".type", "expected a component type name, found " + DescribeJson(entry["type"]));
+                fail(k, field + ".type",
+                     "expected a component type name, found " + DescribeJson(entry["type"]));
             } else {
                 visit(entry, i, entry["type"].get<std::string>());
             }
@@ -366,7 +381,7 @@ void SceneLoader::BuildComponents(const std::vector<Layer>& layers, const std::v
         entries.push_back({type, &entry, json(), {}, i});
     });
     for (std::size_t k = 1; k < layers.size(); ++k) {
-        std::map<std::string, std::size_t> seen;  // entries of each type met in this layer
+        std::map<std::string, std::size_t> seen; // entries of each type met in this layer
         entriesOf(k, [&](const json& entry, std::size_t i, const std::string& type) {
             const std::size_t nth = seen[type]++;
             std::size_t count = 0;
@@ -387,7 +402,8 @@ void SceneLoader::BuildComponents(const std::vector<Layer>& layers, const std::v
             }
             fail(k, Indexed("components", i) + ".type",
                  "template '" + layers[k].instanceOf->name() + "' has " +
-                     (count == 0 ? "no component '" + type + "'" : "only " + std::to_string(count) + " '" + type + "'") +
+                     (count == 0 ? "no component '" + type + "'"
+                                 : "only " + std::to_string(count) + " '" + type + "'") +
                      " to override");
         });
     }
@@ -395,7 +411,8 @@ void SceneLoader::BuildComponents(const std::vector<Layer>& layers, const std::v
     for (Entry& entry : entries) {
         const std::string typeField = Indexed("components", entry.index) + ".type";
         if (entry.type == "Transform") {
-            fail(0, typeField, "Transform is not a component entry: set the object's position, rotation and scale");
+            fail(0, typeField,
+                 "Transform is not a component entry: set the object's position, rotation and scale");
             continue;
         }
         const ComponentRegistry::Factory* factory = _library.registry().Find(entry.type);
@@ -446,13 +463,16 @@ void SceneLoader::Resolve() {
         if (found == unit->paths.end()) {
             // Name what is there, which shows a misspelt name at a glance.
             const auto slash = reference.path.rfind('/');
-            const std::string parent = slash == std::string::npos ? std::string() : reference.path.substr(0, slash);
+            const std::string parent =
+                slash == std::string::npos ? std::string() : reference.path.substr(0, slash);
             std::set<std::string> there;
             for (const auto& [path, nodes] : unit->paths) {
-                const bool under = parent.empty() ? path.find('/') == std::string::npos
-                                                  : path.size() > parent.size() && path.compare(0, parent.size(), parent) == 0 &&
-                                                        path[parent.size()] == '/' &&
-                                                        path.find('/', parent.size() + 1) == std::string::npos;
+                const bool under = parent.empty()
+                                       ? path.find('/') == std::string::npos
+                                       : path.size() > parent.size() &&
+                                             path.compare(0, parent.size(), parent) == 0 &&
+                                             path[parent.size()] == '/' &&
+                                             path.find('/', parent.size() + 1) == std::string::npos;
                 if (under) {
                     there.insert(path);
                 }
@@ -461,13 +481,15 @@ void SceneLoader::Resolve() {
             for (const std::string& path : there) {
                 list += (list.empty() ? "" : ", ") + path;
             }
-            AddError(reference.where.Error("'" + reference.path + "' is not an object of " + unit->description +
+            AddError(reference.where.Error("'" + reference.path + "' is not an object of " +
+                                           unit->description +
                                            (list.empty() ? "" : " (there: " + list + ")")));
             continue;
         }
         if (found->second.size() > 1) {
-            AddError(reference.where.Error("'" + reference.path + "' names " + std::to_string(found->second.size()) +
-                                           " objects of " + unit->description + "; give them different names"));
+            AddError(reference.where.Error("'" + reference.path + "' names " +
+                                           std::to_string(found->second.size()) + " objects of " +
+                                           unit->description + "; give them different names"));
             continue;
         }
         Node& node = *_nodes[found->second.front()];
@@ -510,4 +532,4 @@ void SceneLoader::Finish() {
     throw _errors.front();
 }
 
-}  // namespace eng
+} // namespace eng

@@ -24,15 +24,15 @@
 //
 // In check mode nothing reaches the engine: components are made and filled but never attached
 // to an object, so no game code runs; references are resolved against those components.
+#include "engine/ContentError.h"
+#include "engine/content/FieldReader.h"
+
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/ContentError.h"
-#include "engine/content/FieldReader.h"
 
 namespace eng {
 
@@ -83,7 +83,8 @@ private:
                             const std::vector<Placement>& parentPlacements, const std::string& slot);
     bool Expand(const nlohmann::json& desc, Unit* unit, const Template* rootOf, const std::string& where,
                 std::vector<Layer>& layers);
-    void BuildComponents(const std::vector<Layer>& layers, const std::vector<std::string>& paths, std::size_t node);
+    void BuildComponents(const std::vector<Layer>& layers, const std::vector<std::string>& paths,
+                         std::size_t node);
     void Resolve();
     void AddError(ContentError error) { _errors.push_back(std::move(error)); }
 
@@ -93,9 +94,9 @@ private:
     std::deque<std::unique_ptr<Unit>> _units;
     std::vector<std::unique_ptr<Node>> _nodes;
     bool _objectLimitReported = false;
-    std::vector<GameObject*> _built;  // live: every object, in build order
-    std::vector<GameObject*> _roots;  // live: the objects built without a parent of this build
-    std::vector<const Template*> _chain;  // templates being expanded, outermost first
+    std::vector<GameObject*> _built;     // live: every object, in build order
+    std::vector<GameObject*> _roots;     // live: the objects built without a parent of this build
+    std::vector<const Template*> _chain; // templates being expanded, outermost first
     std::vector<ContentError> _errors;
     std::vector<PendingReference> _references;
     std::size_t _componentCount = 0;
@@ -103,4 +104,4 @@ private:
     bool _finished = false;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -1,12 +1,12 @@
 #include "engine/content/Template.h"
 
+#include "engine/Engine.h"
+#include "engine/content/SceneLoader.h"
+
 #include <cassert>
 #include <optional>
 #include <stdexcept>
 #include <utility>
-
-#include "engine/Engine.h"
-#include "engine/content/SceneLoader.h"
 
 namespace eng {
 
@@ -35,12 +35,15 @@ GameObject* Build(const Template& original, Transform* parent, const std::option
     return root;
 }
 
-}  // namespace
+} // namespace
 
-GameObject* Instantiate(const Template& original, Transform* parent) { return Build(original, parent, std::nullopt); }
+GameObject* Instantiate(const Template& original, Transform* parent) {
+    return Build(original, parent, std::nullopt);
+}
 
-GameObject* Instantiate(const Template& original, Transform* parent, const glm::vec3& position, const glm::quat& rotation) {
+GameObject* Instantiate(const Template& original, Transform* parent, const glm::vec3& position,
+                        const glm::quat& rotation) {
     return Build(original, parent, Pose{position, rotation});
 }
 
-}  // namespace eng
+} // namespace eng

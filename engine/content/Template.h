@@ -3,12 +3,12 @@
 // copied (money objects, pick-ups, the level key). Templates are made by the ContentLibrary
 // from content/templates/*.json and live as long as it; a template's instance id is its
 // identity, which is what pools key their pools by.
+#include "engine/Object.h"
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "engine/Object.h"
 
 namespace eng {
 
@@ -19,7 +19,8 @@ class Transform;
 class Template final : public Object {
 public:
     Template(std::string templateName, std::string file, nlohmann::json root, const ContentLibrary& library)
-        : _name(std::move(templateName)), _file(std::move(file)), _root(std::move(root)), _library(&library) {}
+        : _name(std::move(templateName)), _file(std::move(file)), _root(std::move(root)), _library(&library) {
+    }
 
     [[nodiscard]] const std::string& name() const { return _name; }
     [[nodiscard]] const std::string& file() const { return _file; }
@@ -44,4 +45,4 @@ GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, Transform* parent, const glm::vec3& position,
                         const glm::quat& rotation);
 
-}  // namespace eng
+} // namespace eng

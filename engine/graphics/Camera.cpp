@@ -1,18 +1,20 @@
 #include "engine/graphics/Camera.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
 
 namespace {
 Ref<Camera> g_current;
 constexpr float kAspect = Input::kLogicalSize.x / Input::kLogicalSize.y;
-}  // namespace
+} // namespace
 
-Camera* Camera::Current() { return g_current.Get(); }
+Camera* Camera::Current() {
+    return g_current.Get();
+}
 
 void Camera::OnEnable() {
     if (!g_current) {
@@ -45,11 +47,13 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
         return {0.0f, 0.0f, depth};
     }
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * Input::kLogicalSize.x, (0.5f - ndc.y * 0.5f) * Input::kLogicalSize.y, depth};
+    return {(ndc.x * 0.5f + 0.5f) * Input::kLogicalSize.x, (0.5f - ndc.y * 0.5f) * Input::kLogicalSize.y,
+            depth};
 }
 
 void Camera::ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
-    const glm::vec2 ndc{screen.x / Input::kLogicalSize.x * 2.0f - 1.0f, 1.0f - screen.y / Input::kLogicalSize.y * 2.0f};
+    const glm::vec2 ndc{screen.x / Input::kLogicalSize.x * 2.0f - 1.0f,
+                        1.0f - screen.y / Input::kLogicalSize.y * 2.0f};
     const glm::mat4 inv = glm::inverse(ProjectionMatrix(kAspect) * ViewMatrix());
     glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inv * glm::vec4(ndc, 1.0f, 1.0f);
@@ -59,4 +63,4 @@ void Camera::ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& di
     direction = glm::normalize(glm::vec3(farPoint - nearPoint));
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,12 +1,12 @@
 #pragma once
 // A perspective camera; the current one (the first enabled) is used for drawing and for every
 // screen projection. The view looks along the object's forward (+z) axis.
+#include "engine/Component.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/Component.h"
 
 namespace eng {
 
@@ -16,7 +16,7 @@ public:
     [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "Camera"; }
 
-    float fieldOfView = 50.0f;  // vertical, degrees
+    float fieldOfView = 50.0f; // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 300.0f;
     glm::vec4 backgroundColor{0.53f, 0.76f, 0.93f, 1.0f};
@@ -34,4 +34,4 @@ public:
     void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -8,7 +8,9 @@ namespace {
 Ref<Light> g_current;
 }
 
-Light* Light::Current() { return g_current.Get(); }
+Light* Light::Current() {
+    return g_current.Get();
+}
 
 void Light::OnEnable() {
     if (!g_current) {
@@ -22,4 +24,4 @@ void Light::OnDisable() {
     }
 }
 
-}  // namespace eng
+} // namespace eng

@@ -1,9 +1,9 @@
 #pragma once
 // The scene's directional light: it shines along its object's forward axis. Shadows are hard
 // or off (the level's light controller switches them from a remote value).
-#include <glm/vec3.hpp>
-
 #include "engine/Component.h"
+
+#include <glm/vec3.hpp>
 
 namespace eng {
 
@@ -17,7 +17,7 @@ public:
 
     glm::vec3 color{1.0f, 0.97f, 0.9f};
     float intensity = 1.0f;
-    float ambient = 0.45f;  // share of light every face gets, lit or not
+    float ambient = 0.45f; // share of light every face gets, lit or not
     LightShadows shadows = LightShadows::None;
 
     [[nodiscard]] static Light* Current();
@@ -25,4 +25,4 @@ public:
     void OnDisable() override;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -14,8 +14,7 @@ uint64_t NextMeshId() {
     return next++;
 }
 
-template <int N>
-glm::vec<N, float> ReadVector(const nlohmann::json& value, const std::string& where) {
+template <int N> glm::vec<N, float> ReadVector(const nlohmann::json& value, const std::string& where) {
     if (!value.is_array() || value.size() != static_cast<std::size_t>(N)) {
         throw std::runtime_error(where + ": expected an array of " + std::to_string(N) + " numbers");
     }
@@ -30,7 +29,8 @@ glm::vec<N, float> ReadVector(const nlohmann::json& value, const std::string& wh
 }
 
 template <int N>
-std::vector<glm::vec<N, float>> ReadVectors(const nlohmann::json& doc, const char* field, const std::string& file, bool required) {
+std::vector<glm::vec<N, float>> ReadVectors(const nlohmann::json& doc, const char* field,
+                                            const std::string& file, bool required) {
     std::vector<glm::vec<N, float>> out;
     const auto it = doc.find(field);
     if (it == doc.end()) {
@@ -47,19 +47,13 @@ std::vector<glm::vec<N, float>> ReadVectors(const nlohmann::json& doc, const cha
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 Mesh::Mesh() : _id(NextMeshId()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name),
-      _vertices(other._vertices),
-      _normals(other._normals),
-      _uv(other._uv),
-      _triangles(other._triangles),
-      _tangents(other._tangents),
-      _bounds(other._bounds),
-      _id(NextMeshId()) {}
+    : name(other.name), _vertices(other._vertices), _normals(other._normals), _uv(other._uv),
+      _triangles(other._triangles), _tangents(other._tangents), _bounds(other._bounds), _id(NextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this != &other) {
@@ -107,9 +101,9 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles) {
     }
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= _vertices.size()) {
-            throw std::invalid_argument("mesh \"" + name + "\": triangle index " + std::to_string(i) + " is " +
-                                        std::to_string(triangles[i]) + ", but there are " + std::to_string(_vertices.size()) +
-                                        " vertices");
+            throw std::invalid_argument("mesh \"" + name + "\": triangle index " + std::to_string(i) +
+                                        " is " + std::to_string(triangles[i]) + ", but there are " +
+                                        std::to_string(_vertices.size()) + " vertices");
         }
     }
     _triangles = std::move(triangles);
@@ -173,8 +167,8 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& document, const std::
                                  std::to_string(mesh->vertices().size()) + " vertices");
     }
     if (!uv.empty() && uv.size() != mesh->vertices().size()) {
-        throw std::runtime_error(file + ": " + std::to_string(uv.size()) + " uv for " + std::to_string(mesh->vertices().size()) +
-                                 " vertices");
+        throw std::runtime_error(file + ": " + std::to_string(uv.size()) + " uv for " +
+                                 std::to_string(mesh->vertices().size()) + " vertices");
     }
     const auto tris = document.find("triangles");
     if (tris == document.end() || !tris->is_array()) {
@@ -198,4 +192,4 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& document, const std::
     return mesh;
 }
 
-}  // namespace eng
+} // namespace eng

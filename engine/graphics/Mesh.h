@@ -4,16 +4,15 @@
 // holds copies of its arrays; every change bumps its version, which is how the renderer knows
 // to upload it again. Normals and texture coordinates are kept for the builders that read a
 // mesh back (the renderer shades flat and needs positions only).
+#include "engine/physics/Bounds.h"
+
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/physics/Bounds.h"
 
 namespace eng {
 
@@ -50,7 +49,8 @@ public:
 
     // {"vertices": [[x,y,z],...], "triangles": [i,...], "normals": [...], "uv": [[u,v],...]};
     // normals and uv may be left out. Throws std::runtime_error naming `file` and the field.
-    [[nodiscard]] static std::shared_ptr<Mesh> FromJson(const nlohmann::json& document, const std::string& file);
+    [[nodiscard]] static std::shared_ptr<Mesh> FromJson(const nlohmann::json& document,
+                                                        const std::string& file);
 
 private:
     void Changed() { ++_version; }
@@ -65,4 +65,4 @@ private:
     uint64_t _version = 0;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -2,10 +2,10 @@
 // Hands a run-time mesh to the object's MeshRenderer: while a MeshFilter with a mesh sits
 // beside it, the renderer draws that mesh (in the renderer's flat colour, with the same
 // ground and shadow flags) instead of its primitive.
-#include <memory>
-
 #include "engine/Component.h"
 #include "engine/graphics/Mesh.h"
+
+#include <memory>
 
 namespace eng {
 
@@ -24,4 +24,4 @@ public:
     }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -34,4 +34,4 @@ MeshFilter* MeshRenderer::Filter() const {
     return _filter;
 }
 
-}  // namespace eng
+} // namespace eng

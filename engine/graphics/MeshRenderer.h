@@ -3,12 +3,12 @@
 // texture over it. The renderer (only
 // in the windowed app) draws every enabled MeshRenderer with its object's world transform; the
 // game code below never touches GL.
+#include "engine/Component.h"
+#include "engine/EnabledSet.h"
+
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <string>
-
-#include "engine/Component.h"
-#include "engine/EnabledSet.h"
 
 namespace eng {
 
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "MeshRenderer"; }
 
     PrimitiveMesh mesh = PrimitiveMesh::Box;
-    glm::vec4 color{1.0f};  // linear RGBA; alpha < 1 draws blended
+    glm::vec4 color{1.0f}; // linear RGBA; alpha < 1 draws blended
     bool castShadows = true;
     bool receiveShadows = true;
     // Drawn before everything else and never hidden by the hole's cut (the hole's own dark inside).
@@ -54,4 +54,4 @@ private:
     mutable MeshFilter* _filter = nullptr;
 };
 
-}  // namespace eng
+} // namespace eng

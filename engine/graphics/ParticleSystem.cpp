@@ -11,4 +11,4 @@ void ParticleSystem::Step(float dt, float gravity) {
     std::erase_if(particles, [](const Particle& p) { return p.remainingLife <= 0.0f; });
 }
 
-}  // namespace eng
+} // namespace eng

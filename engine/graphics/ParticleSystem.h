@@ -2,12 +2,12 @@
 // Live particles as data for the renderer: each a small camera-facing square of its own size
 // and colour. Emitting and moving them is the owner's job (Step is the plain ballistic move most
 // owners want); the renderer only reads `particles`.
+#include "engine/Component.h"
+#include "engine/EnabledSet.h"
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/EnabledSet.h"
 
 namespace eng {
 
@@ -22,9 +22,9 @@ public:
     struct Particle {
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};
-        float size = 0.0f;  // edge length in world units
+        float size = 0.0f; // edge length in world units
         glm::vec4 color{1.0f};
-        float remainingLife = 0.0f;  // seconds
+        float remainingLife = 0.0f; // seconds
     };
 
     std::vector<Particle> particles;
@@ -44,4 +44,4 @@ protected:
     }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -3,11 +3,11 @@
 // it is laid out from the interface's font atlas, centred on its object's position, one line
 // `fontSize` world units high times the object's scale, and turned towards the camera unless
 // `faceCamera` is off (then it lies in the object's own x/y plane, read along its forward axis).
-#include <glm/vec4.hpp>
-#include <string>
-
 #include "engine/Component.h"
 #include "engine/EnabledSet.h"
+
+#include <glm/vec4.hpp>
+#include <string>
 
 namespace eng {
 
@@ -19,9 +19,9 @@ public:
     // Every enabled one on an active object, for the renderer's walk.
     static EnabledSet<TextMesh>& Enabled() { return EnabledSet<TextMesh>::OfType(); }
 
-    std::string text;  // UTF-8, one line
+    std::string text; // UTF-8, one line
     glm::vec4 color{1.0f};
-    float fontSize = 1.0f;  // world units per line, before the object's scale
+    float fontSize = 1.0f; // world units per line, before the object's scale
     bool bold = true;
     bool faceCamera = true;
     // A rim drawn round every glyph, `outlineWidth` line heights thick, so the text reads over
@@ -39,4 +39,4 @@ protected:
     }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -16,4 +16,4 @@ float TrailRenderer::WidthAt(float along) const {
     return startWidth + (endWidth - startWidth) * along;
 }
 
-}  // namespace eng
+} // namespace eng

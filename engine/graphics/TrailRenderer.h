@@ -3,14 +3,14 @@
 // each with the time it was laid down, and how the strip looks from its head (0) to its tail
 // (1). Whoever owns the trail adds the points (once a frame, usually); points older than
 // `time` seconds fall off as new ones come. The renderer turns the strip towards the camera.
+#include "engine/AnimationCurve.h"
+#include "engine/Component.h"
+#include "engine/EnabledSet.h"
+
 #include <deque>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
-
-#include "engine/AnimationCurve.h"
-#include "engine/Component.h"
-#include "engine/EnabledSet.h"
 
 namespace eng {
 
@@ -28,7 +28,7 @@ public:
     };
 
     std::string material;
-    float time = 0.3f;  // seconds a point lives
+    float time = 0.3f; // seconds a point lives
     eng::Gradient colorGradient;
     // Width along the strip; while it has no keys the width runs linearly from startWidth
     // to endWidth.
@@ -59,4 +59,4 @@ protected:
     }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -11,25 +11,25 @@ void Input::PushPointer(const PointerEvent& event) {
     _events.push_back(event);
     // The first pointer down is "the" pointer until it is lifted; other fingers are events only.
     switch (event.phase) {
-        case PointerPhase::Began:
-            if (!_down) {
-                _down = true;
-                _downId = event.id;
-                _position = event.position;
-            }
-            break;
-        case PointerPhase::Moved:
-            if (!_down || event.id == _downId) {
-                _position = event.position;
-            }
-            break;
-        case PointerPhase::Ended:
-            if (_down && event.id == _downId) {
-                _down = false;
-                _downId = -1;
-                _position = event.position;
-            }
-            break;
+    case PointerPhase::Began:
+        if (!_down) {
+            _down = true;
+            _downId = event.id;
+            _position = event.position;
+        }
+        break;
+    case PointerPhase::Moved:
+        if (!_down || event.id == _downId) {
+            _position = event.position;
+        }
+        break;
+    case PointerPhase::Ended:
+        if (_down && event.id == _downId) {
+            _down = false;
+            _downId = -1;
+            _position = event.position;
+        }
+        break;
     }
 }
 
@@ -48,6 +48,8 @@ void Input::EndFrame() {
     _pressed.clear();
 }
 
-void Input::Reset() { *this = Input(); }
+void Input::Reset() {
+    *this = Input();
+}
 
-}  // namespace eng
+} // namespace eng

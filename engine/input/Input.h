@@ -13,7 +13,7 @@ namespace eng {
 enum class PointerPhase { Began, Moved, Ended };
 
 struct PointerEvent {
-    int id = 0;  // 0 for the mouse; a finger's id for touches
+    int id = 0; // 0 for the mouse; a finger's id for touches
     PointerPhase phase = PointerPhase::Began;
     glm::vec2 position{0.0f};
 };
@@ -54,4 +54,4 @@ private:
     glm::vec2 _stick{0.0f};
 };
 
-}  // namespace eng
+} // namespace eng

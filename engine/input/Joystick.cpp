@@ -1,9 +1,9 @@
 #include "engine/input/Joystick.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/Object.h"
 #include "engine/input/Input.h"
+
+#include <glm/geometric.hpp>
 
 namespace eng {
 
@@ -14,11 +14,15 @@ glm::vec2 ClampLength(glm::vec2 v) {
     const float len = glm::length(v);
     return len > 1.0f ? v / len : v;
 }
-}  // namespace
+} // namespace
 
-Joystick* Joystick::Current() { return g_current.Get(); }
+Joystick* Joystick::Current() {
+    return g_current.Get();
+}
 
-void Joystick::OnEnable() { g_current = this; }
+void Joystick::OnEnable() {
+    g_current = this;
+}
 
 void Joystick::OnDisable() {
     if (g_current.Get() == this) {
@@ -44,7 +48,7 @@ void Joystick::OnFrame() {
     glm::vec2 value(0.0f);
     if (_origin) {
         const glm::vec2 drag = input.pointerPosition() - *_origin;
-        value = ClampLength(glm::vec2(drag.x, -drag.y) / radius);  // screen y grows downwards
+        value = ClampLength(glm::vec2(drag.x, -drag.y) / radius); // screen y grows downwards
     }
     glm::vec2 keys(0.0f);
     keys.x += (input.GetKey(Key::D) || input.GetKey(Key::Right)) ? 1.0f : 0.0f;
@@ -62,4 +66,4 @@ void Joystick::OnFrame() {
     _value = _override ? ClampLength(*_override) : value;
 }
 
-}  // namespace eng
+} // namespace eng

@@ -3,10 +3,10 @@
 // (or the mouse) goes down and reads the drag from there, plus WASD / arrow keys and a gamepad
 // stick. Horizontal and Vertical are in [-1, 1] (vertical up the screen). The autoplay bot
 // steers by overriding the values. One joystick is current at a time (the HUD's).
+#include "engine/Component.h"
+
 #include <glm/vec2.hpp>
 #include <optional>
-
-#include "engine/Component.h"
 
 namespace eng {
 
@@ -42,4 +42,4 @@ private:
     std::optional<glm::vec2> _override;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -132,7 +132,8 @@ void Collider::SetCenter(const glm::vec3& value) {
 
 void Collider::SetFriction(float value) {
     if (!std::isfinite(value) || value < 0.0f) {
-        throw std::invalid_argument("collider friction must be a finite number >= 0, not " + std::to_string(value));
+        throw std::invalid_argument("collider friction must be a finite number >= 0, not " +
+                                    std::to_string(value));
     }
     _friction = value;
     ShapeChanged();

@@ -59,7 +59,7 @@ public:
     // Sliding friction of the surface; a contact uses the product of both sides' values. A body
     // made of several colliders takes the largest of its solid colliders'.
     [[nodiscard]] float friction() const { return _friction; }
-    void SetFriction(float value);  // throws std::invalid_argument unless finite and >= 0
+    void SetFriction(float value); // throws std::invalid_argument unless finite and >= 0
     // Offset of the shape in the object's local space (scaled with it).
     [[nodiscard]] glm::vec3 center() const { return _center; }
     void SetCenter(const glm::vec3& value);
@@ -89,7 +89,7 @@ private:
     bool _isTrigger = false;
     bool _enabled = true;
     glm::vec3 _center{0.0f};
-    float _friction = 0.5f;  // Bullet's own default
+    float _friction = 0.5f; // Bullet's own default
     PhysicsWorld* _world = nullptr;
     ColliderSlot* _slot = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "engine/physics/PhysicsContent.h"
 
-#include <array>
-#include <cmath>
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <array>
+#include <cmath>
 
 namespace eng {
 
@@ -61,11 +61,12 @@ void ReadAxialCollider(AxialCollider& c, FieldReader& r) {
     c.SetDirection(ReadDirection(r, c.direction()));
 }
 
-}  // namespace
+} // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.RegisterComponent<Rigidbody>("Rigidbody", [](Rigidbody& b, FieldReader& r) {
-        float mass = b.mass(), drag = b.drag(), angularDrag = b.angularDrag(), maxDepenetration = b.maxDepenetrationVelocity();
+        float mass = b.mass(), drag = b.drag(), angularDrag = b.angularDrag(),
+              maxDepenetration = b.maxDepenetrationVelocity();
         bool useGravity = b.useGravity(), isKinematic = b.isKinematic(), isStatic = b.isStatic();
         std::vector<RigidbodyConstraints> constraints;
         r.OptionalField("mass", mass);
@@ -118,8 +119,10 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         r.OptionalField("radius", radius);
         c.SetRadius(radius);
     });
-    registry.RegisterComponent<CapsuleCollider>("CapsuleCollider", [](CapsuleCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
-    registry.RegisterComponent<CylinderCollider>("CylinderCollider", [](CylinderCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
+    registry.RegisterComponent<CapsuleCollider>(
+        "CapsuleCollider", [](CapsuleCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
+    registry.RegisterComponent<CylinderCollider>(
+        "CylinderCollider", [](CylinderCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
 }
 
-}  // namespace eng
+} // namespace eng

@@ -3,4 +3,4 @@
 namespace eng {
 class ComponentRegistry;
 void RegisterPhysicsComponents(ComponentRegistry& registry);
-}  // namespace eng
+} // namespace eng

@@ -199,7 +199,8 @@ PhysicsLayers PhysicsLayers::LoadFromJson(const nlohmann::json& json, const std:
 PhysicsLayers PhysicsLayers::LoadFromFile(const std::string& path) {
     std::string text;
     if (std::string problem = ReadRegularFile(path, kMaxContentFileBytes, text); !problem.empty()) {
-        throw ContentError(path, "", "", "cannot be read (" + problem + "); the physics layers file is required");
+        throw ContentError(path, "", "",
+                           "cannot be read (" + problem + "); the physics layers file is required");
     }
     nlohmann::json json;
     if (std::string problem = ParseOutsideJson(text, json); !problem.empty()) {

@@ -13,11 +13,11 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <algorithm>
-#include <chrono>
 #include <bit>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -218,8 +218,8 @@ struct QueryFilter {
     const Transform* except = nullptr; // its family is left out before the narrow phase
     [[nodiscard]] bool Accept(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0 || object->getUserPointer() == nullptr ||
-            (!triggers && (object->getUserIndex() & kTrigger))) {
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0 ||
+            object->getUserPointer() == nullptr || (!triggers && (object->getUserIndex() & kTrigger))) {
             return false;
         }
         if (except) {

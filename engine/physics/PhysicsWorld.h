@@ -61,7 +61,8 @@ public:
                                                        uint32_t layerMask, QueryTriggers triggers);
     [[nodiscard]] std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                                     const glm::quat& orientation, uint32_t layerMask,
-                                                    QueryTriggers triggers, const Transform* except = nullptr);
+                                                    QueryTriggers triggers,
+                                                    const Transform* except = nullptr);
     void SyncTransforms();
 
     struct Stats {

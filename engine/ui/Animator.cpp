@@ -162,7 +162,8 @@ AnimationTrack ReadTrack(const nlohmann::json& value, const FieldContext& at) {
         }
     }
     if (!kind) {
-        at.At("property").Fail("expected one of scale, position, alpha, active, rotation, found \"" + property + "\"");
+        at.At("property")
+            .Fail("expected one of scale, position, alpha, active, rotation, found \"" + property + "\"");
     }
     track.property = kind->property;
     const auto keys = value.find("keys");

@@ -50,7 +50,8 @@ void GUI::Box(glm::vec4 rect, glm::vec4 color) {
         Log::Error("GUI::Box called outside OnGUI: the box is not drawn");
         return;
     }
-    s_target->push_back(UIQuad{{rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w}, {0.0f, 0.0f}, {1.0f, 1.0f}, color, 0});
+    s_target->push_back(
+        UIQuad{{rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w}, {0.0f, 0.0f}, {1.0f, 1.0f}, color, 0});
 }
 
 void GUI::DrawAll(std::vector<UIQuad>& quads) {

@@ -1,9 +1,8 @@
 #include "engine/ui/UISystem.h"
 
-#include "engine/RunState.h"
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RunState.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"

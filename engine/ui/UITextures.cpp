@@ -133,10 +133,12 @@ int UITextures::CreateRenderTexture(int width, int height, int depthBits) {
 }
 
 int UITextures::CreateImage(int width, int height, std::vector<uint8_t> rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        throw std::invalid_argument("an image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels needs " +
-                                    std::to_string(std::max(0, width) * std::max(0, height) * 4) + " bytes of RGBA, not " +
-                                    std::to_string(rgba.size()));
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        throw std::invalid_argument("an image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " pixels needs " +
+                                    std::to_string(std::max(0, width) * std::max(0, height) * 4) +
+                                    " bytes of RGBA, not " + std::to_string(rgba.size()));
     }
     UITexture t;
     t.width = width;

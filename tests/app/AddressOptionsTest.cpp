@@ -1,11 +1,10 @@
 // The browser build's address options must mean what the command-line flags mean, and fail
 // with the flag's own message for a bad value.
-#include <gtest/gtest.h>
+#include "app/AddressOptions.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "app/AddressOptions.h"
 
 namespace {
 
@@ -42,7 +41,8 @@ TEST(AddressOptions, MeanWhatTheFlagsMean) {
         std::vector<std::string> flags;
     };
     const Case cases[] = {
-        {"?autoplay=1&seed=3&ads=instant&seconds=90.5", {"--autoplay", "--seed", "3", "--ads", "instant", "--seconds", "90.5"}},
+        {"?autoplay=1&seed=3&ads=instant&seconds=90.5",
+         {"--autoplay", "--seed", "3", "--ads", "instant", "--seconds", "90.5"}},
         {"events=true&stats&frames=600&dev=1", {"--events", "--stats", "--frames", "600", "--dev"}},
         {"?autoplay=0&events=false&no-analytics=1", {"--no-analytics"}},
         {"?&seed=%34%32&&ads=n%6Fne", {"--seed", "42", "--ads", "none"}},
@@ -72,10 +72,8 @@ TEST(AddressOptions, BadValuesFailWithTheFlagsMessage) {
         std::vector<std::string> flags;
     };
     const Case cases[] = {
-        {"?seed=abc", {"--seed", "abc"}},
-        {"?ads=sometimes", {"--ads", "sometimes"}},
-        {"?seconds=-5", {"--seconds", "-5"}},
-        {"?frames=0", {"--frames", "0"}},
+        {"?seed=abc", {"--seed", "abc"}},       {"?ads=sometimes", {"--ads", "sometimes"}},
+        {"?seconds=-5", {"--seconds", "-5"}},   {"?frames=0", {"--frames", "0"}},
         {"?seconds=ten", {"--seconds", "ten"}},
     };
     for (const Case& c : cases) {
@@ -95,8 +93,9 @@ TEST(AddressOptions, FaultsOfTheAddressItselfAreNamed) {
     };
     const Case cases[] = {
         {"?autoplay=yes", "holegame: address option 'autoplay': expected 1 or 0, found 'yes'\n"},
-        {"?save-dir=/tmp", "holegame: unknown address option 'save-dir' (known: autoplay, dev, events, stats, no-analytics, "
-                           "seed, ads, seconds, frames)\n"},
+        {"?save-dir=/tmp",
+         "holegame: unknown address option 'save-dir' (known: autoplay, dev, events, stats, no-analytics, "
+         "seed, ads, seconds, frames)\n"},
         {"?seed=%4", "holegame: address option 'seed=%4': broken %-escape\n"},
         {"?seed=%zz", "holegame: address option 'seed=%zz': broken %-escape\n"},
     };
@@ -108,4 +107,4 @@ TEST(AddressOptions, FaultsOfTheAddressItselfAreNamed) {
     }
 }
 
-}  // namespace
+} // namespace

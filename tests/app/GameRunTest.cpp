@@ -3,8 +3,6 @@
 // exist at once.
 #include "app/GameRun.h"
 
-#include <gtest/gtest.h>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -12,14 +10,16 @@
 #include "core/Setting.h"
 #include "engine/KeyValueStore.h"
 #include "engine/RunState.h"
+#include "framework/InputManager.h"
 #include "gameplay/BoosterState.h"
 #include "gameplay/HoleController.h"
-#include "framework/InputManager.h"
 #include "platform/Analytics.h"
 #include "platform/RemoteConfig.h"
 #include "services/AdManager.h"
 #include "tests/support/Process.h"
 #include "ui/UIDevControls.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

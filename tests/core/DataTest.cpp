@@ -1,27 +1,24 @@
 #include "core/Data.h"
 
-#include <gtest/gtest.h>
-
-#include <limits>
-
-#include "tests/support/Files.h"
-#include <unistd.h>
-
-#include <cfloat>
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <random>
-#include <string>
-#include <nlohmann/json.hpp>
-#include <vector>
-
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "tests/support/Files.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,8 +49,8 @@ protected:
     static constexpr float StartRadius = 1.5f;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("data-test-" + std::to_string(::getpid()) + "-" +
-                                              std::to_string(std::random_device{}()));
+        folder = fs::temp_directory_path() /
+                 ("data-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         file = folder / "save.json";
         setting.startRadius = StartRadius;
         setting.radiusUpgradeCosts = {1, 2, 3, 4};
@@ -119,7 +116,8 @@ TEST_F(DataManagerTest, FirstStartIsANewGameAndWritesNothing) {
 TEST_F(DataManagerTest, SavedRecordComesBackFieldForFieldWithTheExactRadius) {
     // Radii whose text form is easy to get wrong; 7.038531e-26 is the one float whose shortest
     // text does not read back exactly through a double.
-    const float radii[] = {1.1f, 0.1f, StartRadius * 1.25f * 1.25f * 1.25f, 7.038531e-26f, FLT_MAX, FLT_TRUE_MIN, 3.0f};
+    const float radii[] = {1.1f,         0.1f, StartRadius * 1.25f * 1.25f * 1.25f, 7.038531e-26f, FLT_MAX,
+                           FLT_TRUE_MIN, 3.0f};
     for (const float radius : radii) {
         SCOPED_TRACE(radius);
         DataManager::Load();
@@ -151,7 +149,8 @@ TEST_F(DataManagerTest, TheLiveHoleStateIsReadAtLoadAndWrittenOnlyAtASave) {
                          return d;
                      }()));
     DataManager::Load();
-    EXPECT_EQ(DataManager::LiveStats(), (HoleStats{2.0f, 3, 4, 2, 5, 1, 6})) << "Load reads it from the record";
+    EXPECT_EQ(DataManager::LiveStats(), (HoleStats{2.0f, 3, 4, 2, 5, 1, 6}))
+        << "Load reads it from the record";
 
     DataManager::LiveStats().radius = 2.5f; // a step of a trip
     EXPECT_EQ(DataManager::GameData->currentStats.radius, 2.0f) << "the record is no live state";
@@ -176,10 +175,11 @@ TEST_F(DataManagerTest, StoredTextIsCompactJsonInDeclarationOrder) {
     data.firstInterSeen = true;
     data.money = BigMoney(123, 4);
     ASSERT_TRUE(DataManager::Save());
-    EXPECT_EQ(StoredRecord(),
-              R"({"level":3,"currentStats":{"radius":1.25,"radiusIndex":2,"radiusUpgradeCount":4,"speedIndex":1,)"
-              R"("speedUpgradeCount":2,"capacityIndex":3,"capacityUpgradeCount":5},"firstInterSeen":true,)"
-              R"("money":{"significant":123,"power":4},"grinderMoney":{"significant":0,"power":0}})");
+    EXPECT_EQ(
+        StoredRecord(),
+        R"({"level":3,"currentStats":{"radius":1.25,"radiusIndex":2,"radiusUpgradeCount":4,"speedIndex":1,)"
+        R"("speedUpgradeCount":2,"capacityIndex":3,"capacityUpgradeCount":5},"firstInterSeen":true,)"
+        R"("money":{"significant":123,"power":4},"grinderMoney":{"significant":0,"power":0}})");
 }
 
 TEST_F(DataManagerTest, UnreadableRecordIsKeptAsideAndANewGameStarts) {
@@ -213,7 +213,8 @@ TEST_F(DataManagerTest, UnreadableRecordIsKeptAsideAndANewGameStarts) {
         EXPECT_EQ(report.status, DataLoadStatus::Recovered);
         EXPECT_FALSE(report.problem.empty());
         ExpectSameRecord(*DataManager::GameData, Murn::NewRecord(StartRadius));
-        EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.Save-corrupt-", ".txt")) << report.backup;
+        EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.Save-corrupt-", ".txt"))
+            << report.backup;
         EXPECT_EQ(report.backup.parent_path(), folder);
         EXPECT_EQ(ReadBytes(report.backup), c.text);
         ASSERT_EQ(logLines.size(), 1u);
@@ -232,8 +233,8 @@ TEST_F(DataManagerTest, ARecordUnderAKeyOneByteFromSaveIsTaken) {
         int level;
     };
     const Case cases[] = {
-        {"Sve", record, 7},   {"Sxve", record, 7},          {"Saave", record, 7},
-        {"Sv", record, 1},    {"Sound", record, 1},         {"Sav", R"({"sound":true})", 1},
+        {"Sve", record, 7}, {"Sxve", record, 7},  {"Saave", record, 7},
+        {"Sv", record, 1},  {"Sound", record, 1}, {"Sav", R"({"sound":true})", 1},
         {"Sae", "[1]", 1},
     };
     for (const Case& c : cases) {
@@ -247,8 +248,9 @@ TEST_F(DataManagerTest, ARecordUnderAKeyOneByteFromSaveIsTaken) {
         DataManager::Load();
         EXPECT_EQ(DataManager::GameData->level, c.level);
         if (c.level == 7) {
-            ASSERT_FALSE(logLines.empty());  // then the repairs of the short record
-            EXPECT_NE(logLines[0].find(std::string("damaged key \"") + c.key), std::string::npos) << logLines[0];
+            ASSERT_FALSE(logLines.empty()); // then the repairs of the short record
+            EXPECT_NE(logLines[0].find(std::string("damaged key \"") + c.key), std::string::npos)
+                << logLines[0];
         } else {
             EXPECT_TRUE(logLines.empty()) << logLines[0];
         }
@@ -283,7 +285,7 @@ TEST_F(DataManagerTest, ARecordDamagedInPlaceTakesTheWholeRecordOfTheLastGoodCop
 TEST_F(DataManagerTest, MissingMembersTakeNewRecordValues) {
     struct Case {
         const char* text;
-        std::function<void(Data&)> expected;  // changes from the new record
+        std::function<void(Data&)> expected; // changes from the new record
     };
     const std::vector<Case> cases = {
         {"{}", [](Data&) {}},
@@ -322,8 +324,8 @@ TEST_F(DataManagerTest, UnknownMembersAreIgnoredSilently) {
 
 TEST_F(DataManagerTest, OutOfRangeValuesArePulledBackIntoRange) {
     struct Case {
-        const char* stats;  // members of currentStats besides a valid radius, or the level
-        const char* path;   // the repaired member
+        const char* stats; // members of currentStats besides a valid radius, or the level
+        const char* path;  // the repaired member
         std::function<bool(const Data&)> holds;
     };
     const std::vector<Case> cases = {
@@ -333,7 +335,7 @@ TEST_F(DataManagerTest, OutOfRangeValuesArePulledBackIntoRange) {
         {R"("currentStats":{"radius":2,"radiusIndex":-1})", "currentStats.radiusIndex",
          [](const Data& d) { return d.currentStats.radiusIndex == 0; }},
         {R"("currentStats":{"radius":2,"speedIndex":99})", "currentStats.speedIndex",
-         [](const Data& d) { return d.currentStats.speedIndex == 3; }},  // last rung of a 4-rung ladder
+         [](const Data& d) { return d.currentStats.speedIndex == 3; }}, // last rung of a 4-rung ladder
         {R"("currentStats":{"radius":2,"capacityIndex":4})", "currentStats.capacityIndex",
          [](const Data& d) { return d.currentStats.capacityIndex == 3; }},
         {R"("currentStats":{"radius":2,"capacityUpgradeCount":-2})", "currentStats.capacityUpgradeCount",
@@ -433,7 +435,7 @@ TEST_F(DataManagerTest, FailedSaveIsReportedAndTheStoredRecordSurvives) {
     DataManager::LevelUp();
     const std::string before = ReadBytes(file);
 
-    fs::create_directory(store->TempFile());  // the next write cannot stage its file
+    fs::create_directory(store->TempFile()); // the next write cannot stage its file
     logLines.clear();
     DataManager::GameData->level = 9;
     const eng::StoreResult result = DataManager::Save();
@@ -443,4 +445,4 @@ TEST_F(DataManagerTest, FailedSaveIsReportedAndTheStoredRecordSurvives) {
     EXPECT_EQ(DataManager::GameData->level, 9);
 }
 
-}  // namespace
+} // namespace

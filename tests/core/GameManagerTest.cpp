@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <random>
-#include <unistd.h>
+#include "core/GameManager.h"
 
 #include "core/Data.h"
-#include "core/GameManager.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "tests/support/Process.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
 TEST_F(GameManagerTest, StartUpInstallsTheSettingsLoadsTheRecordAndRaisesGameInitOnTheFirstFrame) {
     int inits = 0;
     GameManager::VibrationOn = false;
-    GameManager::ResetStatics();  // a new run: the haptics switch is on again
+    GameManager::ResetStatics(); // a new run: the haptics switch is on again
     GameManager::GameInitEvent.Add(this, [&] { ++inits; });
     go->SetActive(true);
     EXPECT_EQ(Setting::Instance, &setting);
@@ -61,7 +61,7 @@ TEST_F(GameManagerTest, StartUpInstallsTheSettingsLoadsTheRecordAndRaisesGameIni
     engine.Frame(0.02f);
     engine.Frame(0.02f);
     EXPECT_EQ(inits, 1);
-    EXPECT_FALSE(Stored());  // nothing is written before a save moment
+    EXPECT_FALSE(Stored()); // nothing is written before a save moment
 }
 
 TEST_F(GameManagerTest, AWonLevelResetsTheUpgradesAdvancesTheLevelAndSaves) {
@@ -76,7 +76,7 @@ TEST_F(GameManagerTest, AWonLevelResetsTheUpgradesAdvancesTheLevelAndSaves) {
     GameManager::LevelSuccessEvent.Add(this, [&] { levelSeenBySubscriber = GameManager::CurrentLevel; });
 
     GameManager::OnLevelSuccess();
-    EXPECT_EQ(levelSeenBySubscriber, 4);  // subscribers run before the bookkeeping
+    EXPECT_EQ(levelSeenBySubscriber, 4); // subscribers run before the bookkeeping
     EXPECT_EQ(GameManager::CurrentLevel, 5);
     EXPECT_EQ(data.level, 5);
     EXPECT_EQ(DataManager::LiveStats(), (HoleStats{1.25f, 1, 7, 1, 5, 1, 6}));
@@ -103,7 +103,7 @@ TEST_F(GameManagerTest, LevelEndCoversTheScreenBeforeRaisingTheEvent) {
     GameManager::LevelEndEvent.Add(this, [&] { order.push_back("level end"); });
     GameManager::OnLevelEnd();
     EXPECT_EQ(order, (std::vector<std::string>{"fake menu", "level end"}));
-    GameManager::OnLevelFail();  // nobody listens: nothing happens
+    GameManager::OnLevelFail(); // nobody listens: nothing happens
 }
 
-}  // namespace
+} // namespace

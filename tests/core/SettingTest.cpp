@@ -1,16 +1,15 @@
 #include "core/Setting.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "engine/ContentError.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/ContentError.h"
 
 namespace {
 
@@ -67,7 +66,8 @@ TEST(SettingContent, EachBrokenFieldIsReportedWithItsFileObjectAndPath) {
     const std::string at = "settings.json: object 'Setting': field ";
     const std::vector<Case> cases = {
         {[](json& d) { d.erase("startRadius"); }, at + "'startRadius': is missing"},
-        {[](json& d) { d["startRadius"] = "big"; }, at + "'startRadius': expected a number, found the string \"big\""},
+        {[](json& d) { d["startRadius"] = "big"; },
+         at + "'startRadius': expected a number, found the string \"big\""},
         {[](json& d) { d["startRadius"] = 1e39; },
          at + "'startRadius': expected a number within the range of a float, found the number 1e+39"},
         {[](json& d) { d["lastLoopMultiplier"] = 2.5; },
@@ -82,21 +82,31 @@ TEST(SettingContent, EachBrokenFieldIsReportedWithItsFileObjectAndPath) {
         {[](json& d) { d["levelMinMaxSizes"][1] = json::array({1.0}); },
          at + "'levelMinMaxSizes[1]': expected a pair [minimum, maximum], found an array"},
         {[](json& d) { d["eatableHaptic"] = "Buzz"; },
-         at + "'eatableHaptic': expected a haptic type (one of Selection, Success, Warning, Failure, LightImpact, "
+         at + "'eatableHaptic': expected a haptic type (one of Selection, Success, Warning, Failure, "
+              "LightImpact, "
               "MediumImpact, HeavyImpact, None, Vibrate), found the string \"Buzz\""},
-        {[](json& d) { d["moneyPrefab"] = ""; }, at + "'moneyPrefab': expected a non-empty content name, found the string \"\""},
-        {[](json& d) { d["trailMaterial"] = 3; }, at + "'trailMaterial': expected a non-empty content name, found the number 3"},
-        {[](json& d) { d["trailGradient"]["alphaKeys"] = json::array(); }, at + "'trailGradient.alphaKeys': needs at least one key"},
-        {[](json& d) { d["trailGradient"]["colorKeys"][0] = json::array({0, 1, 1}); },
+        {[](json& d) { d["moneyPrefab"] = ""; },
+         at + "'moneyPrefab': expected a non-empty content name, found the string \"\""},
+        {[](json& d) { d["trailMaterial"] = 3; },
+         at + "'trailMaterial': expected a non-empty content name, found the number 3"},
+        {[](json& d) { d["trailGradient"]["alphaKeys"] = json::array(); },
+         at + "'trailGradient.alphaKeys': needs at least one key"},
+        {[](json& d) {
+             d["trailGradient"]["colorKeys"][0] = json::array({0, 1, 1});
+         },
          at + "'trailGradient.colorKeys[0]': expected a colour key [time, r, g, b], found an array"},
         {[](json& d) { d["capacityFullAnimCurve"]["interpolation"] = "cubic"; },
-         at + "'capacityFullAnimCurve.interpolation': expected \"smooth\" or \"linear\", found the string \"cubic\""},
+         at + "'capacityFullAnimCurve.interpolation': expected \"smooth\" or \"linear\", found the string "
+              "\"cubic\""},
         {[](json& d) { d["trailWidthCurve"]["keys"][0][1] = true; },
          at + "'trailWidthCurve.keys[0][1]': expected a number, found true"},
-        {[](json& d) { d["sellBuffTime"] = 60; }, at + "'sellBuffTime': expected an array, found the number 60"},
+        {[](json& d) { d["sellBuffTime"] = 60; },
+         at + "'sellBuffTime': expected an array, found the number 60"},
         {[](json& d) { d["startRadios"] = 1.0; }, at + "'startRadios': unknown field"},
-        {[](json& d) { d["speedUpgrades"][0]["speed"] = 1.0; }, at + "'speedUpgrades[0].speed': unknown field"},
-        {[](json& d) { d = json::array(); }, "settings.json: object 'Setting': expected an object, found an array"},
+        {[](json& d) { d["speedUpgrades"][0]["speed"] = 1.0; },
+         at + "'speedUpgrades[0].speed': unknown field"},
+        {[](json& d) { d = json::array(); },
+         "settings.json: object 'Setting': expected an object, found an array"},
     };
     const json good = ReadJson(ContentFolder / "settings.json");
     for (const Case& c : cases) {
@@ -133,13 +143,16 @@ TEST(SettingContent, RelationsBetweenFieldsAreChecked) {
         {[](Setting& s) { s.levelMinMaxSizes.resize(4); },
          at + "'levelMinMaxSizes': has 4 entries but the level list has 5 levels; it needs one per level"},
         {[](Setting& s) { s.speedUpgrades.resize(1); },
-         at + "'speedUpgrades': needs at least 2 rungs (the first level's rung and the rung every later level "
-              "starts on), has 1"},
+         at +
+             "'speedUpgrades': needs at least 2 rungs (the first level's rung and the rung every later level "
+             "starts on), has 1"},
         {[](Setting& s) { s.capacityUpgrades.clear(); },
-         at + "'capacityUpgrades': needs at least 2 rungs (the first level's rung and the rung every later level "
+         at + "'capacityUpgrades': needs at least 2 rungs (the first level's rung and the rung every later "
+              "level "
               "starts on), has 0"},
         {[](Setting& s) { s.radiusUpgradeCosts.resize(1); },
-         at + "'radiusUpgradeCosts': needs at least 2 rungs (the first level's rung and the rung every later level "
+         at + "'radiusUpgradeCosts': needs at least 2 rungs (the first level's rung and the rung every later "
+              "level "
               "starts on), has 1"},
         {[](Setting& s) { s.sellBuffTime.resize(1); },
          at + "'sellBuffTime': needs at least 2 durations (first and second activation), has 1"},
@@ -178,7 +191,8 @@ TEST(SettingContent, BrokenLevelListsAndFilesAreReported) {
     const std::vector<Case> cases = {
         {json::object(), at + "'levelList': is missing"},
         {json{{"levelList", json::array()}}, at + "'levelList': needs at least one level scene"},
-        {json{{"levelList", json::array({"Level1", 2})}}, at + "'levelList[1]': expected a non-empty content name, found the number 2"},
+        {json{{"levelList", json::array({"Level1", 2})}},
+         at + "'levelList[1]': expected a non-empty content name, found the number 2"},
         {json{{"levelList", "Level1"}}, at + "'levelList': expected an array, found the string \"Level1\""},
     };
     for (const Case& c : cases) {
@@ -197,20 +211,23 @@ TEST(SettingContent, BrokenLevelListsAndFilesAreReported) {
                 (void)LoadSetting(missing);
             } catch (const eng::ContentError& error) {
                 EXPECT_EQ(error.file, missing.string());
-                EXPECT_NE(std::string(error.what()).find("cannot be opened"), std::string::npos) << error.what();
+                EXPECT_NE(std::string(error.what()).find("cannot be opened"), std::string::npos)
+                    << error.what();
                 throw;
             }
         },
         eng::ContentError);
 
-    const fs::path broken = fs::temp_directory_path() / ("settings-broken-" + std::to_string(::getpid()) + ".json");
+    const fs::path broken =
+        fs::temp_directory_path() / ("settings-broken-" + std::to_string(::getpid()) + ".json");
     std::ofstream(broken) << "{\"startRadius\": 1.0,";
     EXPECT_THROW(
         {
             try {
                 (void)LoadLevelList(broken);
             } catch (const eng::ContentError& error) {
-                EXPECT_NE(std::string(error.what()).find("is not valid JSON"), std::string::npos) << error.what();
+                EXPECT_NE(std::string(error.what()).find("is not valid JSON"), std::string::npos)
+                    << error.what();
                 throw;
             }
         },
@@ -218,4 +235,4 @@ TEST(SettingContent, BrokenLevelListsAndFilesAreReported) {
     fs::remove(broken);
 }
 
-}  // namespace
+} // namespace

@@ -3,13 +3,13 @@
 // mean to the record's text is held by the record's own tests (the stored text's exact form).
 #include "core/UpgradeKind.h"
 
+#include "core/Data.h"
+#include "core/Setting.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
-
-#include "core/Data.h"
-#include "core/Setting.h"
 
 namespace {
 

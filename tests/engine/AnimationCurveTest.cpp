@@ -1,8 +1,7 @@
 #include "engine/AnimationCurve.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -18,7 +17,7 @@ TEST(AnimationCurve, LinearCurveBlendsAndHoldsItsEndValues) {
         float time;
         float value;
     };
-    const Case cases[] = {{-5.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 2.0f}, {1.0f, 3.0f},
+    const Case cases[] = {{-5.0f, 1.0f},  {0.0f, 1.0f}, {0.5f, 2.0f}, {1.0f, 3.0f},
                           {1.25f, 2.25f}, {2.0f, 0.0f}, {9.0f, 0.0f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(curve.Evaluate(c.time), c.value) << "t=" << c.time;
@@ -71,4 +70,4 @@ TEST(Gradient, ColourAndAlphaBlendOnTheirOwnKeys) {
     EXPECT_EQ(Gradient().Evaluate(0.5f), glm::vec4(1.0f));
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // The engine's device-free audio: what it plays, what it drops, and the gains it hands on.
-#include <gtest/gtest.h>
-
 #include "engine/audio/Audio.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -89,4 +89,4 @@ TEST(Audio, ANewOutputTakesTheMusicTheVoiceLimitsAndTheGains) {
     EXPECT_EQ(audio.recording().plays.size(), 1u) << "back to the silent record";
 }
 
-}  // namespace
+} // namespace

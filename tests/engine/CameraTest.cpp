@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/graphics/Camera.h"
 
 #include "engine/Engine.h"
-#include "engine/graphics/Camera.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,7 +10,7 @@ TEST(Camera, ProjectsTheWorldWithXToTheRightAndYUpAndRaysGoBackThroughThePoint) 
     eng::Engine engine;
     auto* go = engine.CreateGameObject("cam");
     go->transform().SetPosition({0, 10, -10});
-    go->transform().SetEulerAngles({45, 0, 0});  // looking forward and down
+    go->transform().SetEulerAngles({45, 0, 0}); // looking forward and down
     auto* cam = go->AddComponent<eng::Camera>();
     ASSERT_EQ(eng::Camera::Current(), cam);
 
@@ -17,9 +18,9 @@ TEST(Camera, ProjectsTheWorldWithXToTheRightAndYUpAndRaysGoBackThroughThePoint) 
     EXPECT_NEAR(centre.x, 270.0f, 0.01f);
     EXPECT_NEAR(centre.y, 480.0f, 0.01f);
     EXPECT_NEAR(centre.z, std::sqrt(200.0f), 1e-3f);
-    EXPECT_GT(cam->WorldToScreenPoint({2, 0, 0}).x, 270.0f);   // world +x on the right
-    EXPECT_LT(cam->WorldToScreenPoint({0, 0, 3}).y, 480.0f);   // farther away is higher up
-    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -30}).z, 0.0f);   // behind the camera
+    EXPECT_GT(cam->WorldToScreenPoint({2, 0, 0}).x, 270.0f); // world +x on the right
+    EXPECT_LT(cam->WorldToScreenPoint({0, 0, 3}).y, 480.0f); // farther away is higher up
+    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -30}).z, 0.0f); // behind the camera
 
     glm::vec3 origin, dir;
     const glm::vec3 target{3, 0, 2};
@@ -31,4 +32,4 @@ TEST(Camera, ProjectsTheWorldWithXToTheRightAndYUpAndRaysGoBackThroughThePoint) 
     EXPECT_NEAR(hit.z, target.z, 1e-3f);
 }
 
-}  // namespace
+} // namespace

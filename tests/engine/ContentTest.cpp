@@ -1,20 +1,19 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <glm/gtc/epsilon.hpp>
-#include <map>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Template.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <glm/gtc/epsilon.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,25 +44,23 @@ struct Note {
     std::string text;
 };
 
-}  // namespace
+} // namespace
 
 namespace eng {
-template <>
-struct ContentEnumNames<Mode> {
+template <> struct ContentEnumNames<Mode> {
     static std::span<const EnumName<Mode>> Names() {
         static constexpr EnumName<Mode> kNames[] = {{"Slow", Mode::Slow}, {"Fast", Mode::Fast}};
         return kNames;
     }
 };
-template <>
-struct ContentTraits<Price> {
+template <> struct ContentTraits<Price> {
     static void Read(const nlohmann::json& value, FieldContext& context, Price& out) {
         context.ExpectObject(value, {"amount", "power"});
         context.Member(value, "amount", out.amount);
         context.Member(value, "power", out.power);
     }
 };
-}  // namespace eng
+} // namespace eng
 
 namespace {
 
@@ -145,13 +142,14 @@ struct TestLibrary {
     ContentLibrary library{registry};
     TestLibrary() {
         RegisterTestComponents(registry);
-        library.RegisterAssetType<Tuning>("Tuning", [](const nlohmann::json& document, const std::string& file) {
-            Tuning t;
-            eng::FieldContext context(file, "", "", "");
-            context.ExpectObject(document, {"gravity"});
-            context.Member(document, "gravity", t.gravity);
-            return t;
-        });
+        library.RegisterAssetType<Tuning>("Tuning",
+                                          [](const nlohmann::json& document, const std::string& file) {
+                                              Tuning t;
+                                              eng::FieldContext context(file, "", "", "");
+                                              context.ExpectObject(document, {"gravity"});
+                                              context.Member(document, "gravity", t.gravity);
+                                              return t;
+                                          });
         library.RegisterAssetType<Note>("Note", [](const nlohmann::json& document, const std::string& file) {
             Note n;
             eng::FieldContext(file, "", "", "").Member(document, "text", n.text);
@@ -183,7 +181,9 @@ GameObject* FindPath(Engine& engine, const std::string& path) {
     return nullptr;
 }
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 class ContentScene : public testing::Test {
 protected:
@@ -200,8 +200,9 @@ protected:
 
 TEST_F(ContentScene, ObjectsComeToLifeWithFieldsAndReferencesAlreadySet) {
     engine.LoadSceneAdditive("Town");
-    EXPECT_EQ(g_log, (std::vector<std::string>{"Town:mover 2.5", "Hole:mover 4", "Hole:linker Disk", "Crate A:mover 1",
-                                               "Crate A:linker Lid", "Crate B:mover 9", "Crate B:linker Lid"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Town:mover 2.5", "Hole:mover 4", "Hole:linker Disk",
+                                               "Crate A:mover 1", "Crate A:linker Lid", "Crate B:mover 9",
+                                               "Crate B:linker Lid"}));
 
     GameObject* town = FindPath(engine, "Town");
     ASSERT_NE(town, nullptr);
@@ -215,7 +216,7 @@ TEST_F(ContentScene, ObjectsComeToLifeWithFieldsAndReferencesAlreadySet) {
     EXPECT_EQ(m->price.amount, 7);
     EXPECT_EQ(m->price.power, 2);
     EXPECT_EQ(m->seed, 4000000000u);
-    EXPECT_TRUE(Near(m->spin * glm::vec3(1, 0, 0), {0, 1, 0}));  // 90° about z
+    EXPECT_TRUE(Near(m->spin * glm::vec3(1, 0, 0), {0, 1, 0})); // 90° about z
     EXPECT_FLOAT_EQ(m->curve.Evaluate(0.5f), 5.0f);
 
     // Transforms: local values as written, world values through the parent (turned 90° about y).
@@ -255,15 +256,15 @@ TEST_F(ContentScene, TemplateInstancesTakeTheirOverridesAndReferToTheirOwnParts)
     EXPECT_EQ(a->tag, "Untagged");
     EXPECT_EQ(b->tag, "Big");
     EXPECT_TRUE(Near(a->transform().localPosition(), {0, 0, 5}));
-    EXPECT_TRUE(Near(a->transform().localScale(), {0.5f, 0.5f, 0.5f}));  // the template's, not overridden
+    EXPECT_TRUE(Near(a->transform().localScale(), {0.5f, 0.5f, 0.5f})); // the template's, not overridden
     EXPECT_EQ(a->GetComponent<Mover>()->count, 1);
     EXPECT_FLOAT_EQ(b->GetComponent<Mover>()->speed, 9.0f);
-    EXPECT_EQ(b->GetComponent<Mover>()->count, 1);  // fields not overridden keep the template's values
+    EXPECT_EQ(b->GetComponent<Mover>()->count, 1); // fields not overridden keep the template's values
     // The template writes "Crate/Lid": each instance finds its own lid, though renamed.
     EXPECT_EQ(a->GetComponent<Linker>()->target.Get(), FindPath(engine, "Town/Crate A/Lid"));
     EXPECT_EQ(b->GetComponent<Linker>()->target.Get(), FindPath(engine, "Town/Crate B/Lid"));
     EXPECT_EQ(b->GetComponent<Linker>()->mover.Get(), b->GetComponent<Mover>());
-    EXPECT_NE(FindPath(engine, "Town/Crate B/Sticker"), nullptr);  // a child the instance adds
+    EXPECT_NE(FindPath(engine, "Town/Crate B/Sticker"), nullptr); // a child the instance adds
 }
 
 TEST_F(ContentScene, InstantiateDuringAFrameBringsTheCopyToLifeAtOnceAndStartsItNextStep) {
@@ -289,8 +290,9 @@ TEST_F(ContentScene, InstantiateDuringAFrameBringsTheCopyToLifeAtOnceAndStartsIt
     EXPECT_TRUE(Near(copy->transform().forward(), {1, 0, 0}));
     EXPECT_EQ(copy->GetComponent<Linker>()->target.Get(), copy->transform().Find("Lid")->gameObject());
     engine.Frame(0.02f);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"Holder:mover 0", "Holder:start", "instantiate", "Crate:mover 1",
-                                               "Crate:linker Lid", "returned", "Crate:start"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"Holder:mover 0", "Holder:start", "instantiate", "Crate:mover 1",
+                                        "Crate:linker Lid", "returned", "Crate:start"}));
     // The template's identity does not change with its copies.
     EXPECT_EQ(&content.library.GetTemplate("Crate"), &crate);
     EXPECT_NE(crate.GetInstanceID(), copy->GetInstanceID());
@@ -302,7 +304,8 @@ class TempContent {
 public:
     explicit TempContent(const std::map<std::string, std::string>& files) {
         static int counter = 0;
-        _dir = fs::path(testing::TempDir()) / ("content_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        _dir = fs::path(testing::TempDir()) /
+               ("content_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(_dir);
         std::map<std::string, std::string> all = {
             {"assets.json", R"({"Tuning": {"type": "Tuning", "file": "tuning.json"}})"},
@@ -336,7 +339,9 @@ private:
     fs::path _dir;
 };
 
-std::string Town(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
+std::string Town(const std::string& objects) {
+    return R"({"objects": [)" + objects + "]}";
+}
 
 const std::string kLinkerFields =
     R"("mover": null, "pivot": null, "path": [], "spawn": null, "tuning": null)";
@@ -345,72 +350,121 @@ TEST(ContentErrors, EachBrokenFileIsReportedWithFileObjectComponentAndField) {
     struct Case {
         const char* what;
         std::map<std::string, std::string> files;
-        std::string message;  // the report's one error starts with this
+        std::string message; // the report's one error starts with this
     };
     const std::vector<Case> cases = {
-        {"bad JSON", {{"scenes/Town.json", "{\n  \"objects\": [\n    {\"name\": \"Town\",}\n  ]\n}"}},
+        {"bad JSON",
+         {{"scenes/Town.json", "{\n  \"objects\": [\n    {\"name\": \"Town\",}\n  ]\n}"}},
          "scenes/Town.json:3:21: invalid JSON: syntax error while parsing object key - unexpected '}'"},
         {"unknown component type",
-         {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1}, {"type": "Mvoer"}]})")}},
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1}, {"type": "Mvoer"}]})")}},
          "scenes/Town.json: object 'Town': field 'components[1].type': unknown component type 'Mvoer'"},
-        {"missing required field", {{"scenes/Town.json", Town(R"({"name": "Town", "children": [{"name": "Hole", "components": [{"type": "Mover"}]}]})")}},
+        {"missing required field",
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "children": [{"name": "Hole", "components": [{"type": "Mover"}]}]})")}},
          "scenes/Town.json: object 'Town/Hole': component 'Mover': field 'speed': missing required field"},
-        {"fraction for an int", {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "count": 2.5}]})")}},
-         "scenes/Town.json: object 'Town': component 'Mover': field 'count': expected a whole number, found the number 2.5"},
-        {"int beyond 32 bits", {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "count": 5000000000}]})")}},
-         "scenes/Town.json: object 'Town': component 'Mover': field 'count': expected a whole number within 32 bits, "
+        {"fraction for an int",
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "count": 2.5}]})")}},
+         "scenes/Town.json: object 'Town': component 'Mover': field 'count': expected a whole number, found "
+         "the number 2.5"},
+        {"int beyond 32 bits",
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "count": 5000000000}]})")}},
+         "scenes/Town.json: object 'Town': component 'Mover': field 'count': expected a whole number within "
+         "32 bits, "
          "found the number 5000000000"},
-        {"string for a number", {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": "fast"}]})")}},
-         "scenes/Town.json: object 'Town': component 'Mover': field 'speed': expected a number, found the string \"fast\""},
-        {"null for a number", {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": null}]})")}},
+        {"string for a number",
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": "fast"}]})")}},
+         "scenes/Town.json: object 'Town': component 'Mover': field 'speed': expected a number, found the "
+         "string \"fast\""},
+        {"null for a number",
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": null}]})")}},
          "scenes/Town.json: object 'Town': component 'Mover': field 'speed': expected a number, found null"},
-        {"enum name", {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "mode": "Fastest"}]})")}},
-         "scenes/Town.json: object 'Town': component 'Mover': field 'mode': expected one of Slow, Fast, found the string \"Fastest\""},
-        {"vector length", {{"scenes/Town.json", Town(R"({"name": "Town", "position": [1, 2]})")}},
+        {"enum name",
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "mode": "Fastest"}]})")}},
+         "scenes/Town.json: object 'Town': component 'Mover': field 'mode': expected one of Slow, Fast, "
+         "found the string \"Fastest\""},
+        {"vector length",
+         {{"scenes/Town.json", Town(R"({"name": "Town", "position": [1, 2]})")}},
          "scenes/Town.json: object 'Town': field 'position': expected an array of 3 numbers, found an array"},
-        {"unknown field", {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "sped": 2}]})")}},
-         "scenes/Town.json: object 'Town': component 'Mover': field 'sped': unknown field (Mover has: speed, count, mode, "
+        {"unknown field",
+         {{"scenes/Town.json",
+           Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1, "sped": 2}]})")}},
+         "scenes/Town.json: object 'Town': component 'Mover': field 'sped': unknown field (Mover has: speed, "
+         "count, mode, "
          "offset, steps, price, seed, spin, curve)"},
-        {"unknown object field", {{"scenes/Town.json", Town(R"({"name": "Town", "postion": [0, 0, 0]})")}},
+        {"unknown object field",
+         {{"scenes/Town.json", Town(R"({"name": "Town", "postion": [0, 0, 0]})")}},
          "scenes/Town.json: object 'Town': field 'postion': unknown field"},
         {"dangling object reference",
-         {{"scenes/Town.json", Town(R"({"name": "Town", "children": [{"name": "Hole"}], "components": [{"type": "Linker", "target": "Town/Hol", )" +
-                                    kLinkerFields + "}]}")}},
-         "scenes/Town.json: object 'Town': component 'Linker': field 'target': 'Town/Hol' is not an object of scene 'Town' "
+         {{"scenes/Town.json",
+           Town(
+               R"({"name": "Town", "children": [{"name": "Hole"}], "components": [{"type": "Linker", "target": "Town/Hol", )" +
+               kLinkerFields + "}]}")}},
+         "scenes/Town.json: object 'Town': component 'Linker': field 'target': 'Town/Hol' is not an object "
+         "of scene 'Town' "
          "(there: Town/Hole)"},
         {"reference to a missing component",
-         {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": "Town", "pivot": null, "path": [], "spawn": null, "tuning": null}]})")}},
+         {{"scenes/Town.json",
+           Town(
+               R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": "Town", "pivot": null, "path": [], "spawn": null, "tuning": null}]})")}},
          "scenes/Town.json: object 'Town': component 'Linker': field 'mover': 'Town' has no Mover component"},
         {"dangling template reference",
-         {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": null, "pivot": null, "path": [], "spawn": "Crat", "tuning": null}]})")}},
+         {{"scenes/Town.json",
+           Town(
+               R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": null, "pivot": null, "path": [], "spawn": "Crat", "tuning": null}]})")}},
          "scenes/Town.json: object 'Town': component 'Linker': field 'spawn': no template named 'Crat'"},
-        {"dangling template instance", {{"scenes/Town.json", Town(R"({"template": "Crat", "name": "Box"})")}},
+        {"dangling template instance",
+         {{"scenes/Town.json", Town(R"({"template": "Crat", "name": "Box"})")}},
          "scenes/Town.json: object 'Box': field 'template': no template named 'Crat'"},
         {"missing asset",
-         {{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": null, "pivot": null, "path": [], "spawn": null, "tuning": "Tunning"}]})")}},
-         "scenes/Town.json: object 'Town': component 'Linker': field 'tuning': no asset named 'Tunning' in the asset index"},
+         {{"scenes/Town.json",
+           Town(
+               R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": null, "pivot": null, "path": [], "spawn": null, "tuning": "Tunning"}]})")}},
+         "scenes/Town.json: object 'Town': component 'Linker': field 'tuning': no asset named 'Tunning' in "
+         "the asset index"},
         {"asset of another type",
-         {{"assets.json", R"({"Tuning": {"type": "Tuning", "file": "tuning.json"}, "Readme": {"type": "Note", "file": "readme.json"}})"},
+         {{"assets.json",
+           R"({"Tuning": {"type": "Tuning", "file": "tuning.json"}, "Readme": {"type": "Note", "file": "readme.json"}})"},
           {"readme.json", R"({"text": "hello"})"},
-          {"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": null, "pivot": null, "path": [], "spawn": null, "tuning": "Readme"}]})")}},
-         "scenes/Town.json: object 'Town': component 'Linker': field 'tuning': asset 'Readme' is a Note, not a Tuning"},
-        {"unknown layer name", {{"scenes/Town.json", Town(R"({"name": "Town", "layer": "Hol"})")}},
+          {"scenes/Town.json",
+           Town(
+               R"({"name": "Town", "components": [{"type": "Linker", "target": null, "mover": null, "pivot": null, "path": [], "spawn": null, "tuning": "Readme"}]})")}},
+         "scenes/Town.json: object 'Town': component 'Linker': field 'tuning': asset 'Readme' is a Note, not "
+         "a Tuning"},
+        {"unknown layer name",
+         {{"scenes/Town.json", Town(R"({"name": "Town", "layer": "Hol"})")}},
          "scenes/Town.json: object 'Town': field 'layer': unknown layer 'Hol'"},
         {"override of a missing component",
-         {{"scenes/Town.json", Town(R"({"template": "Crate", "name": "Box", "components": [{"type": "Linker", "target": null}]})")}},
-         "scenes/Town.json: object 'Box': field 'components[0].type': template 'Crate' has no component 'Linker' to override"},
+         {{"scenes/Town.json",
+           Town(
+               R"({"template": "Crate", "name": "Box", "components": [{"type": "Linker", "target": null}]})")}},
+         "scenes/Town.json: object 'Box': field 'components[0].type': template 'Crate' has no component "
+         "'Linker' to override"},
         {"bad override value names the scene",
-         {{"scenes/Town.json", Town(R"({"template": "Crate", "name": "Box", "components": [{"type": "Mover", "speed": "x"}]})")}},
-         "scenes/Town.json: object 'Box': component 'Mover': field 'speed': expected a number, found the string \"x\""},
+         {{"scenes/Town.json",
+           Town(R"({"template": "Crate", "name": "Box", "components": [{"type": "Mover", "speed": "x"}]})")}},
+         "scenes/Town.json: object 'Box': component 'Mover': field 'speed': expected a number, found the "
+         "string \"x\""},
         {"bad template value names the template",
          {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "Mover", "speed": true}]})"}},
-         "templates/Crate.json: object 'Crate': component 'Mover': field 'speed': expected a number, found true"},
+         "templates/Crate.json: object 'Crate': component 'Mover': field 'speed': expected a number, found "
+         "true"},
         {"template containing itself",
-         {{"templates/Crate.json", R"({"name": "Crate", "children": [{"template": "Crate", "name": "Inner"}]})"}},
-         "templates/Crate.json: object 'Crate/Inner': field 'template': template 'Crate' contains itself: Crate > Crate"},
-        {"unknown asset type", {{"assets.json", R"({"Tuning": {"type": "Tunnig", "file": "tuning.json"}})"}},
+         {{"templates/Crate.json",
+           R"({"name": "Crate", "children": [{"template": "Crate", "name": "Inner"}]})"}},
+         "templates/Crate.json: object 'Crate/Inner': field 'template': template 'Crate' contains itself: "
+         "Crate > Crate"},
+        {"unknown asset type",
+         {{"assets.json", R"({"Tuning": {"type": "Tunnig", "file": "tuning.json"}})"}},
          "assets.json: object 'Tuning': field 'type': unknown asset type 'Tunnig' (known: Note, Tuning)"},
-        {"scene missing from the folder", {{"scenes.json", R"({"scenes": ["Town", "Tonw"]})"}},
+        {"scene missing from the folder",
+         {{"scenes.json", R"({"scenes": ["Town", "Tonw"]})"}},
          "scenes.json: field 'scenes[1]': no scene file scenes/Tonw.json"},
     };
     for (const Case& c : cases) {
@@ -430,7 +484,9 @@ TEST(ContentErrors, EachBrokenFileIsReportedWithFileObjectComponentAndField) {
 
 TEST(ContentErrors, ErrorsCarryTheirParts) {
     TestLibrary content;
-    const TempContent folder(std::map<std::string, std::string>{{"scenes/Town.json", "{\"objects\": [\n{\"name\": \"Town\", \"components\": [{\"type\": \"Mover\", \"speed\": \"x\"}]},\n]}"}});
+    const TempContent folder(std::map<std::string, std::string>{
+        {"scenes/Town.json", "{\"objects\": [\n{\"name\": \"Town\", \"components\": [{\"type\": \"Mover\", "
+                             "\"speed\": \"x\"}]},\n]}"}});
     try {
         content.library.Load(folder.dir());
         FAIL() << "Load accepted a file that is not JSON";
@@ -439,7 +495,8 @@ TEST(ContentErrors, ErrorsCarryTheirParts) {
         EXPECT_EQ(error.line, 3);
         EXPECT_EQ(error.column, 1);
     }
-    const TempContent fields(std::map<std::string, std::string>{{"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": "x"}]})")}});
+    const TempContent fields(std::map<std::string, std::string>{
+        {"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": "x"}]})")}});
     content.library.Load(fields.dir());
     const eng::ContentReport report = content.library.Check();
     ASSERT_EQ(report.errors.size(), 1u);
@@ -453,29 +510,36 @@ TEST(ContentCheck, CollectsEveryErrorWithoutRunningAnyComponent) {
     g_log.clear();
     TestLibrary content;
     const TempContent folder({
-        {"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": "x", "count": 0.5}]},
+        {"scenes/Town.json",
+         Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": "x", "count": 0.5}]},
                                     {"name": "Shop", "layer": "Nope", "components": [{"type": "Mover", "speed": 1}]})")},
         {"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "Mover"}]})"},
         {"tuning.json", R"({"gravity": "down"})"},
     });
-    EXPECT_THROW(content.library.Load(folder.dir()), eng::ContentError);  // the asset cannot be read
+    EXPECT_THROW(content.library.Load(folder.dir()), eng::ContentError); // the asset cannot be read
     const eng::ContentReport report = content.library.Check();
     std::vector<std::string> messages;
     for (const eng::ContentError& e : report.errors) {
         messages.push_back(folder.Relative(e.what()));
     }
-    EXPECT_THAT(messages, testing::UnorderedElementsAre(
-                              "tuning.json: field 'gravity': expected a number, found the string \"down\"",
-                              "templates/Crate.json: object 'Crate': component 'Mover': field 'speed': missing required field",
-                              "scenes/Town.json: object 'Town': component 'Mover': field 'speed': expected a number, found the "
-                              "string \"x\"",
-                              "scenes/Town.json: object 'Town': component 'Mover': field 'count': expected a whole number, found "
-                              "the number 0.5",
-                              "scenes/Town.json: object 'Shop': field 'layer': unknown layer 'Nope'"));
+    EXPECT_THAT(
+        messages,
+        testing::UnorderedElementsAre(
+            "tuning.json: field 'gravity': expected a number, found the string \"down\"",
+            "templates/Crate.json: object 'Crate': component 'Mover': field 'speed': missing required field",
+            "scenes/Town.json: object 'Town': component 'Mover': field 'speed': expected a number, found the "
+            "string \"x\"",
+            "scenes/Town.json: object 'Town': component 'Mover': field 'count': expected a whole number, "
+            "found "
+            "the number 0.5",
+            "scenes/Town.json: object 'Shop': field 'layer': unknown layer 'Nope'"));
     EXPECT_FALSE(report.ok());
     const std::string text = folder.Relative(report.Format());
-    EXPECT_THAT(text, HasSubstr("checked template 'Crate' in templates/Crate.json: 1 objects, 1 components, 0 references"));
-    EXPECT_THAT(text, HasSubstr("checked scene 'Town' in scenes/Town.json: 2 objects, 2 components, 0 references"));
+    EXPECT_THAT(
+        text,
+        HasSubstr("checked template 'Crate' in templates/Crate.json: 1 objects, 1 components, 0 references"));
+    EXPECT_THAT(text,
+                HasSubstr("checked scene 'Town' in scenes/Town.json: 2 objects, 2 components, 0 references"));
     EXPECT_THAT(text, testing::EndsWith("content has 5 errors\n"));
     EXPECT_TRUE(g_log.empty()) << "a component came to life while checking";
 
@@ -494,25 +558,29 @@ TEST(ContentBuild, ABrokenBuildLeavesNothingBehind) {
     const TempContent folder({
         {"scenes/Town.json", Town(R"({"name": "Town", "components": [{"type": "Mover", "speed": 1}],
                                      "children": [{"name": "Hole", "components": [{"type": "Mover", "speed": "x"}]}]})")},
-        {"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "Mover", "speed": 1}, {"type": "Mover"}]})"},
+        {"templates/Crate.json",
+         R"({"name": "Crate", "components": [{"type": "Mover", "speed": 1}, {"type": "Mover"}]})"},
     });
     content.library.Load(folder.dir());
     content.library.RegisterScenes(engine);
     std::vector<std::string> logged;
-    eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { logged.push_back(folder.Relative(line)); });
+    eng::Log::SetSink(
+        [&](eng::LogLevel, const std::string& line) { logged.push_back(folder.Relative(line)); });
     struct RestoreSink {
         ~RestoreSink() { eng::Log::SetSink(nullptr); }
     } restore;
     EXPECT_THROW(engine.LoadSceneAdditive("Town"), eng::ContentError);
-    EXPECT_THAT(logged, testing::ElementsAre(StartsWith("scenes/Town.json: object 'Town/Hole': component 'Mover'")));
+    EXPECT_THAT(logged,
+                testing::ElementsAre(StartsWith("scenes/Town.json: object 'Town/Hole': component 'Mover'")));
     std::size_t objects = 0;
     engine.ForEachLoadedObject([&](GameObject*) { return ++objects, true; });
     EXPECT_EQ(objects, 0u);
 
     GameObject* parent = engine.CreateGameObject("Parent");
-    EXPECT_THROW(eng::Instantiate(content.library.GetTemplate("Crate"), &parent->transform()), eng::ContentError);
+    EXPECT_THROW(eng::Instantiate(content.library.GetTemplate("Crate"), &parent->transform()),
+                 eng::ContentError);
     EXPECT_EQ(parent->transform().childCount(), 0u);
     EXPECT_TRUE(g_log.empty());
 }
 
-}  // namespace
+} // namespace

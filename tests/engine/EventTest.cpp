@@ -1,7 +1,6 @@
 #include "engine/Event.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -22,8 +21,8 @@ TEST(Event, RaisesInOrderAndRemovesTheMostRecentEqualCallback) {
     event.Add(&b, &Listener::OnRaise);
     event.Add(&a, &Listener::OnRaise);
     event.Add(&a, &Listener::Other);
-    event.Remove(&a, &Listener::OnRaise);  // the third subscription goes, the first stays
-    event.Remove(&b, &Listener::Other);    // never added: nothing happens
+    event.Remove(&a, &Listener::OnRaise); // the third subscription goes, the first stays
+    event.Remove(&b, &Listener::Other);   // never added: nothing happens
     event.Invoke();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a-other"}));
 }
@@ -37,12 +36,12 @@ TEST(Event, RaiseWalksASnapshotSoCallbacksMayChangeTheList) {
         event.Remove(&token);
         event.Add(&seen, [&](int w) { seen.push_back(w * 10); });
     });
-    event.Invoke(1);  // the callback added during the raise runs from the next raise on
+    event.Invoke(1); // the callback added during the raise runs from the next raise on
     event.Invoke(2);
     EXPECT_EQ(seen, (std::vector<int>{1, 20}));
     eng::Event<> empty;
-    empty.Invoke();  // no subscribers: nothing happens
+    empty.Invoke(); // no subscribers: nothing happens
     EXPECT_TRUE(empty.Empty());
 }
 
-}  // namespace
+} // namespace

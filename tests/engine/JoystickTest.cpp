@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/input/Joystick.h"
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,9 +26,9 @@ TEST_F(JoystickTest, ADragFromWhereTheFingerWentDownSteersAndLiftingCentresIt) {
     Input::Get().PushPointer({0, PointerPhase::Began, {200, 500}});
     Frame();
     EXPECT_EQ(stick->Value(), glm::vec2(0.0f));
-    Input::Get().PushPointer({0, PointerPhase::Moved, {245, 410}});  // right half, up a full radius
+    Input::Get().PushPointer({0, PointerPhase::Moved, {245, 410}}); // right half, up a full radius
     Frame();
-    EXPECT_NEAR(stick->Horizontal(), 0.447f, 1e-3f);  // (45, 90) clamped to length 1
+    EXPECT_NEAR(stick->Horizontal(), 0.447f, 1e-3f); // (45, 90) clamped to length 1
     EXPECT_NEAR(stick->Vertical(), 0.894f, 1e-3f);
     Input::Get().PushPointer({0, PointerPhase::Ended, {245, 410}});
     Frame();
@@ -51,7 +52,7 @@ TEST_F(JoystickTest, KeysGamepadAndTheBotOverride) {
     Input::Get().SetGamepadStick({0.05f, 0.0f});
     stick->SetOverride(std::nullopt);
     Frame();
-    EXPECT_EQ(stick->Value(), glm::vec2(0.0f));  // inside the dead zone
+    EXPECT_EQ(stick->Value(), glm::vec2(0.0f)); // inside the dead zone
 }
 
-}  // namespace
+} // namespace

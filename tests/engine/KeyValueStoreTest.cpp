@@ -1,20 +1,19 @@
 #include "engine/KeyValueStore.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/TextFile.h"
 #include "tests/support/Files.h"
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,8 +34,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("kvs-test-" + std::to_string(::getpid()) + "-" +
-                                              std::to_string(std::random_device{}()));
+        folder = fs::temp_directory_path() /
+                 ("kvs-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder);
         file = folder / "save.json";
     }
@@ -54,7 +53,7 @@ protected:
 };
 
 TEST_F(KeyValueStoreTest, SavedValuesComeBackAndDeletedKeysStayGone) {
-    const fs::path nested = folder / "not" / "yet" / "save.json";  // Save creates the folders
+    const fs::path nested = folder / "not" / "yet" / "save.json"; // Save creates the folders
     KeyValueStore store = MakeStore(nested);
     EXPECT_EQ(store.Load().status, StoreLoadStatus::Missing);
     EXPECT_FALSE(fs::exists(nested)) << "loading must not create the file";
@@ -139,19 +138,19 @@ TEST_F(KeyValueStoreTest, BackgroundSavesEndWithTheNewestContentsAndReportTheirF
         store.SetString("Save", "queued");
         store.SaveSoon();
         store.SetString("Save", "direct");
-        ASSERT_TRUE(store.Save());  // waits for the queued write, which must not land after it
+        ASSERT_TRUE(store.Save()); // waits for the queued write, which must not land after it
         ASSERT_EQ(reader.Load().status, StoreLoadStatus::Loaded);
         EXPECT_EQ(reader.GetString("Save"), "direct");
 
         store.SetString("Save", "at the end");
         store.SaveSoon();
-    }  // the store goes with a write queued: it is finished, not dropped
+    } // the store goes with a write queued: it is finished, not dropped
     KeyValueStore reader = MakeStore(file);
     ASSERT_EQ(reader.Load().status, StoreLoadStatus::Loaded);
     EXPECT_EQ(reader.GetString("Save"), "at the end");
 
     KeyValueStore store = MakeStore(file);
-    fs::create_directory(store.TempFile());  // the staging file cannot be made
+    fs::create_directory(store.TempFile()); // the staging file cannot be made
     store.SetString("Save", "lost");
     logLines.clear();
     store.SaveSoon();
@@ -178,7 +177,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* problem;  // part of the reported reason
+        const char* problem; // part of the reported reason
     };
     const std::vector<Case> cases = {
         {"garbage", "this is not json", "not valid JSON"},
@@ -202,7 +201,8 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_NE(report.problem.find(c.problem), std::string::npos) << report.problem;
         EXPECT_EQ(store.Size(), 0u);
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.corrupt-", "")) << report.backup;
+        EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.corrupt-", ""))
+            << report.backup;
         EXPECT_EQ(report.backup.parent_path(), folder);
         EXPECT_EQ(ReadBytes(report.backup), c.bytes);
         ASSERT_EQ(logLines.size(), 1u);
@@ -277,7 +277,7 @@ TEST(KeyValueStoreFolder, DefaultFolderFollowsXdgDataHomeThenHome) {
     };
     const Case cases[] = {
         {"/data/xdg", "/data/xdg/holegame"},
-        {"relative/xdg", "/home/player/.local/share/holegame"},  // relative values are ignored
+        {"relative/xdg", "/home/player/.local/share/holegame"}, // relative values are ignored
         {"", "/home/player/.local/share/holegame"},
         {nullptr, "/home/player/.local/share/holegame"},
     };
@@ -287,7 +287,7 @@ TEST(KeyValueStoreFolder, DefaultFolderFollowsXdgDataHomeThenHome) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -320,11 +320,12 @@ std::vector<Damage> DamagedStores() {
         {"a byte added after the record's colon", "{\"Save\":\xF2" + save.substr(7) + "}", "not valid JSON"},
         {"a byte added before the record's colon", "{\"Save\"x" + save.substr(6) + "}", "not valid JSON"},
         {"invalid UTF-8 in the record's own key", "{\"S\x81" + save.substr(2) + "}", "not valid JSON"},
-        {"a quote cut loose in the value before", R"({"other":"{\"a*":true}",)" + save + "}", "not valid JSON"},
+        {"a quote cut loose in the value before", R"({"other":"{\"a*":true}",)" + save + "}",
+         "not valid JSON"},
     };
 }
 
-}  // namespace
+} // namespace
 
 // Without a good copy the readable values are taken out of the damaged text; with one, the copy
 // wins. Either way the damaged file is kept under a dated name and named in the log.
@@ -345,7 +346,8 @@ TEST_F(KeyValueStoreTest, DamageAroundAnIntactRecordKeepsTheRecord) {
             EXPECT_EQ(report.status, withCopy ? StoreLoadStatus::Restored : StoreLoadStatus::Salvaged);
             EXPECT_EQ(store.GetString("Save"), withCopy ? R"({"level":6})" : kIntactValue);
             EXPECT_NE(report.problem.find(d.problem), std::string::npos) << report.problem;
-            EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.corrupt-", "")) << report.backup;
+            EXPECT_TRUE(IsDatedName(report.backup.filename().string(), "save.json.corrupt-", ""))
+                << report.backup;
             EXPECT_EQ(ReadBytes(report.backup), d.bytes);
             ASSERT_EQ(logLines.size(), 1u);
             EXPECT_NE(logLines[0].find(report.backup.string()), std::string::npos) << logLines[0];
@@ -355,12 +357,15 @@ TEST_F(KeyValueStoreTest, DamageAroundAnIntactRecordKeepsTheRecord) {
 
 // A check of the values lets the store tell a whole file with a useless record from a good one.
 TEST_F(KeyValueStoreTest, AValueThatFailsTheCheckFallsBackToTheGoodCopyOrIsLeftToItsReader) {
-    const auto readable = [](const std::string& key, const std::string& value) { return key != "Save" || value != "bad"; };
+    const auto readable = [](const std::string& key, const std::string& value) {
+        return key != "Save" || value != "bad";
+    };
     WriteBytes(file, R"({"Save":"bad"})");
     {
         KeyValueStore store = MakeStore(file);
         store.SetValueCheck(readable);
-        EXPECT_EQ(store.Load().status, StoreLoadStatus::Loaded) << "no copy: the record's reader deals with it";
+        EXPECT_EQ(store.Load().status, StoreLoadStatus::Loaded)
+            << "no copy: the record's reader deals with it";
         EXPECT_EQ(store.GetString("Save"), "bad");
     }
     WriteBytes(folder / "save.json.bak", R"({"Save":"good"})");
@@ -389,7 +394,8 @@ TEST_F(KeyValueStoreTest, EachGoodWriteRefreshesTheLastGoodCopy) {
     EXPECT_EQ(ReadBytes(store.LastGoodFile()), ReadBytes(file));
     EXPECT_NE(ReadBytes(file).find("two"), std::string::npos);
     for (const auto& entry : fs::directory_iterator(folder)) {
-        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "save.json" ? ".json" : ".bak") << entry.path();
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "save.json" ? ".json" : ".bak")
+            << entry.path();
     }
 }
 
@@ -404,10 +410,13 @@ TEST_F(KeyValueStoreTest, SpecialFilesAndOversizedFilesAreUnreadableNotAHang) {
     const std::vector<Case> cases = {
         {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "FIFO"},
         {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "device"},
-        {"a link to a missing file", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }, "missing file"},
+        {"a link to a missing file",
+         [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }, "missing file"},
         {"missing", [](const fs::path&) {}, "missing"},
         {"larger than the limit",
-         [](const fs::path& p) { WriteBytes(p, "{\"Save\":\"" + std::string(eng::kMaxStoreBytes, 'x') + "\"}"); },
+         [](const fs::path& p) {
+             WriteBytes(p, "{\"Save\":\"" + std::string(eng::kMaxStoreBytes, 'x') + "\"}");
+         },
          "larger than the limit"},
     };
     for (const Case& c : cases) {
@@ -450,7 +459,8 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotBeSearchedEndsInOneClearMessage) {
 
 // Only the lock holder calls this: it removes what games killed mid-write left, nothing else.
 TEST_F(KeyValueStoreTest, StaleTemporaryFilesOfKilledGamesAreRemoved) {
-    for (const char* name : {"save.json.4242.tmp", "save.json.bak.4242.tmp", "other.json.4242.tmp", "save.json.keep"}) {
+    for (const char* name :
+         {"save.json.4242.tmp", "save.json.bak.4242.tmp", "other.json.4242.tmp", "save.json.keep"}) {
         WriteBytes(folder / name, "x");
     }
     KeyValueStore store = MakeStore(file);

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/Engine.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "engine/Engine.h"
 
 namespace {
 
@@ -59,10 +58,10 @@ TEST_F(LifecycleTest, OneBehaviourRunsItsCallbacksInTheDocumentedOrder) {
     Step();
     a->SetActive(false);
     a->SetActive(true);
-    engine.Destroy(a);  // between frames: takes effect at once
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:physics", "a:frame", "a:after",
-                                               "a:physics", "a:frame", "a:after", "a:disable", "a:enable", "a:disable",
-                                               "a:destroy"}));
+    engine.Destroy(a); // between frames: takes effect at once
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:physics", "a:frame",
+                                               "a:after", "a:physics", "a:frame", "a:after", "a:disable",
+                                               "a:enable", "a:disable", "a:destroy"}));
 }
 
 TEST_F(LifecycleTest, ObjectsCreatedAndDestroyedDuringAFrame) {
@@ -77,17 +76,17 @@ TEST_F(LifecycleTest, ObjectsCreatedAndDestroyedDuringAFrame) {
         } else if (engine.frameCount() == 2) {
             engine.Destroy(a);
             EXPECT_TRUE(a->IsDestroyRequested());
-            EXPECT_TRUE(child);  // still there until the end of the frame
+            EXPECT_TRUE(child); // still there until the end of the frame
         }
     };
     Step();
     Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{
                          "a:create", "a:enable", "a:start", "a:physics", "a:frame", "b:create", "b:enable",
-                         "a:after",  // b is not started yet: it skips the rest of its first frame
+                         "a:after", // b is not started yet: it skips the rest of its first frame
                          "b:start", "a:physics", "b:physics", "a:frame", "b:frame", "a:after", "b:after",
                          "a:disable", "a:destroy"}));
-    EXPECT_TRUE(child);  // b was not a child of a
+    EXPECT_TRUE(child); // b was not a child of a
     EXPECT_EQ(engine.behaviourCount(), 1u);
 }
 
@@ -111,13 +110,14 @@ TEST_F(LifecycleTest, DisabledBehaviourStartsWhenFirstEnabledAndInactiveObjectsW
     GameObject* a = engine.CreateGameObject("a");
     a->SetActive(false);
     Spy* spy = a->AddComponent<Spy>();
-    EXPECT_TRUE(g_log.empty());  // nothing runs on an inactive object
+    EXPECT_TRUE(g_log.empty()); // nothing runs on an inactive object
     spy->SetEnabled(false);
     a->SetActive(true);
     Step();
     spy->SetEnabled(true);
     Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:physics", "a:frame", "a:after"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:physics", "a:frame",
+                                               "a:after"}));
 }
 
 TEST_F(LifecycleTest, PauseAndQuitReachActiveBehaviours) {
@@ -128,7 +128,8 @@ TEST_F(LifecycleTest, PauseAndQuitReachActiveBehaviours) {
     g_log.clear();
     engine.SendApplicationPause(true);
     engine.Quit();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a:pause", "a:quit", "a:disable", "a:destroy", "off:destroy"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a:pause", "a:quit", "a:disable", "a:destroy", "off:destroy"}));
 }
 
 TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeAndPhysicsSteps) {
@@ -232,7 +233,7 @@ TEST_F(LifecycleTest, FindObjectsOfTypeWalksLoadedScenesInOrder) {
     EXPECT_EQ(found[0]->gameObject()->name, "manager");
     EXPECT_EQ(found[1]->gameObject()->name, "prop");
     engine.DontDestroyOnLoad(found[1]->gameObject());
-    EXPECT_EQ(engine.FindObjectOfType<Spy>()->gameObject()->name, "prop");  // the survivors come first
+    EXPECT_EQ(engine.FindObjectOfType<Spy>()->gameObject()->name, "prop"); // the survivors come first
     engine.UnloadSceneAsync("Level");
     engine.UnloadSceneAsync("Game");
     EXPECT_EQ(engine.FindObjectsOfType<Spy>().size(), 1u);
@@ -261,4 +262,4 @@ TEST_F(LifecycleTest, SceneLoadRequestedDuringAFrameCompletesBeforeTheNext) {
     EXPECT_NE(engine.GetSceneByName("Level"), nullptr);
 }
 
-}  // namespace
+} // namespace

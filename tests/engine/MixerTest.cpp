@@ -1,11 +1,10 @@
 // The software mixer: voices sum and clip, pitch changes length, the voice limit drops the
 // oldest without a click, music loops without a seam, and pause holds everything still.
-#include <gtest/gtest.h>
+#include "engine/audio/Mixer.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
-
-#include "engine/audio/Mixer.h"
 
 namespace {
 
@@ -50,8 +49,8 @@ TEST(Mixer, VoicesSumAndTheSumIsClippedToFullScale) {
         float a, b, expected;
         int16_t expected16;
     };
-    for (const Case& c : {Case{0.3f, 0.5f, 0.8f, 26214}, Case{0.7f, 0.6f, 1.0f, 32767}, Case{-0.7f, -0.6f, -1.0f, -32767},
-                          Case{0.75f, -0.25f, 0.5f, 16384}}) {
+    for (const Case& c : {Case{0.3f, 0.5f, 0.8f, 26214}, Case{0.7f, 0.6f, 1.0f, 32767},
+                          Case{-0.7f, -0.6f, -1.0f, -32767}, Case{0.75f, -0.25f, 0.5f, 16384}}) {
         Mixer mixer = Settled();
         mixer.AddClip("a", Constant(c.a, 1000));
         mixer.AddClip("b", Constant(c.b, 1000));
@@ -71,7 +70,7 @@ TEST(Mixer, VoicesSumAndTheSumIsClippedToFullScale) {
 TEST(Mixer, VolumeAndPanScaleEachSide) {
     Mixer mixer = Settled();
     mixer.AddClip("a", Constant(0.8f, 1000));
-    mixer.Play("a", 0.5f, 1.0f, -1.0f);  // half as loud, all left
+    mixer.Play("a", 0.5f, 1.0f, -1.0f); // half as loud, all left
     const std::vector<float> out = MixFrames(mixer, 4);
     EXPECT_NEAR(out[0], 0.4f, 1e-6);
     EXPECT_NEAR(out[1], 0.0f, 1e-6);
@@ -126,7 +125,7 @@ TEST(Mixer, MusicLoopsWithoutASeamAndPauseHoldsItStill) {
     mixer.AddClip("music", loop);
     mixer.SetGains(1.0f, 1.0f);
     mixer.PlayMusic("music");
-    MixFrames(mixer, kRate + 100);  // past the fade-in, in the middle of a loop
+    MixFrames(mixer, kRate + 100); // past the fade-in, in the middle of a loop
     // Over several loop points the largest step between samples is the sine's own.
     const std::vector<float> out = MixFrames(mixer, 3 * n);
     const float sineStep = 0.5f * static_cast<float>(2.0 * std::numbers::pi * 10.0 / n);
@@ -168,4 +167,4 @@ TEST(Mixer, GainsGlideSoASwitchNeverClicks) {
     EXPECT_EQ(out.back(), 0.0f);
 }
 
-}  // namespace
+} // namespace

@@ -135,7 +135,7 @@ TEST_F(PhysicsTest, AColliderWithoutFrictionLetsABoxSlideOnAndOneWithFrictionSto
         box->GetComponent<BoxCollider>()->SetFriction(c.boxFriction);
         Frames(5);
         Body(box).SetVelocity(vec3(4, 0, 0));
-        Frames(50);  // a second: friction 0.5 stops a box sliding at 4 m/s within it
+        Frames(50); // a second: friction 0.5 stops a box sliding at 4 m/s within it
         EXPECT_EQ(Body(box).velocity().x > 3.5f, c.slides) << c.groundFriction << " " << c.boxFriction;
         engine.Destroy(ground);
         engine.Destroy(box);
@@ -236,7 +236,7 @@ TEST_F(PhysicsTest, MovingABodyWithTurnedPartsKeepsItsShape) {
             Frames(1);
         }
         EXPECT_EQ(world.stats().builds, built);
-        ring->transform().SetLocalScale(vec3(2.5f));  // a new size is a new shape
+        ring->transform().SetLocalScale(vec3(2.5f)); // a new size is a new shape
         Frames(1);
         EXPECT_EQ(world.stats().builds, built + 1);
         engine.Destroy(ring);
@@ -543,15 +543,15 @@ TEST_F(PhysicsTest, OverlapBoxLeavesOutTheFamilyOfTheTransformItIsToldToIgnore) 
     Frames(1);
     const vec3 centre(0, 0, 0.5f), half(0.4f, 0.4f, 1.9f);
     auto found = [&](const eng::Transform* except) {
-        return Physics::OverlapBox(centre, half, glm::quat(1, 0, 0, 0), Physics::kAllLayers, eng::QueryTriggers::Ignore,
-                                   except);
+        return Physics::OverlapBox(centre, half, glm::quat(1, 0, 0, 0), Physics::kAllLayers,
+                                   eng::QueryTriggers::Ignore, except);
     };
     const std::vector<Collider*> all{cab->GetComponent<Collider>(), trailer->GetComponent<Collider>(),
                                      bumper->GetComponent<Collider>(), other->GetComponent<Collider>()};
     EXPECT_EQ(found(nullptr), all);
     EXPECT_EQ(found(&cab->transform()), (std::vector<Collider*>{other->GetComponent<Collider>()}));
-    EXPECT_EQ(found(&trailer->transform()), (std::vector<Collider*>{bumper->GetComponent<Collider>(),
-                                                                    other->GetComponent<Collider>()}))
+    EXPECT_EQ(found(&trailer->transform()),
+              (std::vector<Collider*>{bumper->GetComponent<Collider>(), other->GetComponent<Collider>()}))
         << "the trailer leaves out itself and the cab it hangs from, not the cab's other parts";
     EXPECT_EQ(found(&other->transform()), (std::vector<Collider*>{all[0], all[1], all[2]}));
 }

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/Engine.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "engine/Engine.h"
 
 namespace {
 
@@ -27,10 +26,10 @@ TEST(Routine, FirstStepRunsInTheCallAndWaitsResumeOnLaterFrames) {
     std::vector<std::string> log;
     host->StartRoutine(Script(log));
     EXPECT_EQ(log, std::vector<std::string>{"first"});
-    engine.Frame(0.02f);  // t = 0.02: the 0 s wait ends
+    engine.Frame(0.02f); // t = 0.02: the 0 s wait ends
     EXPECT_EQ(log.back(), "after0");
-    engine.Frame(0.02f);  // t = 0.04
-    engine.Frame(0.02f);  // t = 0.06 ≥ 0.02 + 0.05? no: 0.07 is needed
+    engine.Frame(0.02f); // t = 0.04
+    engine.Frame(0.02f); // t = 0.06 ≥ 0.02 + 0.05? no: 0.07 is needed
     EXPECT_EQ(log.back(), "after0");
     engine.Frame(0.02f);
     EXPECT_EQ(log.back(), "after0.05");
@@ -73,4 +72,4 @@ TEST(Routine, StopEndsOnlyThatRoutine) {
     EXPECT_EQ(b.size(), 2u);
 }
 
-}  // namespace
+} // namespace

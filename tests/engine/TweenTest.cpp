@@ -1,17 +1,16 @@
 #include "engine/Tween.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "engine/Ease.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
 
 #include <cmath>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include "engine/Ease.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
 
 namespace {
 
@@ -71,10 +70,16 @@ TEST(Ease, CurvesMatchTheirFormulas) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},   {Ease::Linear, 0.5f, 0.5f},      {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::InQuad, 0.25f, 0.0625f}, {Ease::OutQuad, 0.5f, 0.75f},    {Ease::OutQuad, 0.25f, 0.4375f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::Linear, 0.5f, 0.5f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::InQuad, 0.25f, 0.0625f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutQuad, 0.25f, 0.4375f},
         // 2^-5 * sin(4.25 * 2pi/3) + 1 = 1/32 * 0.5 + 1: the elastic overshoot.
-        {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InBack, 0.5f, -0.0876975f},
     };
     for (const Case& c : cases) {
@@ -102,7 +107,7 @@ TEST_F(TweenTest, LinearTweenPassesQuarterPointsAndEndsExactlyOnItsEndValue) {
     value = 0.1f;
     int completions = 0;
     TweenHandle tween = ValueTo(0.7f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    EXPECT_EQ(value, 0.1f);  // nothing moves before the first update
+    EXPECT_EQ(value, 0.1f); // nothing moves before the first update
     Frame(0.25f);
     EXPECT_NEAR(value, 0.25f, 1e-6f);
     Frame(0.25f);
@@ -110,7 +115,7 @@ TEST_F(TweenTest, LinearTweenPassesQuarterPointsAndEndsExactlyOnItsEndValue) {
     Frame(0.25f);
     EXPECT_NEAR(value, 0.55f, 1e-6f);
     EXPECT_TRUE(tween.IsActive());
-    Frame(0.3f);  // overshooting the end clamps to it
+    Frame(0.3f); // overshooting the end clamps to it
     EXPECT_EQ(value, 0.7f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(tween.IsActive());
@@ -143,8 +148,8 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadWhenTheDelayEnds) {
     Frame(0.25f);
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(value, 0.0f);
-    value = 10.0f;  // moved by someone else during the delay
-    Frame(0.5f);    // 0.25 s past the delay
+    value = 10.0f; // moved by someone else during the delay
+    Frame(0.5f);   // 0.25 s past the delay
     EXPECT_EQ(starts, 1);
     EXPECT_FLOAT_EQ(value, 12.5f);
     Frame(0.75f);
@@ -169,7 +174,7 @@ TEST_F(TweenTest, LoopTypesShapeEachLoopAndTheFinalValue) {
         ValueTo(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(2, c.type).OnComplete([&] { ++completions; });
         Frame(0.5f);
         EXPECT_FLOAT_EQ(value, 0.5f);
-        Frame(0.75f);  // 0.25 s into the second loop
+        Frame(0.75f); // 0.25 s into the second loop
         EXPECT_FLOAT_EQ(value, c.midSecondLoop) << static_cast<int>(c.type);
         EXPECT_EQ(completions, 0);
         Frame(0.75f);
@@ -179,7 +184,7 @@ TEST_F(TweenTest, LoopTypesShapeEachLoopAndTheFinalValue) {
 
     value = 0.0f;
     TweenHandle forever = ValueTo(1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
-    Frames(41, 0.25f);  // 10.25 s: loop 20, which runs forward
+    Frames(41, 0.25f); // 10.25 s: loop 20, which runs forward
     EXPECT_TRUE(forever.IsActive());
     EXPECT_NEAR(value, 0.5f, 1e-4f);
 }
@@ -188,7 +193,8 @@ TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStartValue) {
     value = 5.0f;
     ValueTo(3.0f, 1.0f).SetRelative();
     glm::vec3 position(1.0f, 2.0f, 3.0f);
-    Tweens::To([&] { return position; }, [&](glm::vec3 v) { position = v; }, glm::vec3(0.0f, -5.0f, 0.0f), 0.5f)
+    Tweens::To([&] { return position; }, [&](glm::vec3 v) { position = v; }, glm::vec3(0.0f, -5.0f, 0.0f),
+               0.5f)
         .SetRelative();
     Frame(1.0f);
     EXPECT_EQ(value, 8.0f);
@@ -222,7 +228,7 @@ TEST_F(TweenTest, PhysicsTweensAdvanceOnlyInPhysicsSteps) {
     for (int i = 0; i < 117; ++i) {
         manager.Update(0.02f, 0.02f, UpdatePhase::Physics);
     }
-    EXPECT_FALSE(done);  // 2.34 s
+    EXPECT_FALSE(done); // 2.34 s
     manager.Update(0.02f, 0.02f, UpdatePhase::Physics);
     EXPECT_TRUE(done);
     EXPECT_EQ(value, 1.0f);
@@ -237,11 +243,11 @@ TEST_F(TweenTest, SequencePlaysAppendJoinIntervalAndCallbackInTimelineOrder) {
     sequence.Append(LogTo(a, 1.0f, 1.0f, "A"))
         .AppendInterval(0.5f)
         .AppendCallback([this] { log.push_back("callback"); })
-        .Append(LogTo(a, 3.0f, 1.0f, "B"))  // starts from where A left the same value
+        .Append(LogTo(a, 3.0f, 1.0f, "B")) // starts from where A left the same value
         .Join(LogTo(c, 1.0f, 0.5f, "C"))
         .OnComplete([this] { log.push_back("sequence complete"); });
     EXPECT_FLOAT_EQ(sequence.Duration(), 2.5f);
-    EXPECT_EQ(manager.ActiveCount(), 1);  // the nested tweens do not run on their own
+    EXPECT_EQ(manager.ActiveCount(), 1); // the nested tweens do not run on their own
 
     std::vector<std::string> timed;
     for (int step = 1; step <= 12; ++step) {
@@ -255,8 +261,9 @@ TEST_F(TweenTest, SequencePlaysAppendJoinIntervalAndCallbackInTimelineOrder) {
             EXPECT_EQ(c, 1.0f);
         }
     }
-    EXPECT_THAT(timed, ElementsAre("25: A start", "100: A complete", "150: callback", "150: B start",
-                                   "150: C start", "200: C complete", "250: B complete", "250: sequence complete"));
+    EXPECT_THAT(timed,
+                ElementsAre("25: A start", "100: A complete", "150: callback", "150: B start", "150: C start",
+                            "200: C complete", "250: B complete", "250: sequence complete"));
     EXPECT_EQ(a, 3.0f);
     EXPECT_FALSE(sequence.IsActive());
 }
@@ -270,11 +277,11 @@ TEST_F(TweenTest, SequenceLoopsReplayNestedTweensFromTheirFirstStartAndRefireCal
         .SetLoops(2, LoopType::Restart);
     EXPECT_FLOAT_EQ(sequence.Duration(), 1.5f);
     Frame(0.25f);
-    EXPECT_EQ(beeps, 0);  // pushed back by the prepended interval
+    EXPECT_EQ(beeps, 0); // pushed back by the prepended interval
     Frame(0.5f);
     EXPECT_EQ(beeps, 1);
     EXPECT_FLOAT_EQ(value, 0.25f);
-    Frame(1.0f);  // 0.25 s into the second pass: back before the tween's start
+    Frame(1.0f); // 0.25 s into the second pass: back before the tween's start
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(value, 0.0f);
     Frame(0.5f);
@@ -321,7 +328,7 @@ TEST_F(TweenTest, MisuseIsReportedAndChangesNothing) {
     EXPECT_THAT(errors[2], ::testing::HasSubstr("duration must be a finite number of seconds >= 0, got -2"));
     EXPECT_TRUE(nested.IsActive());
     Frame(0.5f);
-    EXPECT_EQ(value, 1.0f);  // the rejected tween kept running on its own and finished
+    EXPECT_EQ(value, 1.0f); // the rejected tween kept running on its own and finished
 }
 
 // --- Targets and kills -------------------------------------------------------------------------
@@ -338,11 +345,12 @@ TEST_F(TweenTest, KillByTargetEndsItsTweensAndSequencesHoldingThem) {
     spy(ValueTo(1.0f, 1.0f).SetTarget(&door), "a");
     spy(Tweens::To([&] { return left; }, [&](float v) { left = v; }, 5.0f, 1.0f).SetTarget(&door), "b");
     float untouched = 0.0f;
-    spy(Tweens::To([&] { return untouched; }, [&](float v) { untouched = v; }, 1.0f, 1.0f).SetTarget(&other), "c");
+    spy(Tweens::To([&] { return untouched; }, [&](float v) { untouched = v; }, 1.0f, 1.0f).SetTarget(&other),
+        "c");
     Sequence sequence = Tweens::NewSequence();
     float inSequence = 0.0f;
-    sequence.Append(
-        Tweens::To([&] { return inSequence; }, [&](float v) { inSequence = v; }, 1.0f, 1.0f).SetTarget(&door));
+    sequence.Append(Tweens::To([&] { return inSequence; }, [&](float v) { inSequence = v; }, 1.0f, 1.0f)
+                        .SetTarget(&door));
     spy(sequence, "s");
 
     Frame(0.25f);
@@ -370,7 +378,9 @@ TEST_F(TweenTest, DestroyedTargetDropsItsTweensWithoutCallbacks) {
         Target target;
         ValueTo(1.0f, 1.0f).SetTarget(&target).OnComplete(note).OnKill(note);
         Sequence sequence = Tweens::NewSequence();
-        sequence.Append(Tweens::To([&] { return sequenceValue; }, [&](float v) { sequenceValue = v; }, 1.0f, 1.0f))
+        sequence
+            .Append(
+                Tweens::To([&] { return sequenceValue; }, [&](float v) { sequenceValue = v; }, 1.0f, 1.0f))
             .Append(Tweens::To([&] { return nestedValue; }, [&](float v) { nestedValue = v; }, 1.0f, 1.0f)
                         .SetTarget(&target))
             .OnComplete(note)
@@ -405,7 +415,7 @@ TEST_F(TweenTest, CallbacksMayKillTweensIncludingThemselves) {
                .OnUpdate([&] {
                    ++selfUpdates;
                    self.Kill();
-                   self.Kill();  // twice is harmless
+                   self.Kill(); // twice is harmless
                    manager.KillAll();
                })
                .OnComplete([&] { selfCompleted = true; })
@@ -429,7 +439,8 @@ TEST_F(TweenTest, TweensMadeInACallbackWaitForTheNextUpdateAndCompleteMayComeFro
     float created = 0.0f;
     TweenHandle next;
     ValueTo(1.0f, 0.5f).OnComplete([&] {
-        next = Tweens::To([&] { return created; }, [&](float v) { created = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
+        next = Tweens::To([&] { return created; }, [&](float v) { created = v; }, 1.0f, 1.0f)
+                   .SetEase(Ease::Linear);
     });
     Frame(0.5f);
     EXPECT_EQ(value, 1.0f);
@@ -447,10 +458,10 @@ TEST_F(TweenTest, TweensMadeInACallbackWaitForTheNextUpdateAndCompleteMayComeFro
     EXPECT_EQ(value, 4.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(self.IsActive());
-    self.Complete();  // a stale handle is inert
+    self.Complete(); // a stale handle is inert
     self.SetEase(Ease::InQuad).OnComplete([&] { ++completions; });
     Frame(1.0f);
     EXPECT_EQ(completions, 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <glm/gtc/epsilon.hpp>
-
 #include "engine/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -12,6 +8,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "framework/Extension.h"
 
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -19,7 +17,9 @@ namespace {
 
 using Murn::Extension;
 
-bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST(ExtensionEngine, SnapshotsTakeWorldOrLocalPoseButAlwaysTheLocalScale) {
     eng::Engine engine;
@@ -33,7 +33,7 @@ TEST(ExtensionEngine, SnapshotsTakeWorldOrLocalPoseButAlwaysTheLocalScale) {
 
     const auto world = Extension::ToMurnTransform(child->transform());
     const auto local = Extension::ToLocalMurnTransform(child->transform());
-    EXPECT_TRUE(Near(world.position, {10, 0, -2}));  // +x turned 90 degrees about y points to -z
+    EXPECT_TRUE(Near(world.position, {10, 0, -2})); // +x turned 90 degrees about y points to -z
     EXPECT_TRUE(Near(local.position, {1, 0, 0}));
     EXPECT_TRUE(Near(world.scale, {3, 3, 3}));
 
@@ -54,7 +54,7 @@ TEST(ExtensionEngine, DelayedActivationHidesOnTheNextFrameThenCallsBack) {
     engine.Frame(0.02f);
     EXPECT_FALSE(target->activeSelf());
     EXPECT_TRUE(called);
-    EXPECT_FALSE(Extension::IsPointerOverUIElement());  // no interface installed
+    EXPECT_FALSE(Extension::IsPointerOverUIElement()); // no interface installed
 }
 
 // A small scene with the layers the queries name: a ground plane tagged "Plane" at x < 0, a
@@ -64,11 +64,13 @@ class ExtensionScene : public ::testing::Test {
 protected:
     void SetUp() override {
         world.SetLayers(eng::PhysicsLayers::LoadFromJson(
-            nlohmann::json::parse(R"({"layers": ["Default", "Ball", "Ignore Raycast", "Wall"], "ignore": []})"),
+            nlohmann::json::parse(
+                R"({"layers": ["Default", "Ball", "Ignore Raycast", "Wall"], "ignore": []})"),
             "test_layers.json"));
         Slab("plane", {-10.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f})->tag = "Plane";
         Slab("ball", {10.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f})->SetLayer(eng::Physics::NameToLayer("Ball"));
-        Slab("ignored", {5.0f, 2.0f, 0.0f}, {2.0f, 1.0f, 2.0f})->SetLayer(eng::Physics::NameToLayer("Ignore Raycast"));
+        Slab("ignored", {5.0f, 2.0f, 0.0f}, {2.0f, 1.0f, 2.0f})
+            ->SetLayer(eng::Physics::NameToLayer("Ignore Raycast"));
         Slab("wall", {-5.0f, 2.0f, 0.0f}, {2.0f, 1.0f, 2.0f})->SetLayer(eng::Physics::NameToLayer("Wall"));
         eng::GameObject* eye = engine.CreateGameObject("camera");
         eye->transform().SetPosition({0.0f, 30.0f, 0.0f});
@@ -129,7 +131,8 @@ TEST_F(ExtensionScene, TheMouseRayHitsWhatIsUnderThePointerOnTheMaskedLayers) {
     eng::RaycastHit hit = Extension::GetHitFromMouse(*camera, all);
     ASSERT_NE(hit.collider, nullptr);
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(hit.distance, 30.0f - camera->nearClip, 1e-3f) << "measured from the near plane, where the ray starts";
+    EXPECT_NEAR(hit.distance, 30.0f - camera->nearClip, 1e-3f)
+        << "measured from the near plane, where the ray starts";
 
     // Over the wall box the ray stops on its top; masked to "Ball" it finds nothing there.
     const glm::vec3 wallScreen = camera->WorldToScreenPoint({-5.0f, 2.5f, 0.0f});
@@ -160,12 +163,24 @@ TEST_F(ExtensionScene, ARendererIsVisibleWhenItsBoxIsInsideOrCrossesTheViewVolum
         {"wholly left of the view", eng::PrimitiveMesh::Box, {-12.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, false},
         {"crossing the left edge", eng::PrimitiveMesh::Box, {-12.0f, 0.0f, 0.0f}, {9.0f, 1.0f, 1.0f}, true},
         {"beyond the top edge", eng::PrimitiveMesh::Sphere, {0.0f, 0.0f, 17.0f}, {2.0f, 2.0f, 2.0f}, false},
-        {"a flat plane reaching in from beyond the top edge", eng::PrimitiveMesh::Plane, {0.0f, 0.0f, 17.0f}, {8.0f, 1.0f, 8.0f}, true},
+        {"a flat plane reaching in from beyond the top edge",
+         eng::PrimitiveMesh::Plane,
+         {0.0f, 0.0f, 17.0f},
+         {8.0f, 1.0f, 8.0f},
+         true},
         {"behind the camera", eng::PrimitiveMesh::Box, {0.0f, 40.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, false},
-        {"nearer than the near plane", eng::PrimitiveMesh::Box, {0.0f, 29.9f, 0.0f}, {0.1f, 0.1f, 0.1f}, false},
-                // The far plane lies 300 below the camera, at y = -270.
+        {"nearer than the near plane",
+         eng::PrimitiveMesh::Box,
+         {0.0f, 29.9f, 0.0f},
+         {0.1f, 0.1f, 0.1f},
+         false},
+        // The far plane lies 300 below the camera, at y = -270.
         {"beyond the far plane", eng::PrimitiveMesh::Box, {0.0f, -280.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, false},
-        {"a tall cylinder reaching up across the far plane", eng::PrimitiveMesh::Cylinder, {0.0f, -280.0f, 0.0f}, {1.0f, 12.0f, 1.0f}, true},
+        {"a tall cylinder reaching up across the far plane",
+         eng::PrimitiveMesh::Cylinder,
+         {0.0f, -280.0f, 0.0f},
+         {1.0f, 12.0f, 1.0f},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,5 +193,4 @@ TEST_F(ExtensionScene, ARendererIsVisibleWhenItsBoxIsInsideOrCrossesTheViewVolum
     }
 }
 
-}  // namespace
-
+} // namespace

@@ -1,20 +1,20 @@
 // The input manager fed with synthetic pointer events through the engine's input, frame by
 // frame of the real loop: swipes, pointer movement and ground-plane positions.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdio>
-#include <glm/geometric.hpp>
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include "framework/InputManager.h"
 
 #include "app/EventRecorder.h"
 #include "engine/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
-#include "framework/InputManager.h"
 #include "ui/UIDevControls.h"
+
+#include <cmath>
+#include <cstdio>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,7 +23,9 @@ using eng::PointerPhase;
 using Murn::InputManager;
 
 // The tests speak the manager's screen space (y up); the engine's input has y down.
-glm::vec2 ToInput(glm::vec2 p) { return {p.x, Input::kLogicalSize.y - p.y}; }
+glm::vec2 ToInput(glm::vec2 p) {
+    return {p.x, Input::kLogicalSize.y - p.y};
+}
 
 class InputManagerTest : public ::testing::Test {
 protected:
@@ -52,7 +54,8 @@ protected:
     }
     // World size of one screen pixel on the ground under the top-down camera.
     static float MetresPerPixel(float height) {
-        return height * std::tan(glm::radians(25.0f)) / (Input::kLogicalSize.y * 0.5f);  // 50 degrees of view over 960 px
+        return height * std::tan(glm::radians(25.0f)) /
+               (Input::kLogicalSize.y * 0.5f); // 50 degrees of view over 960 px
     }
 
     eng::Engine engine;
@@ -65,17 +68,17 @@ TEST_F(InputManagerTest, ASwipeWithinThirtyDegreesOfAnAxisIsThatDirectionForTheR
         glm::vec2 press, release, direction;
     };
     const Case cases[] = {
-        {{100, 100}, {100, 400}, {0, 1}},   // up the screen
-        {{100, 400}, {100, 100}, {0, -1}},  // down
-        {{0, 0}, {-100, 40}, {-1, 0}},      // (-0.928, 0.371): left
-        {{0, 0}, {300, -170}, {1, 0}},      // 29.5 degrees below the x axis: right
-        {{0, 0}, {300, 300}, {0, 0}},       // 45 degrees: near no axis
-        {{0, 0}, {-300, 200}, {0, 0}},      // 33.7 degrees off the x axis
-        {{50, 50}, {50, 50}, {0, 0}},       // a tap without movement
+        {{100, 100}, {100, 400}, {0, 1}},  // up the screen
+        {{100, 400}, {100, 100}, {0, -1}}, // down
+        {{0, 0}, {-100, 40}, {-1, 0}},     // (-0.928, 0.371): left
+        {{0, 0}, {300, -170}, {1, 0}},     // 29.5 degrees below the x axis: right
+        {{0, 0}, {300, 300}, {0, 0}},      // 45 degrees: near no axis
+        {{0, 0}, {-300, 200}, {0, 0}},     // 33.7 degrees off the x axis
+        {{50, 50}, {50, 50}, {0, 0}},      // a tap without movement
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "press (" << c.press.x << ", " << c.press.y << ") release (" << c.release.x << ", "
-                                        << c.release.y << ")");
+        SCOPED_TRACE(testing::Message() << "press (" << c.press.x << ", " << c.press.y << ") release ("
+                                        << c.release.x << ", " << c.release.y << ")");
         raised.clear();
         Press(c.press);
         Frame();
@@ -105,7 +108,8 @@ TEST_F(InputManagerTest, ExactlyThirtyDegreesFromAnAxisIsNoDirection) {
         }
     }
     ASSERT_GT(exact, 0.0f) << "no release height gives exactly 30 degrees";
-    for (const auto& [y, direction] : {std::pair{exact, glm::vec2(0, 0)}, std::pair{exact + 1.0f, glm::vec2(0, 1)}}) {
+    for (const auto& [y, direction] :
+         {std::pair{exact, glm::vec2(0, 0)}, std::pair{exact + 1.0f, glm::vec2(0, 1)}}) {
         Press({0, 0});
         Frame();
         Release({100, y});
@@ -143,7 +147,7 @@ TEST_F(InputManagerTest, PressAndReleaseInOneFrameIsAZeroSwipeThatKeepsTheFrames
 TEST_F(InputManagerTest, OnlyTheFirstPointerDownSwipes) {
     Press({100, 100}, 1);
     Frame();
-    Press({300, 300}, 2);  // a second finger
+    Press({300, 300}, 2); // a second finger
     Frame();
     Move({500, 300}, 2);
     Release({500, 300}, 2);
@@ -176,13 +180,14 @@ private:
 
 TEST_F(InputManagerTest, EdgesPushedAfterItsFrameStepCountOneFrameLate) {
     auto* late = engine.CreateGameObject("Late")->AddComponent<LatePointer>();
-    late->frames = {{{0, PointerPhase::Began, ToInput({100, 100})}},
-                    {{0, PointerPhase::Moved, ToInput({100, 400})}, {0, PointerPhase::Ended, ToInput({100, 400})}}};
+    late->frames = {
+        {{0, PointerPhase::Began, ToInput({100, 100})}},
+        {{0, PointerPhase::Moved, ToInput({100, 400})}, {0, PointerPhase::Ended, ToInput({100, 400})}}};
     Frame();
     EXPECT_TRUE(raised.empty());
-    Frame();  // the press, seen now (at (100, 100), before this frame's movement)
+    Frame(); // the press, seen now (at (100, 100), before this frame's movement)
     EXPECT_TRUE(raised.empty());
-    Frame();  // the release
+    Frame(); // the release
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0], glm::vec2(0, 1));
 }
@@ -191,7 +196,7 @@ TEST_F(InputManagerTest, MouseDeltaIsTheMovementBetweenHeldFramesAndOutlivesTheR
     TopDownCamera();
     Press({270, 480});
     Frame();
-    EXPECT_EQ(InputManager::mouseDelta, glm::vec3(0.0f));  // the press frame
+    EXPECT_EQ(InputManager::mouseDelta, glm::vec3(0.0f)); // the press frame
     Move({405, 720});
     Frame();
     EXPECT_EQ(InputManager::mouseDelta, glm::vec3(135, 240, 0));
@@ -217,7 +222,7 @@ TEST_F(InputManagerTest, MouseDeltaIsTheMovementBetweenHeldFramesAndOutlivesTheR
 
 TEST_F(InputManagerTest, PointerPositionsMeetTheGroundPlaneThroughTheCamera) {
     TopDownCamera();
-    Move({405, 720});  // a hovering mouse: the position counts without a press
+    Move({405, 720}); // a hovering mouse: the position counts without a press
     Frame();
     for (const float y : {0.0f, 2.0f}) {
         const float m = MetresPerPixel(10.0f - y);
@@ -239,9 +244,9 @@ TEST_F(InputManagerTest, DeltaSlideMovesXByTheWorldMovementTimesTheMultiplierWit
     TopDownCamera();
     Press({270, 480});
     Frame();
-    Move({420, 480});  // 150 px to the right
+    Move({420, 480}); // 150 px to the right
     Frame();
-    const float dx = 150 * MetresPerPixel(10.0f);  // about 1.46
+    const float dx = 150 * MetresPerPixel(10.0f); // about 1.46
     struct Case {
         float multiplier, expectedX;
     };
@@ -276,7 +281,7 @@ TEST_F(InputManagerTest, DeveloperRunsRecordEachSwipeAsAnEventLine) {
         Frame();
         Release({100, 100});
         Frame();
-        Frame();  // a tap right after a swipe frame would repeat its direction
+        Frame(); // a tap right after a swipe frame would repeat its direction
         Press({10, 10});
         Release({10, 10});
         Frame();
@@ -290,8 +295,10 @@ TEST_F(InputManagerTest, DeveloperRunsRecordEachSwipeAsAnEventLine) {
     }
     std::fclose(out);
     EXPECT_EQ(recorder.counts().at("SwipeEvent"), 2);
-    EXPECT_NE(text.find(R"("event":"SwipeEvent","direction":[0,-1],"swipe":"down")"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("event":"SwipeEvent","direction":[0,0],"swipe":"none")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("event":"SwipeEvent","direction":[0,-1],"swipe":"down")"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("event":"SwipeEvent","direction":[0,0],"swipe":"none")"), std::string::npos)
+        << text;
 }
 
-}  // namespace
+} // namespace

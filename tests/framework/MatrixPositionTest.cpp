@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "framework/MatrixPosition.h"
 
 #include <any>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <unordered_map>
-
-#include "framework/MatrixPosition.h"
 
 namespace {
 
@@ -62,4 +61,4 @@ TEST(MatrixPosition, HashIsRowTimes397XorColumnAndCollisionsStayDistinctKeys) {
     EXPECT_EQ(sorted.size(), 2u);
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Template.h"
 #include "framework/PrefabPoolSystem.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,9 +37,9 @@ TEST_F(PoolTest, TakesHandOutThePreCreatedThenGrowThenRecycleTheOldest) {
         taken.push_back(PrefabPoolSystem::GetObject(*pool));
         EXPECT_TRUE(taken.back()->activeSelf());
     }
-    EXPECT_EQ(parent->transform().childCount(), 3u);  // the third take made a new copy
+    EXPECT_EQ(parent->transform().childCount(), 3u); // the third take made a new copy
     eng::GameObject* fourth = PrefabPoolSystem::GetObject(*pool);
-    EXPECT_EQ(fourth, taken[0]);  // three out is more than two: the oldest comes round again
+    EXPECT_EQ(fourth, taken[0]); // three out is more than two: the oldest comes round again
     EXPECT_EQ(pool->outOfPool.size(), 3u);
     EXPECT_EQ(parent->transform().childCount(), 3u);
 }
@@ -69,10 +68,10 @@ TEST_F(PoolTest, ReturnsAreIdempotentAndResetTakesEverythingBack) {
         EXPECT_FALSE(go->activeSelf());
         EXPECT_EQ(go->transform().parent(), holder);
     }
-    EXPECT_EQ(pool->queue.front().Get(), d);  // the most recently taken is queued first
+    EXPECT_EQ(pool->queue.front().Get(), d); // the most recently taken is queued first
 
     auto* stray = engine.CreateGameObject("stray");
-    PrefabPoolSystem::Disable(stray);  // no pool has it out: it stays as it is
+    PrefabPoolSystem::Disable(stray); // no pool has it out: it stays as it is
     EXPECT_TRUE(stray->activeSelf());
 }
 
@@ -86,4 +85,4 @@ TEST_F(PoolTest, SecondPoolForATemplateLogsAndTheFacadeRefusesBeforeTheRegistryE
     EXPECT_NE(Murn::PoolExtension::GetFromPool(coin), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/Engine.h"
 #include "framework/CoroutinExtensions.h"
 #include "framework/MurnCoroutine.h"
 #include "framework/MurnCoroutineSequence.h"
 #include "framework/MurnMonoHelper.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,24 +52,26 @@ TEST_F(RoutineUtilsTest, StartLoopRepeatsTheStepsAndZeroOrEmptyRunsNothing) {
     Run(6);
     EXPECT_EQ(log, (std::vector<std::string>{"A@4", "B@5", "A@6", "B@7"}));
     Murn::MurnCoroutineSequence empty;
-    empty.StartLoop(-1);  // repeats forever in principle, but there is nothing to repeat
+    empty.StartLoop(-1); // repeats forever in principle, but there is nothing to repeat
     Run(2);
     EXPECT_EQ(engine.activeRoutineCount(), 0u);
 }
 
 TEST_F(RoutineUtilsTest, FrameWaitsAndWhileRoutines) {
     Extension::WaitFramesToExecute(host, 0, Mark("now"));
-    EXPECT_EQ(log, std::vector<std::string>{"now@0"});  // within the call
+    EXPECT_EQ(log, std::vector<std::string>{"now@0"}); // within the call
     Extension::WaitFramesToExecute(host, 2, Mark("two"));
     int count = 0;
-    auto loop = Extension::ExecuteWhile(host, [&] { ++count; }, [&] { return count < 3; }, Mark("end"));
-    EXPECT_EQ(count, 1);  // the first test and step run within the call
+    auto loop = Extension::ExecuteWhile(
+        host, [&] { ++count; }, [&] { return count < 3; }, Mark("end"));
+    EXPECT_EQ(count, 1); // the first test and step run within the call
     Run(4);
     EXPECT_EQ(log, (std::vector<std::string>{"now@0", "two@2", "end@3"}));
-    loop->Stop();  // after its own end, Stop calls the end callback once more
+    loop->Stop(); // after its own end, Stop calls the end callback once more
     EXPECT_EQ(log.back(), "end@4");
     log.clear();
-    Extension::ExecuteWhile(host, Mark("do"), [] { return false; }, Mark("over"));
+    Extension::ExecuteWhile(
+        host, Mark("do"), [] { return false; }, Mark("over"));
     EXPECT_EQ(log, std::vector<std::string>{"over@4"});
 }
 
@@ -84,7 +85,7 @@ TEST_F(RoutineUtilsTest, DelayedActivationWaitsForGameTimeAndNeverRunsInTheCall)
     Murn::MurnMonoHelper::Instance()->SetActive(target, true, 0.5f, nullptr);
     engine.timeScale = 0.0f;
     Run(10);
-    EXPECT_FALSE(target->activeSelf());  // game time stands still
+    EXPECT_FALSE(target->activeSelf()); // game time stands still
     engine.timeScale = 1.0f;
     Run(7);
     EXPECT_FALSE(target->activeSelf());
@@ -92,4 +93,4 @@ TEST_F(RoutineUtilsTest, DelayedActivationWaitsForGameTimeAndNeverRunsInTheCall)
     EXPECT_TRUE(target->activeSelf());
 }
 
-}  // namespace
+} // namespace

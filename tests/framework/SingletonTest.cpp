@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "framework/Singleton.h"
 
 #include "engine/Engine.h"
 #include "framework/MurnMonoHelper.h"
-#include "framework/Singleton.h"
+
+#include <gtest/gtest.h>
 
 // At global scope so that its full type name is plain.
 class Manager : public Murn::Singleton<Manager> {
@@ -50,7 +51,7 @@ TEST_F(SingletonTest, DestroyingAnyInstanceOrQuittingShutsItDownForTheRun) {
     Manager* first = Manager::Instance();
     auto* second = engine.CreateGameObject("second")->AddComponent<Manager>();
     engine.Destroy(second->gameObject());
-    EXPECT_EQ(Manager::Instance(), nullptr);  // although the first one still lives
+    EXPECT_EQ(Manager::Instance(), nullptr); // although the first one still lives
     EXPECT_TRUE(eng::IsAlive(first));
 }
 
@@ -65,4 +66,4 @@ TEST(SingletonRun, QuitShutsDownAndANewEngineStartsAfresh) {
     EXPECT_NE(Manager::Instance(), nullptr);
 }
 
-}  // namespace
+} // namespace

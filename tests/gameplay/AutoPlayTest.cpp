@@ -2,13 +2,12 @@
 // every payment it earned and every upgrade it bought shows as an event line whose sum is the
 // summary's money, it wins upgrades by adverts when adverts complete at once, and two runs with
 // the same seed play the same game.
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "core/BigMoney.h"
 #include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace {
 
@@ -22,8 +21,8 @@ struct Played {
 
 Played Play(const std::string& seconds, const std::string& seed, const std::string& ads = "none") {
     TempDir dir;
-    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", seconds, "--seed", seed, "--events", "--stats",
-                               "--ads", ads, "--save-dir", dir.path().string()},
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--seconds", seconds, "--seed", seed,
+                               "--events", "--stats", "--ads", ads, "--save-dir", dir.path().string()},
                               std::chrono::seconds(240));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Played run;
@@ -40,7 +39,9 @@ Played Play(const std::string& seconds, const std::string& seed, const std::stri
     return run;
 }
 
-BigMoney MoneyOf(const nlohmann::json& j) { return {j.at("significant").get<int32_t>(), j.at("power").get<int32_t>()}; }
+BigMoney MoneyOf(const nlohmann::json& j) {
+    return {j.at("significant").get<int32_t>(), j.at("power").get<int32_t>()};
+}
 
 TEST(AutoPlay, EatsGrindsAndEarnsExactlyWhatItWasPaid) {
     const Played run = Play("180", "7");
@@ -57,7 +58,7 @@ TEST(AutoPlay, EatsGrindsAndEarnsExactlyWhatItWasPaid) {
             paidObjects += e.at("objects").get<int>();
         }
         if (name == "UpgradeBought") {
-            sum = sum - MoneyOf(e.at("paid"));  // the shop is the only way money leaves
+            sum = sum - MoneyOf(e.at("paid")); // the shop is the only way money leaves
             ++bought;
         }
     }
@@ -67,7 +68,8 @@ TEST(AutoPlay, EatsGrindsAndEarnsExactlyWhatItWasPaid) {
     // Money still lying in the pile or in flight at the end is not paid yet, never twice.
     EXPECT_LE(paidObjects, made);
     EXPECT_GE(paidObjects, made - 20);
-    EXPECT_EQ(MoneyOf(run.stats.at("money")), sum) << run.stats.at("money").dump() << " vs " << sum.ToString();
+    EXPECT_EQ(MoneyOf(run.stats.at("money")), sum)
+        << run.stats.at("money").dump() << " vs " << sum.ToString();
     EXPECT_EQ(run.stats.at("money").at("text"), sum.ToString());
     // A short first level may be won within the run: each level is started by a tap once.
     const auto& counted = run.stats.at("events");
@@ -96,4 +98,4 @@ TEST(AutoPlay, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(a.stats.at("objects"), b.stats.at("objects"));
 }
 
-}  // namespace
+} // namespace

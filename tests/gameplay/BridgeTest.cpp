@@ -1,13 +1,12 @@
 // The bridge's pieces: sunk when the bridge comes to life, raised by OpenBridge, each starting
 // 0.05 s after the one before it and travelling for its own time from the moveTime range.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "gameplay/BridgeController.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -76,7 +75,8 @@ TEST_F(BridgeTest, PiecesSinkWhenEnabledAndRiseInTurnWhenOpened) {
             EXPECT_LE(travel, bridge->moveTime.y + kFrame) << i;
             EXPECT_FLOAT_EQ(Height(i), height);
         }
-        EXPECT_NEAR(moved.back() - moved.front(), 0.95f, 1.5f * kFrame) << "the last of twenty starts 0.95 s after the first";
+        EXPECT_NEAR(moved.back() - moved.front(), 0.95f, 1.5f * kFrame)
+            << "the last of twenty starts 0.95 s after the first";
     }
     EXPECT_FLOAT_EQ(pieces[3]->transform().localPosition().z, 6.0f) << "only the height moves";
 }
@@ -103,7 +103,7 @@ TEST_F(BridgeTest, AnEmptyBridgeDoesNothing) {
 TEST_F(BridgeTest, SortingOrdersThePiecesByWorldZ) {
     Build(4);
     pieces[0]->transform().SetLocalPosition({0.0f, 0.0f, 9.0f});
-    pieces[2]->transform().SetLocalPosition({0.0f, 0.0f, 2.0f});  // the same z as piece 1
+    pieces[2]->transform().SetLocalPosition({0.0f, 0.0f, 2.0f}); // the same z as piece 1
     bridge->SortPieces();
     std::vector<eng::GameObject*> order;
     for (const auto& p : bridge->bridgePieces) {
@@ -112,4 +112,4 @@ TEST_F(BridgeTest, SortingOrdersThePiecesByWorldZ) {
     EXPECT_EQ(order, (std::vector<eng::GameObject*>{pieces[1], pieces[2], pieces[3], pieces[0]}));
 }
 
-}  // namespace
+} // namespace

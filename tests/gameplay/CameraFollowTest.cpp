@@ -1,7 +1,5 @@
 // The camera's follower: its offset grows with the saved radius (not with the size booster),
 // locked axes stay put, and a capped step never overshoots.
-#include <gtest/gtest.h>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -9,6 +7,8 @@
 #include "gameplay/BoosterState.h"
 #include "gameplay/FollowObject.h"
 #include "tests/gameplay/GameWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,13 +37,15 @@ TEST_F(CameraFollowTest, OffsetIsStartDistanceTimesSavedRadiusTimesZoom) {
         float zoom;
         glm::vec3 offset;
     };
-    for (const Case c : {Case{{0, 10, -8}, 2.0f, 1.5f, {0, 30, -24}}, Case{{0, 10, -8}, 1.0f, 1.0f, {0, 10, -8}},
-                         Case{{1, 13, -9}, 1.25f, 1.0f, {1.25f, 16.25f, -11.25f}}}) {
+    for (const Case c :
+         {Case{{0, 10, -8}, 2.0f, 1.5f, {0, 30, -24}}, Case{{0, 10, -8}, 1.0f, 1.0f, {0, 10, -8}},
+          Case{{1, 13, -9}, 1.25f, 1.0f, {1.25f, 16.25f, -11.25f}}}) {
         follow->_startDist = c.startDist;
         Setting::Instance->camZoomOutMultiple = c.zoom;
         Murn::DataManager::LiveStats().radius = c.radius;
         EventManager::OnHoleRadiusUpgrade();
-        EXPECT_NEAR(glm::length(follow->_distToObject - c.offset), 0.0f, 1e-4f) << c.radius << " x " << c.zoom;
+        EXPECT_NEAR(glm::length(follow->_distToObject - c.offset), 0.0f, 1e-4f)
+            << c.radius << " x " << c.zoom;
     }
     // A size booster does not move the camera: the offset reads the saved radius only.
     BoosterState::SizeBuffRatio = [] { return 1.5f; };
@@ -81,4 +83,4 @@ TEST_F(CameraFollowTest, LockedAxesKeepTheirCoordinateAndMoveTowardsNeverOversho
     EXPECT_NEAR(follow->transform().position().z, 0.05f, 1e-4f) << "closer than a step: exactly there";
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,6 @@
 #include "tests/gameplay/GameWorld.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "app/GameContent.h"
-#include "services/ServiceSettings.h"
-#include "ui/UIDevControls.h"
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/RemoteManager.h"
@@ -25,7 +20,12 @@
 #include "platform/RemoteConfig.h"
 #include "services/AdManager.h"
 #include "services/PauseManager.h"
+#include "services/ServiceSettings.h"
 #include "services/VibrationManager.h"
+#include "ui/UIDevControls.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace gameplaytest {
 
@@ -46,10 +46,12 @@ std::unique_ptr<eng::Engine> CheckedContentThenEngine(eng::ContentLibrary& libra
     }
     return std::make_unique<eng::Engine>();
 }
-}  // namespace
+} // namespace
 
-GameWorld::GameWorld(bool start, const std::function<void(eng::KeyValueStore&)>& prepare) : enginePtr(CheckedContentThenEngine(library)), engine(*enginePtr) {
-    saveDir = fs::temp_directory_path() / ("holegame-gameplay-" + std::to_string(getpid()) + "-" + std::to_string(++g_worlds));
+GameWorld::GameWorld(bool start, const std::function<void(eng::KeyValueStore&)>& prepare)
+    : enginePtr(CheckedContentThenEngine(library)), engine(*enginePtr) {
+    saveDir = fs::temp_directory_path() /
+              ("holegame-gameplay-" + std::to_string(getpid()) + "-" + std::to_string(++g_worlds));
     fs::remove_all(saveDir);
     fs::create_directories(saveDir);
 
@@ -93,7 +95,9 @@ void GameWorld::Frames(int count) {
     }
 }
 
-void GameWorld::Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+void GameWorld::Seconds(float seconds) {
+    Frames(static_cast<int>(seconds / kFrame + 0.5f));
+}
 
 HoleController& GameWorld::Hole() const {
     HoleController* hole = engine.FindObjectOfType<HoleController>();
@@ -111,7 +115,9 @@ Grinder& GameWorld::LevelGrinder() const {
     return *grinder;
 }
 
-void GameWorld::PlaceHole(const glm::vec3& position) { Hole().transform().SetPosition(position); }
+void GameWorld::PlaceHole(const glm::vec3& position) {
+    Hole().transform().SetPosition(position);
+}
 
 eng::GameObject* GameWorld::Spawn(const std::string& templateName, const glm::vec3& position) {
     return eng::Instantiate(library.GetTemplate(templateName), nullptr, position, glm::quat(1, 0, 0, 0));
@@ -130,4 +136,4 @@ void GameWorld::ClearLevel() {
     LevelManager::Instance()->levelEatables.clear();
 }
 
-}  // namespace gameplaytest
+} // namespace gameplaytest

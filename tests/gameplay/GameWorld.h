@@ -3,17 +3,16 @@
 // saved game in a temporary folder, and the game scene loaded, which loads the first level.
 // Tests then place objects, move the hole and run frames of the real loop.
 #include "app/GameRun.h"
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-
-#include <glm/vec3.hpp>
-
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <filesystem>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
 
 class HoleController;
 class Grinder;
@@ -35,8 +34,7 @@ public:
     void Frames(int count);
     void Seconds(float seconds);
     // Runs frames until `done` holds or `seconds` of game time pass; true if it held.
-    template <class F>
-    bool RunUntil(F done, float seconds) {
+    template <class F> bool RunUntil(F done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) {
             if (done()) {
                 return true;
@@ -59,8 +57,8 @@ public:
     void ClearLevel();
 
     std::filesystem::path saveDir;
-    std::unique_ptr<GameRun> run;  // this world's run of the game: record, store, services
-    eng::KeyValueStore* store = nullptr;  // the run's store
+    std::unique_ptr<GameRun> run;        // this world's run of the game: record, store, services
+    eng::KeyValueStore* store = nullptr; // the run's store
     eng::ContentLibrary library;
     // Made after the content check, which runs engines of its own.
     std::unique_ptr<eng::Engine> enginePtr;
@@ -68,4 +66,4 @@ public:
     eng::Engine& engine;
 };
 
-}  // namespace gameplaytest
+} // namespace gameplaytest

@@ -2,32 +2,32 @@
 // full, the release into the grinder (newest first, paced, capacity given back), the capacity
 // meter on its lip, money texts that merge instead of stacking, and houses that turn
 // see-through while they stand between the camera and the hole.
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include "gameplay/HoleController.h"
 
 #include "core/Data.h"
-#include "core/GameManager.h"
 #include "core/EventManager.h"
+#include "core/GameManager.h"
 #include "core/Setting.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "gameplay/BoosterState.h"
 #include "gameplay/BuffManager.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/Grinder.h"
-#include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
 #include "gameplay/MurnCamera.h"
 #include "gameplay/SeeThrough.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
 #include "ui/UIIngameMenuManager.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST(HoleSize, LocalScaleXRoundsHalvesToTheEvenNeighbour) {
         float scale;
         int size;
     };
-    for (const Case c : {Case{0.4f, 0}, Case{0.5f, 0}, Case{0.51f, 1}, Case{1.0f, 1}, Case{1.5f, 2}, Case{2.5f, 2}, Case{2.51f, 3},
-                         Case{3.49f, 3}, Case{3.5f, 4}, Case{4.5f, 4}}) {
+    for (const Case c : {Case{0.4f, 0}, Case{0.5f, 0}, Case{0.51f, 1}, Case{1.0f, 1}, Case{1.5f, 2},
+                         Case{2.5f, 2}, Case{2.51f, 3}, Case{3.49f, 3}, Case{3.5f, 4}, Case{4.5f, 4}}) {
         EXPECT_EQ(HoleController::RoundHalfEven(c.scale), c.size) << c.scale;
     }
 }
@@ -60,7 +60,8 @@ TEST_F(HoleTest, CapacityComesFromTheSavedRungTruncatedAndFullnessFollowsIt) {
     for (int index : {0, 1, static_cast<int>(ladder.size()) - 1}) {
         Murn::DataManager::LiveStats().capacityIndex = index;
         EventManager::OnHoleCapacityUpgrade();
-        EXPECT_EQ(hole.capacity, static_cast<int>(ladder[static_cast<std::size_t>(index)].upgradedValue)) << index;
+        EXPECT_EQ(hole.capacity, static_cast<int>(ladder[static_cast<std::size_t>(index)].upgradedValue))
+            << index;
     }
     hole.currentCapacity = hole.capacity - 1;
     EXPECT_FALSE(hole.IsCapacityFull());
@@ -92,8 +93,8 @@ TEST_F(HoleTest, AnyDeflectionDrivesAtFullSpeedAndAFullHoleOneAndAHalfTimesFaste
         bool full;
         float factor;
     };
-    for (const Case c : {Case{{1.0f, 0.0f}, false, 1.0f}, Case{{0.1f, 0.0f}, false, 1.0f}, Case{{0.0f, -1.0f}, false, 1.0f},
-                         Case{{1.0f, 0.0f}, true, 1.5f}}) {
+    for (const Case c : {Case{{1.0f, 0.0f}, false, 1.0f}, Case{{0.1f, 0.0f}, false, 1.0f},
+                         Case{{0.0f, -1.0f}, false, 1.0f}, Case{{1.0f, 0.0f}, true, 1.5f}}) {
         world.PlaceHole({-10.0f, 0.0f, -12.0f});
         hole.currentCapacity = c.full ? hole.capacity : 0;
         world.Frames(2);
@@ -103,7 +104,8 @@ TEST_F(HoleTest, AnyDeflectionDrivesAtFullSpeedAndAFullHoleOneAndAHalfTimesFaste
         stick->SetOverride(glm::vec2(0.0f));
         world.Frames(2);
         const glm::vec3 moved = hole.transform().position() - before;
-        EXPECT_NEAR(glm::length(moved), speed * c.factor, 0.1f * speed) << c.stick.x << "," << c.stick.y << " full " << c.full;
+        EXPECT_NEAR(glm::length(moved), speed * c.factor, 0.1f * speed)
+            << c.stick.x << "," << c.stick.y << " full " << c.full;
         EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
         if (c.stick.y < 0.0f) {
             EXPECT_LT(moved.z, 0.0f) << "the stick's vertical axis is the world's z axis";
@@ -220,7 +222,8 @@ TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
         const char* name;
         void (*end)();
     };
-    const Case cases[] = {{"failure", [] { GameManager::OnLevelFail(); }}, {"success", [] { GameManager::OnLevelSuccess(); }}};
+    const Case cases[] = {{"failure", [] { GameManager::OnLevelFail(); }},
+                          {"success", [] { GameManager::OnLevelSuccess(); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameWorld world; // a level of its own for each end
@@ -239,14 +242,16 @@ TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
         };
         eng::GameObject* sinking = enlist(at);
         EventManager::OnHoleRadiusUpgrade(); // the cone learns the hole's radius
-        ASSERT_TRUE(world.RunUntil([&] { return sinking->transform().position().y < -0.5f; }, 5.0f)) << "it tipped in";
+        ASSERT_TRUE(world.RunUntil([&] { return sinking->transform().position().y < -0.5f; }, 5.0f))
+            << "it tipped in";
         ASSERT_EQ(eaten, 0) << "not yet deep enough to count";
 
         hole.MoneyAdded(BigMoney(7, 0)); // swallowed just before the end, not yet shown
         const BigMoney before = Murn::DataManager::GameData->money;
         const int capacity = hole.currentCapacity;
         c.end();
-        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0)) << "what was swallowed is earned";
+        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0))
+            << "what was swallowed is earned";
         EXPECT_TRUE(hole.levelOver());
 
         eng::GameObject* later = enlist(at + glm::vec3(0.3f, 0.0f, 0.0f));
@@ -256,7 +261,8 @@ TEST(HoleLevelOver, AfterFailureOrSuccessNothingMoreIsEatenOrEarned) {
         EXPECT_EQ(eaten, 0);
         EXPECT_EQ(hole.currentCapacity, capacity);
         EXPECT_TRUE(hole.collectedObjects.empty());
-        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0)) << "nothing earned after the end";
+        EXPECT_EQ(Murn::DataManager::GameData->money, before + BigMoney(7, 0))
+            << "nothing earned after the end";
         EXPECT_GT(later->transform().position().y, -0.5f) << "a new object is not let in";
         const auto& remaining = LevelManager::Instance()->levelEatables;
         EXPECT_EQ(std::count_if(remaining.begin(), remaining.end(),
@@ -359,7 +365,7 @@ TEST_F(HoleTest, ReleasesAreAtMostATenthApartAndALoadLeavesWithinTheBudget) {
             EXPECT_GE(times[i] - times[i - 1], expected - 0.021) << count << " objects, release " << i;
         }
         EXPECT_LE(times.back() - times.front(), count * expected + 0.1) << count;
-        world.Seconds(1.5f);  // the last flights land
+        world.Seconds(1.5f); // the last flights land
     }
 }
 
@@ -401,7 +407,7 @@ std::vector<FloatingText*> MoneyTexts(eng::Engine& engine) {
 
 TEST_F(HoleTest, MoneyPaidSoonAfterTheLastTextJoinsItAndLaterMoneyGetsATextOfItsOwn) {
     HoleController& hole = world.Hole();
-    world.Seconds(Setting::Instance->moneyTextTime);  // the first text waits that long after the level starts
+    world.Seconds(Setting::Instance->moneyTextTime); // the first text waits that long after the level starts
     const BigMoney before = Murn::DataManager::GameData->money;
     hole.MoneyAdded(BigMoney(10, 0));
     world.Frames(2);
@@ -435,7 +441,9 @@ TEST_F(HoleTest, TheLipLightsTheFilledShareOfTheCapacityAndTurnsRedWhenFull) {
     const auto& tiles = hole.lip->children();
     const int count = static_cast<int>(tiles.size());
     ASSERT_GE(count, 16);
-    auto colourOf = [&](int i) { return tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()->color; };
+    auto colourOf = [&](int i) {
+        return tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()->color;
+    };
     hole.currentCapacity = 0;
     world.Frames(1);
     EXPECT_EQ(hole.meterLit(), 0);
@@ -494,4 +502,4 @@ TEST_F(HoleTest, AHouseBetweenTheCameraAndTheHoleTurnsSeeThroughAndComesBackAfte
     EXPECT_FLOAT_EQ(walls.front()->color.a, 1.0f);
 }
 
-}  // namespace
+} // namespace

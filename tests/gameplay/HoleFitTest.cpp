@@ -1,8 +1,6 @@
 // Which objects the hole takes: every eatable kind of the content falls in within a second
 // once the saved radius reaches its minRadius and the hole drives under it, and never falls in
 // just below it, however hard it is pushed over the hole.
-#include <gtest/gtest.h>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "engine/content/Template.h"
@@ -11,6 +9,8 @@
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
 #include "tests/gameplay/GameWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,7 +46,7 @@ void SetSavedRadius(float radius) {
 class HoleFitTest : public ::testing::Test {
 protected:
     GameWorld world;
-    const glm::vec3 spot{0.0f, 0.0f, -12.0f};  // on the road, clear of the level's objects
+    const glm::vec3 spot{0.0f, 0.0f, -12.0f}; // on the road, clear of the level's objects
 
     void SetUp() override {
         world.ClearLevel();
@@ -73,7 +73,8 @@ TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecondOfTheHoleRea
         for (const float offset : {0.0f, 0.5f, 0.85f}) {
             Eatable& e = Place(kind, glm::vec3(offset * minRadius, 0.0f, 0.0f));
             if (e.sleepAtStart) {
-                EXPECT_FALSE(e.TakesPart(eng::Behaviour::kFramePhase)) << kind << " rests, yet its height is watched";
+                EXPECT_FALSE(e.TakesPart(eng::Behaviour::kFramePhase))
+                    << kind << " rests, yet its height is watched";
             }
             SetSavedRadius(minRadius);
             eng::GameObject* go = e.gameObject();
@@ -93,8 +94,8 @@ TEST_F(HoleFitTest, EveryKindFitsAtItsMinRadiusAndFallsWithinASecondOfTheHoleRea
                     return go->transform().position().y < Eatable::kEatDepth;
                 },
                 1.0f + travel);
-            EXPECT_TRUE(fell) << kind << " at radius " << minRadius << ", offset " << offset << ": still at y "
-                              << go->transform().position().y;
+            EXPECT_TRUE(fell) << kind << " at radius " << minRadius << ", offset " << offset
+                              << ": still at y " << go->transform().position().y;
             // A resting object stays out of the frame walk; the one the hole freed is watched
             // again and counts as eaten.
             world.Frames(1);
@@ -113,7 +114,7 @@ TEST_F(HoleFitTest, NoKindFallsInJustBelowItsMinRadiusHoweverItIsPushed) {
         SetSavedRadius(minRadius - 0.01f);
         eng::GameObject* go = e.gameObject();
         auto* body = go->GetComponent<eng::Rigidbody>();
-        e.WakeUp();  // as the hole does: free, and watched for sinking
+        e.WakeUp(); // as the hole does: free, and watched for sinking
         float lowest = 0.0f;
         // Shoved across the hole, both ways, and pressed down with twice its weight, for two
         // seconds: far more than the suction area or a neighbour ever does.
@@ -129,4 +130,4 @@ TEST_F(HoleFitTest, NoKindFallsInJustBelowItsMinRadiusHoweverItIsPushed) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,11 +2,6 @@
 // rim, tips and falls in; a box wholly over the opening drops at once; a box the hole may not
 // eat stands on the ground beside it; a hole that grows or drives under an object never throws
 // it up.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +9,10 @@
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
 #include "tests/gameplay/GameWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +32,7 @@ struct Watch {
     float maxTilt = 0.0f;
     float lowest = 0.0f;
     float maxUpSpeed = 0.0f;
-    float secondsToEat = -1.0f;  // below the eat depth after this long; -1: never
+    float secondsToEat = -1.0f; // below the eat depth after this long; -1: never
 };
 
 class HoleRimTest : public ::testing::Test {
@@ -56,7 +55,7 @@ protected:
     eng::GameObject& Crate(float offset) {
         eng::GameObject* go = world.Spawn("Crate", spot + glm::vec3(offset, 0.0f, 0.0f));
         auto* eatable = go->GetComponent<Eatable>();
-        eatable->SetChangeDistance();  // the saved radius, as every eatable takes it at load
+        eatable->SetChangeDistance(); // the saved radius, as every eatable takes it at load
         eatable->OnLevelStart();
         return *go;
     }
@@ -82,7 +81,7 @@ protected:
 };
 
 TEST_F(HoleRimTest, ABoxHalfOverTheEdgeTipsOverTheRimAndFallsIn) {
-    eng::GameObject& crate = Crate(world.Hole().holeRadius);  // its centre right over the edge
+    eng::GameObject& crate = Crate(world.Hole().holeRadius); // its centre right over the edge
     auto* eatable = crate.GetComponent<Eatable>();
     const Watch w = Run(crate, 3.0f);
     EXPECT_GT(w.maxTilt, 30.0f) << "it slid in flat";
@@ -100,11 +99,12 @@ TEST_F(HoleRimTest, ABoxLetGoOfOnItsWayInKeepsTheRecordOfItsSwallow) {
     auto* eatable = crate.GetComponent<Eatable>();
     ASSERT_TRUE(world.RunUntil([&] { return crate.transform().position().y < -0.5f; }, 2.0f));
     eatable->Release();
-    eatable->Accept();  // taken again on the way down: the swallow goes on, not afresh
+    eatable->Accept(); // taken again on the way down: the swallow goes on, not afresh
     eatable->Release();
     const Watch w = Run(crate, 2.0f);
     ASSERT_TRUE(eatable->isEated());
-    EXPECT_GT(eatable->swallowFall(), w.secondsToEat + 0.05f) << "measured from the release, not from when it was taken";
+    EXPECT_GT(eatable->swallowFall(), w.secondsToEat + 0.05f)
+        << "measured from the release, not from when it was taken";
 }
 
 TEST_F(HoleRimTest, ABoxWhollyOverTheOpeningDropsThroughAtOnce) {
@@ -116,9 +116,9 @@ TEST_F(HoleRimTest, ABoxWhollyOverTheOpeningDropsThroughAtOnce) {
 }
 
 TEST_F(HoleRimTest, ABoxTheHoleMayNotEatStandsOnTheGroundBesideTheOpening) {
-    SetSavedRadius(0.4f);  // below the crate's minRadius; the opening shrinks with it
+    SetSavedRadius(0.4f); // below the crate's minRadius; the opening shrinks with it
     const float radius = world.Hole().holeRadius;
-    eng::GameObject& crate = Crate(radius + 0.2f);  // overhangs the opening by half its width
+    eng::GameObject& crate = Crate(radius + 0.2f); // overhangs the opening by half its width
     const Watch w = Run(crate, 2.0f);
     EXPECT_GT(w.lowest, -0.1f);
     EXPECT_LT(w.maxTilt, 5.0f);
@@ -128,8 +128,8 @@ TEST_F(HoleRimTest, ABoxTheHoleMayNotEatStandsOnTheGroundBesideTheOpening) {
 TEST_F(HoleRimTest, GrowingOrDrivingTheHoleUnderAnObjectNeverThrowsItUp) {
     struct Case {
         const char* what;
-        float offset;  // from the centre, at the radius before growing
-        bool drive;    // the hole drives under it instead of growing
+        float offset; // from the centre, at the radius before growing
+        bool drive;   // the hole drives under it instead of growing
     };
     for (const Case c : {Case{"on the ground outside the opening", kRadius + 0.6f, false},
                          Case{"overhanging the edge", kRadius + 0.2f, false},
@@ -151,7 +151,9 @@ TEST_F(HoleRimTest, GrowingOrDrivingTheHoleUnderAnObjectNeverThrowsItUp) {
             }
             const Watch rest = Run(crate, 2.0f);
             w.maxUpSpeed = std::max(w.maxUpSpeed, rest.maxUpSpeed);
-            w.secondsToEat = crate.transform().position().y < Eatable::kEatDepth || !crate.activeInHierarchy() ? 1.0f : -1.0f;
+            w.secondsToEat = crate.transform().position().y < Eatable::kEatDepth || !crate.activeInHierarchy()
+                                 ? 1.0f
+                                 : -1.0f;
         } else {
             SetSavedRadius(kRadius * 1.6f);
             w = Run(crate, 2.0f);
@@ -163,4 +165,4 @@ TEST_F(HoleRimTest, GrowingOrDrivingTheHoleUnderAnObjectNeverThrowsItUp) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,16 +2,15 @@
 // while active (also when reached through the gameplay seams), and the screen marker sits at the
 // object's screen position, clamped to the inner rectangle, shown only while the object is off
 // screen and turned towards it from the edge.
-#include <gtest/gtest.h>
-
-#include <glm/geometric.hpp>
-
 #include "engine/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/IndicatorComponent.h"
 #include "gameplay/MurnCamera.h"
 #include "gameplay/PlayerIndicator.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -47,16 +46,18 @@ TEST_F(IndicatorTest, ArrowTurnsOnTheGroundTowardsItsTarget) {
         glm::vec3 target;
         glm::vec3 forward;
     };
-    for (const Case& c : {Case{{1.0f, 5.0f, 9.0f}, {0.0f, 0.0f, 1.0f}}, Case{{-3.0f, -2.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}},
-                          Case{{4.0f, 0.0f, -2.0f}, glm::normalize(glm::vec3(1.0f, 0.0f, -1.0f))},
-                          // Straight above: no direction on the ground, the identity turn.
-                          Case{{1.0f, 7.0f, 1.0f}, {0.0f, 0.0f, 1.0f}}}) {
+    for (const Case& c :
+         {Case{{1.0f, 5.0f, 9.0f}, {0.0f, 0.0f, 1.0f}}, Case{{-3.0f, -2.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}},
+          Case{{4.0f, 0.0f, -2.0f}, glm::normalize(glm::vec3(1.0f, 0.0f, -1.0f))},
+          // Straight above: no direction on the ground, the identity turn.
+          Case{{1.0f, 7.0f, 1.0f}, {0.0f, 0.0f, 1.0f}}}) {
         arrow->transform().SetRotation(glm::angleAxis(1.0f, glm::vec3(0.0f, 1.0f, 0.0f)));
         indicator->SetTarget(Target(c.target));
         indicator->Activate();
         engine.Frame(0.02f);
         const glm::vec3 forward = arrow->transform().forward();
-        EXPECT_NEAR(glm::distance(forward, c.forward), 0.0f, 1e-4f) << c.target.x << "," << c.target.y << "," << c.target.z;
+        EXPECT_NEAR(glm::distance(forward, c.forward), 0.0f, 1e-4f)
+            << c.target.x << "," << c.target.y << "," << c.target.z;
         EXPECT_NEAR(arrow->transform().up().y, 1.0f, 1e-4f) << "the arrow stays flat";
     }
 }
@@ -78,7 +79,7 @@ TEST_F(IndicatorTest, OnlyAnActiveArrowShowsAndTurns) {
 
 TEST_F(IndicatorTest, TheSeamsReachTheArrowsIndicatorAndKeepPlainArrowsWorking) {
     PlayerIndicator* indicator = nullptr;
-    eng::GameObject* arrow = Arrow(&indicator);  // enabling installs the seams
+    eng::GameObject* arrow = Arrow(&indicator); // enabling installs the seams
     eng::Transform* target = Target({-4.0f, 0.0f, 0.0f});
     GameplayHooks::Activate(arrow, target);
     EXPECT_TRUE(GameplayHooks::IsActive(arrow));
@@ -142,10 +143,11 @@ TEST_F(ScreenMarkerTest, TheDeadZoneBandCountsAsOffScreen) {
         glm::vec2 p;
         bool out;
     };
-    for (const Case& c : {Case{{270.0f, 480.0f}, false}, Case{{40.0f, 480.0f}, false}, Case{{39.9f, 480.0f}, true},
-                          Case{{screen.x - 39.9f, 480.0f}, true}, Case{{270.0f, screen.y - 40.0f}, false}, Case{{270.0f, 10.0f}, true}}) {
+    for (const Case& c : {Case{{270.0f, 480.0f}, false}, Case{{40.0f, 480.0f}, false},
+                          Case{{39.9f, 480.0f}, true}, Case{{screen.x - 39.9f, 480.0f}, true},
+                          Case{{270.0f, screen.y - 40.0f}, false}, Case{{270.0f, 10.0f}, true}}) {
         EXPECT_EQ(marker->IsOutOfScreen(c.p), c.out) << c.p.x << "," << c.p.y;
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,15 +2,16 @@
 // tenths of the level is gone, then leads to the nearest object the hole can swallow (the
 // nearest of any size when none fits), follows the list as objects go, and leaves the field to
 // the key's arrow once the key is out.
-#include <gtest/gtest.h>
+#include "gameplay/LastObjectsPointer.h"
 
 #include "gameplay/Eatable.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
-#include "gameplay/LastObjectsPointer.h"
 #include "gameplay/PlayerIndicator.h"
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     eng::GameObject* Object(const char* kind, float x, float z) {
         eng::GameObject* go = world.Spawn(kind, {x, 0.0f, z});
         world.Enlist(go);
-        go->GetComponent<Eatable>()->SetChangeDistance();  // as the hole's radius event at load
+        go->GetComponent<Eatable>()->SetChangeDistance(); // as the hole's radius event at load
         return go;
     }
     // The level as if `total` objects had been in it at load.
@@ -42,12 +43,12 @@ protected:
 TEST_F(LastObjectsPointerTest, WaitsForNineTenthsThenLeadsToTheNearestSwallowableObject) {
     eng::GameObject* farCone = Object("TrafficCone", 12.0f, 0.0f);
     eng::GameObject* nearCone = Object("TrafficCone", 0.0f, -8.0f);
-    eng::GameObject* nearBus = Object("Bus", 3.0f, 0.0f);  // nearer still, but too big for a new hole
-    LevelOf(20);  // 3 of 20 left: 85 % gone
+    eng::GameObject* nearBus = Object("Bus", 3.0f, 0.0f); // nearer still, but too big for a new hole
+    LevelOf(20);                                          // 3 of 20 left: 85 % gone
     world.Seconds(0.5f);
     EXPECT_EQ(Pointed(), nullptr);
 
-    LevelOf(40);  // 3 of 40 left: past nine tenths
+    LevelOf(40); // 3 of 40 left: past nine tenths
     world.Seconds(0.5f);
     EXPECT_EQ(Pointed(), &nearCone->transform());
     EXPECT_EQ(pointer->target(), nearCone);
@@ -78,4 +79,4 @@ TEST_F(LastObjectsPointerTest, TheKeyTakesOverAndAnEmptyListShowsNothing) {
     EXPECT_FALSE(arrow->IsActive());
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 // The grinder's money: slot order, a full grid that still pays, payment after the frame with
 // the sell ratio, and nothing touching freed objects when a level ends mid-flight.
-#include <gtest/gtest.h>
+#include "gameplay/Money.h"
 
 #include "core/Data.h"
 #include "core/GameManager.h"
@@ -9,9 +9,10 @@
 #include "gameplay/BoosterState.h"
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
-#include "gameplay/Money.h"
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         world.ClearLevel();
         world.PlaceHole({0.0f, 0.0f, -12.0f});
-        world.Seconds(Setting::Instance->moneyTextTime + 0.1f);  // past the hole's money-text hold-back
+        world.Seconds(Setting::Instance->moneyTextTime + 0.1f); // past the hole's money-text hold-back
     }
 
     void Resize(int rows, int columns, int layers) {
@@ -63,7 +64,7 @@ TEST_F(MoneyTest, SlotsFillLayerByLayerAlongYAndAFreedSlotIsReusedFirst) {
         EXPECT_EQ(m.index, expected);
         EXPECT_TRUE(m.isConnectedToGrinder);
     }
-    world.Seconds(1.0f);  // the flights to the slots are over
+    world.Seconds(1.0f); // the flights to the slots are over
     Swallow(*made[1]);
     world.Frames(1);
     EXPECT_EQ(Make(BigMoney(1, 0)).index, glm::ivec3(0, 1, 0));
@@ -122,7 +123,7 @@ TEST_F(MoneyTest, ALevelChangeWithObjectsInFlightEndsQuietly) {
         hole.collectedObjects.emplace_back(go);
     }
     world.PlaceHole(world.LevelGrinder().transform().position());
-    world.Seconds(0.9f);  // flights, money tweens and a money text under way
+    world.Seconds(0.9f); // flights, money tweens and a money text under way
     GameManager::OnLevelSuccess();
     GameManager::OnLevelEnd();
     world.Seconds(3.0f);
@@ -133,4 +134,4 @@ TEST_F(MoneyTest, ALevelChangeWithObjectsInFlightEndsQuietly) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,10 @@
 // The level-editing container of paths: it lists the paths of its own scene, takes them under
 // itself without moving them, and answers a path's position in its list (999 when absent).
-#include <gtest/gtest.h>
+#include "gameplay/PathListContainer.h"
 
 #include "engine/Engine.h"
-#include "gameplay/PathListContainer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,7 +22,8 @@ TEST(PathListContainer, GathersItsScenesPathsInPlaceAndFindsTheirIndex) {
     eng::GameObject* street = engine.CreateGameObject("Street");
     street->transform().SetPosition({-5, 0, 0});
     PathCreator* road = makePath(engine.CreateGameObject("Road", &street->transform()), {-5, 0, 8});
-    PathCreator* elsewhere = makePath(engine.CreateGameObjectIn("Elsewhere", engine.dontDestroyOnLoadScene()), {1, 0, 1});
+    PathCreator* elsewhere =
+        makePath(engine.CreateGameObjectIn("Elsewhere", engine.dontDestroyOnLoadScene()), {1, 0, 1});
     eng::GameObject* root = engine.CreateGameObject("Paths");
     root->transform().SetPosition({100, 0, 0});
     auto* container = root->AddComponent<PathListContainer>();
@@ -36,13 +38,14 @@ TEST(PathListContainer, GathersItsScenesPathsInPlaceAndFindsTheirIndex) {
     for (PathCreator* p : {walk, road}) {
         EXPECT_EQ(p->transform().parent(), &root->transform());
     }
-    EXPECT_EQ(walk->transform().position(), glm::vec3(3, 0, 4)) << "moved under the container, not in the world";
+    EXPECT_EQ(walk->transform().position(), glm::vec3(3, 0, 4))
+        << "moved under the container, not in the world";
     EXPECT_EQ(road->transform().position(), glm::vec3(-5, 0, 8));
     EXPECT_EQ(elsewhere->transform().parent(), nullptr);
 
-    container->FindPaths();  // again: the same list, nothing moved twice
+    container->FindPaths(); // again: the same list, nothing moved twice
     EXPECT_EQ(container->pathList.size(), 2u);
     EXPECT_EQ(walk->transform().position(), glm::vec3(3, 0, 4));
 }
 
-}  // namespace
+} // namespace

@@ -3,11 +3,6 @@
 // reaches them, cars keeping their distance and a car spawner that waits for a clear spot, and
 // the hole that eats a stream of spawned people: it still empties at the grinder, while the
 // level's progress does not count them.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "engine/GameObject.h"
@@ -23,6 +18,10 @@
 #include "geometry/PathPositioner.h"
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -76,7 +75,8 @@ TEST_F(StreetTest, ASpawnerFillsUpEverySpawnTimeAndRefillsTheFrameAfterAnEat) {
     ASSERT_EQ(spawnedAt.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         // A restart drops the frame's overshoot: each period is rounded up to whole frames.
-        EXPECT_NEAR(spawnedAt[i], 2.0 * static_cast<double>(i + 1), 1.5 * static_cast<double>(i + 1) * static_cast<double>(GameWorld::kFrame))
+        EXPECT_NEAR(spawnedAt[i], 2.0 * static_cast<double>(i + 1),
+                    1.5 * static_cast<double>(i + 1) * static_cast<double>(GameWorld::kFrame))
             << i;
     }
     // On the path, at the point nearest to the spawner (5 along), and watching its height.
@@ -146,14 +146,15 @@ TEST_F(StreetTest, AHoleFullOfSpawnedPeopleEmptiesAtTheGrinderAndTheLevelProgres
     ASSERT_TRUE(world.RunUntil([&] { return hole.IsCapacityFull(); }, 60.0f)) << "eaten " << eaten;
     EXPECT_GE(hole.currentCapacity, hole.capacity);
     spawner->gameObject()->SetActive(false);
-    world.Seconds(1.0f);  // the last ones reach the bottom
+    world.Seconds(1.0f); // the last ones reach the bottom
     ASSERT_FALSE(hole.collectedObjects.empty());
     EXPECT_EQ(levels->levelEatables.size(), remaining);
     EXPECT_EQ(levels->levelEatableCount, total);
     EXPECT_FALSE(levels->levelKeySpawned);
 
     world.PlaceHole(world.LevelGrinder().transform().position());
-    EXPECT_TRUE(world.RunUntil([&] { return hole.collectedObjects.empty() && hole.currentCapacity == 0; }, 10.0f))
+    EXPECT_TRUE(
+        world.RunUntil([&] { return hole.collectedObjects.empty() && hole.currentCapacity == 0; }, 10.0f))
         << "capacity " << hole.currentCapacity << " with " << hole.collectedObjects.size() << " collected";
     EXPECT_FALSE(hole.IsCapacityFull());
     EventManager::HoleEatObjectEvent.Remove(this);
@@ -187,7 +188,7 @@ TEST_F(StreetTest, CarsOnOneLoopQueueBehindAStoppedCarAndDriveOnWhenItIsGone) {
     cars.pop_back();
     eng::Engine::Current()->Destroy(blocker->GetComponent<CarMovement>());
     world.Frames(1);
-    const float carLength = 3.2f;  // the Driver's box, scaled
+    const float carLength = 3.2f; // the Driver's box, scaled
     auto along = [&](const eng::GameObject* car) { return car->GetComponent<PathPositioner>()->distance; };
     float closest = length, closestToBlocker = 1e9f;
     for (int frame = 0; frame < 60 * 60; ++frame) {
@@ -196,7 +197,8 @@ TEST_F(StreetTest, CarsOnOneLoopQueueBehindAStoppedCarAndDriveOnWhenItIsGone) {
         closest = std::min({closest, gap, length - gap});
         if (blocker) {
             for (const eng::GameObject* car : cars) {
-                closestToBlocker = std::min(closestToBlocker, glm::length(car->transform().position() - blocker->transform().position()));
+                closestToBlocker = std::min(closestToBlocker, glm::length(car->transform().position() -
+                                                                          blocker->transform().position()));
             }
         }
         if (frame == 40 * 60) {
@@ -226,4 +228,4 @@ TEST_F(StreetTest, ACarSpawnerWaitsWhileItsSpotIsTaken) {
     EXPECT_FALSE(spawner->spawnedObjects.empty());
 }
 
-}  // namespace
+} // namespace

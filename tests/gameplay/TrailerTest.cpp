@@ -1,13 +1,12 @@
 // A trailer behind a car that turns on the spot: its heading follows the car with a lag set
 // by moveTowardValue, a straight step between the two headings each frame.
-#include <gtest/gtest.h>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "gameplay/TrailerComponent.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,11 +30,11 @@ TEST(Trailer, TurnsBehindASharplyTurningCarWithALag) {
     // Still mostly looking the old way...
     EXPECT_GT(glm::dot(trailerObject->transform().forward(), glm::vec3(0, 0, 1)), 0.7f);
     for (int i = 0; i < 15; ++i) {
-        engine.Frame(0.1f);  // the whole turn is sqrt(2) long: done within 1.5 s
+        engine.Frame(0.1f); // the whole turn is sqrt(2) long: done within 1.5 s
     }
     EXPECT_NEAR(glm::length(trailer->direction() - glm::vec3(1, 0, 0)), 0.0f, 1e-4f);
     engine.Frame(0.1f);
     EXPECT_NEAR(glm::dot(trailerObject->transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,16 @@
 // Laying a source piece along a path: the number of copies that fill a path and where their
 // vertices go, stretching one copy over each polyline segment of a range, the texture
 // coordinates of a stretch, and rebuilding when the path changes.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <glm/geometric.hpp>
+#include "geometry/PathMeshCreator.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/graphics/MeshFilter.h"
 #include "geometry/PathCreator.h"
-#include "geometry/PathMeshCreator.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST_F(PathMeshTest, FillPlacesAsManyCopiesAsFitAndKeepsSlotsForCount) {
     };
     // Piece 2 long with a gap of 1: a copy every 3; a last copy needs no gap behind it, but
     // must fit strictly.
-    for (const Case c : {Case{10.0f, 10, 3}, Case{11.0f, 10, 3}, Case{11.5f, 10, 4}, Case{10.0f, 2, 2}, Case{10.0f, 0, 0}}) {
+    for (const Case c :
+         {Case{10.0f, 10, 3}, Case{11.0f, 10, 3}, Case{11.5f, 10, 4}, Case{10.0f, 2, 2}, Case{10.0f, 0, 0}}) {
         Make({{0, 0, 0}, {0, 0, c.length}});
         creator->count = c.count;
         creator->interval = 1.0f;
@@ -67,7 +68,8 @@ TEST_F(PathMeshTest, FillPlacesAsManyCopiesAsFitAndKeepsSlotsForCount) {
         for (int copy = 0; copy < c.count; ++copy) {
             const auto base = static_cast<std::size_t>(copy * 4);
             if (copy < c.placed) {
-                EXPECT_NEAR(m.vertices()[base].z, 3.0f * static_cast<float>(copy), 1e-3f) << c.length << " copy " << copy;
+                EXPECT_NEAR(m.vertices()[base].z, 3.0f * static_cast<float>(copy), 1e-3f)
+                    << c.length << " copy " << copy;
                 EXPECT_NEAR(m.vertices()[base + 3].z, 3.0f * static_cast<float>(copy) + 2.0f, 1e-3f);
                 EXPECT_NEAR(m.vertices()[base + 1].x, 0.5f, 1e-4f);
                 EXPECT_EQ(m.triangles()[static_cast<std::size_t>(copy * 6)], copy * 4);
@@ -111,7 +113,7 @@ TEST_F(PathMeshTest, StretchCoversTheSegmentsOfTheRangeAndLeavesEarlierSlotsEmpt
     Make(line);
     ASSERT_EQ(path->path().NumPoints(), 11);
     creator->createType = PathMeshCreator::CreateType::Stretch;
-    creator->range = {0.3f, 0.75f};  // distance 6 (in segment 3) to 15 (in segment 7)
+    creator->range = {0.3f, 0.75f}; // distance 6 (in segment 3) to 15 (in segment 7)
     creator->ManuelUpdate();
     const eng::Mesh& m = Result();
     ASSERT_EQ(m.vertices().size(), 8u * 4u);
@@ -153,10 +155,14 @@ TEST_F(PathMeshTest, StretchOnACurvePutsOneCopyOnEverySegment) {
         // The piece's start edge on the segment's first point, its end edge on the next,
         // half a unit either side of the curve.
         const glm::vec3 from = vp.localPoints[a], to = vp.localPoints[a + 1];
-        EXPECT_NEAR(glm::length((m.vertices()[4 * a] + m.vertices()[4 * a + 1]) * 0.5f - from), 0.0f, 1e-3f) << a;
-        EXPECT_NEAR(glm::length((m.vertices()[4 * a + 2] + m.vertices()[4 * a + 3]) * 0.5f - to), 0.0f, 1e-3f) << a;
+        EXPECT_NEAR(glm::length((m.vertices()[4 * a] + m.vertices()[4 * a + 1]) * 0.5f - from), 0.0f, 1e-3f)
+            << a;
+        EXPECT_NEAR(glm::length((m.vertices()[4 * a + 2] + m.vertices()[4 * a + 3]) * 0.5f - to), 0.0f, 1e-3f)
+            << a;
         EXPECT_NEAR(glm::length(m.vertices()[4 * a + 1] - m.vertices()[4 * a]), 1.0f, 1e-3f) << a;
-        EXPECT_GT(std::hypot(m.vertices()[4 * a + 1].x, m.vertices()[4 * a + 1].z), std::hypot(from.x, from.z)) << "right is outward";
+        EXPECT_GT(std::hypot(m.vertices()[4 * a + 1].x, m.vertices()[4 * a + 1].z),
+                  std::hypot(from.x, from.z))
+            << "right is outward";
     }
 }
 
@@ -169,7 +175,7 @@ TEST_F(PathMeshTest, AChangedPathRebuildsWhileAutoUpdateIsOn) {
     const eng::Mesh& m = Result();
     EXPECT_NEAR(m.bounds().max().z, 8.0f, 1e-3f);
     path->SetAnchors({{0, 0, 0}, {0, 0, 20}}, false);
-    EXPECT_NEAR(Result().bounds().max().z, 17.0f, 1e-3f);  // 6 copies, the last from 15 to 17
+    EXPECT_NEAR(Result().bounds().max().z, 17.0f, 1e-3f); // 6 copies, the last from 15 to 17
     creator->autoUpdate = false;
     path->SetAnchors({{0, 0, 0}, {0, 0, 5}}, false);
     EXPECT_NEAR(Result().bounds().max().z, 17.0f, 1e-3f);
@@ -191,4 +197,4 @@ TEST_F(PathMeshTest, NoMeshFilterOrNoSourceBuildsNothing) {
     EXPECT_EQ(road->GetComponent<eng::MeshFilter>()->mesh, nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -1,15 +1,15 @@
 // Placing an object on a path: at a distance from the start or (inverse) from the end, shifted
 // by the offset along the path's right and normal, looking along the path; in the world when
 // the path's object is moved and turned.
-#include <gtest/gtest.h>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "geometry/PathPositioner.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "geometry/PathCreator.h"
-#include "geometry/PathPositioner.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,8 @@ using Murn::PathCreation::PathCreator;
 using Murn::PathCreation::PathPositioner;
 
 void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, const std::string& what) {
-    EXPECT_NEAR(glm::length(actual - expected), 0.0f, 1e-3f) << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+    EXPECT_NEAR(glm::length(actual - expected), 0.0f, 1e-3f)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 TEST(PathPositioner, SnapsAtItsDistanceWithItsOffsetInThePathsWorldPose) {
@@ -27,7 +28,7 @@ TEST(PathPositioner, SnapsAtItsDistanceWithItsOffsetInThePathsWorldPose) {
     path->anchors = {{0, 0, 0}, {0, 0, 10}};
     eng::GameObject* walker = engine.CreateGameObject("Walker");
     auto* positioner = walker->AddComponent<PathPositioner>();
-    positioner->SnapPosition();  // no path: stays put
+    positioner->SnapPosition(); // no path: stays put
     ExpectVec(walker->transform().position(), {0, 0, 0}, "without a path");
     positioner->pathCreator = path;
 
@@ -37,8 +38,9 @@ TEST(PathPositioner, SnapsAtItsDistanceWithItsOffsetInThePathsWorldPose) {
         glm::vec2 offset;
         glm::vec3 position;
     };
-    for (const Case c : {Case{3, false, {0, 0}, {0, 0, 3}}, Case{3, true, {0, 0}, {0, 0, 7}}, Case{3, false, {0.5f, 0}, {0.5f, 0, 3}},
-                         Case{3, false, {0, 0.1f}, {0, 0.1f, 3}}, Case{12, false, {0, 0}, {0, 0, 10}}}) {
+    for (const Case c : {Case{3, false, {0, 0}, {0, 0, 3}}, Case{3, true, {0, 0}, {0, 0, 7}},
+                         Case{3, false, {0.5f, 0}, {0.5f, 0, 3}}, Case{3, false, {0, 0.1f}, {0, 0.1f, 3}},
+                         Case{12, false, {0, 0}, {0, 0, 10}}}) {
         positioner->distance = c.distance;
         positioner->inverse = c.inverse;
         positioner->offsetPosition = c.offset;
@@ -58,4 +60,4 @@ TEST(PathPositioner, SnapsAtItsDistanceWithItsOffsetInThePathsWorldPose) {
     ExpectVec(walker->transform().forward(), {1, 0, 0}, "moved path's forward");
 }
 
-}  // namespace
+} // namespace

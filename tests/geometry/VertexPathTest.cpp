@@ -1,13 +1,13 @@
 // Sampling Bezier paths into vertex paths and the queries on them, against curves whose
 // answers are known: a straight line, a quarter circle and a polyline.
-#include <gtest/gtest.h>
+#include "geometry/VertexPath.h"
+
+#include "geometry/BezierPath.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 #include <numbers>
-
-#include "geometry/BezierPath.h"
-#include "geometry/VertexPath.h"
 
 namespace {
 
@@ -46,19 +46,21 @@ TEST(VertexPath, AQuarterCircleHasItsArcLengthAndTangentsSquareToTheRadius) {
     const VertexPath path(QuarterCircle());
     const float arc = std::numbers::pi_v<float> * 10.0f / 2.0f;
     EXPECT_NEAR(path.length, arc, arc * 0.001f);
-    EXPECT_GT(path.NumPoints(), 20);  // one degree of turn at most between points
+    EXPECT_GT(path.NumPoints(), 20); // one degree of turn at most between points
     for (float d : {0.0f, 3.0f, 7.85f, 12.0f, path.length}) {
         const glm::vec3 p = path.GetPointAtDistance(d, EndOfPathInstruction::Stop);
         EXPECT_NEAR(glm::length(p), 10.0f, 0.01f) << d;
-        EXPECT_NEAR(glm::dot(path.GetDirectionAtDistance(d, EndOfPathInstruction::Stop), p / 10.0f), 0.0f, 0.01f) << d;
+        EXPECT_NEAR(glm::dot(path.GetDirectionAtDistance(d, EndOfPathInstruction::Stop), p / 10.0f), 0.0f,
+                    0.01f)
+            << d;
         ExpectVec(path.GetNormalAtDistance(d, EndOfPathInstruction::Stop), {0, 1, 0}, 1e-4f, "normal");
     }
     // Half way along lies at 45 degrees.
     const float h = 10.0f / std::numbers::sqrt2_v<float>;
     ExpectVec(path.GetPointAtDistance(path.length / 2.0f), {h, 0, h}, 0.02f, "middle");
     // Turning left (towards +z from +x, seen from above), the right points out of the circle.
-    ExpectVec(path.GetRightAtDistance(path.length / 2.0f), {1.0f / std::numbers::sqrt2_v<float>, 0, 1.0f / std::numbers::sqrt2_v<float>},
-              0.01f, "right");
+    ExpectVec(path.GetRightAtDistance(path.length / 2.0f),
+              {1.0f / std::numbers::sqrt2_v<float>, 0, 1.0f / std::numbers::sqrt2_v<float>}, 0.01f, "right");
 }
 
 TEST(VertexPath, EndOfPathRulesMapTimesBeyondTheEnds) {
@@ -67,12 +69,15 @@ TEST(VertexPath, EndOfPathRulesMapTimesBeyondTheEnds) {
         EndOfPathInstruction eop;
         float expected;
     };
-    for (const Case c : {Case{0.25f, EndOfPathInstruction::Loop, 0.25f}, Case{1.25f, EndOfPathInstruction::Loop, 0.25f},
-                         Case{-0.25f, EndOfPathInstruction::Loop, 0.75f}, Case{1.0f, EndOfPathInstruction::Loop, 1.0f},
-                         Case{1.25f, EndOfPathInstruction::Reverse, 0.75f}, Case{2.25f, EndOfPathInstruction::Reverse, 0.25f},
-                         Case{-0.25f, EndOfPathInstruction::Reverse, 0.25f}, Case{1.25f, EndOfPathInstruction::Stop, 1.0f},
-                         Case{-0.5f, EndOfPathInstruction::Stop, 0.0f}}) {
-        EXPECT_NEAR(VertexPath::ApplyEndOfPath(c.t, c.eop), c.expected, 1e-5f) << c.t << " rule " << static_cast<int>(c.eop);
+    for (const Case c :
+         {Case{0.25f, EndOfPathInstruction::Loop, 0.25f}, Case{1.25f, EndOfPathInstruction::Loop, 0.25f},
+          Case{-0.25f, EndOfPathInstruction::Loop, 0.75f}, Case{1.0f, EndOfPathInstruction::Loop, 1.0f},
+          Case{1.25f, EndOfPathInstruction::Reverse, 0.75f},
+          Case{2.25f, EndOfPathInstruction::Reverse, 0.25f},
+          Case{-0.25f, EndOfPathInstruction::Reverse, 0.25f}, Case{1.25f, EndOfPathInstruction::Stop, 1.0f},
+          Case{-0.5f, EndOfPathInstruction::Stop, 0.0f}}) {
+        EXPECT_NEAR(VertexPath::ApplyEndOfPath(c.t, c.eop), c.expected, 1e-5f)
+            << c.t << " rule " << static_cast<int>(c.eop);
     }
     const VertexPath path(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 100}});
     ExpectVec(path.GetPointAtDistance(130.0f, EndOfPathInstruction::Loop), {0, 0, 30}, 1e-3f, "loop");
@@ -83,7 +88,7 @@ TEST(VertexPath, EndOfPathRulesMapTimesBeyondTheEnds) {
 TEST(VertexPath, DataOnPathNamesTheSegmentAndTheShareOfIt) {
     // Points at 0, 2, 6 and 10 along z.
     const VertexPath path(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 2}, {0, 0, 6}, {0, 0, 10}});
-    const auto d = path.GetDataOnPathData(0.4f);  // distance 4: half way from 2 to 6
+    const auto d = path.GetDataOnPathData(0.4f); // distance 4: half way from 2 to 6
     EXPECT_EQ(d.previousIndex, 1);
     EXPECT_EQ(d.nextIndex, 2);
     EXPECT_NEAR(d.percentBetweenIndices, 0.5f, 1e-5f);
@@ -100,9 +105,10 @@ TEST(VertexPath, ClosestDistanceIsMeasuredAlongThePathToTheNearestPoint) {
         glm::vec3 point;
         float distance;
     };
-    for (const Case c : {Case{{-3, 0, 4}, 4.0f}, Case{{5, 2, 13}, 15.0f}, Case{{0, 0, -5}, 0.0f}, Case{{20, 0, 10}, 20.0f},
-                         Case{{1, 0, 9}, 9.0f}}) {
-        EXPECT_NEAR(path.GetClosestDistanceAlongPath(c.point), c.distance, 1e-4f) << c.point.x << "," << c.point.z;
+    for (const Case c : {Case{{-3, 0, 4}, 4.0f}, Case{{5, 2, 13}, 15.0f}, Case{{0, 0, -5}, 0.0f},
+                         Case{{20, 0, 10}, 20.0f}, Case{{1, 0, 9}, 9.0f}}) {
+        EXPECT_NEAR(path.GetClosestDistanceAlongPath(c.point), c.distance, 1e-4f)
+            << c.point.x << "," << c.point.z;
     }
     ExpectVec(path.GetClosestPointOnPath({5, 2, 13}), {5, 0, 10}, 1e-4f, "closest point");
 }
@@ -111,9 +117,11 @@ TEST(VertexPath, AClosedPathEndsWhereItStartsAndLoopsSmoothly) {
     const VertexPath path(BezierPath::FromAnchors({{10, 0, 0}, {0, 0, 10}, {-10, 0, 0}, {0, 0, -10}}, true));
     EXPECT_TRUE(path.isClosedLoop);
     ExpectVec(path.localPoints.back(), path.localPoints.front(), 1e-4f, "closing point");
-    ExpectVec(path.GetPointAtDistance(path.length + 1.0f), path.GetPointAtDistance(1.0f), 1e-3f, "one round later");
+    ExpectVec(path.GetPointAtDistance(path.length + 1.0f), path.GetPointAtDistance(1.0f), 1e-3f,
+              "one round later");
     // Smooth through the first anchor: the direction just before and just after agree.
-    EXPECT_GT(glm::dot(path.GetDirectionAtDistance(path.length - 0.01f), path.GetDirectionAtDistance(0.01f)), 0.99f);
+    EXPECT_GT(glm::dot(path.GetDirectionAtDistance(path.length - 0.01f), path.GetDirectionAtDistance(0.01f)),
+              0.99f);
 }
 
 TEST(VertexPath, BadInputIsRefusedWithItsReason) {
@@ -122,4 +130,4 @@ TEST(VertexPath, BadInputIsRefusedWithItsReason) {
     EXPECT_THROW(VertexPath(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 0}}), std::invalid_argument);
 }
 
-}  // namespace
+} // namespace

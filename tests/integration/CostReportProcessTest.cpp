@@ -1,12 +1,11 @@
 // holegame --cost-report: the real executable loading a scene from a content folder.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "tests/support/Process.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ TEST(CostReportProcess, AFixtureSceneIsTotalledPerKindOnStdoutAndInTheLog) {
         {"template": "Crate", "name": "Crate", "position": [6, 0, 0], "active": false}]}]})");
     const auto r = RunProcess({HOLEGAME_EXE, "--content", content.string(), "--cost-report", "CostFixture"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> expected{"Total object count :3 Total Cost :1K", "Crate :2 / Cost:1K", "Bin :1 / Cost:2"};
+    const std::vector<std::string> expected{"Total object count :3 Total Cost :1K", "Crate :2 / Cost:1K",
+                                            "Bin :1 / Cost:2"};
     EXPECT_EQ(Lines(r.out), expected);
     for (const std::string& line : expected) {
         EXPECT_NE(r.err.find(line + "\n"), std::string::npos) << r.err;
@@ -73,4 +73,4 @@ TEST(CostReportProcess, ASceneThatIsNoLevelExitsWithTwoAndNamesIt) {
     }
 }
 
-}  // namespace
+} // namespace

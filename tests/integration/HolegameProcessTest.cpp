@@ -1,15 +1,13 @@
 // Runs the real holegame executable: flags, the events stream, the summary and the saved game
 // across processes.
-#include <signal.h>
-#include <sys/stat.h>
+#include "tests/support/Process.h"
 
 #include <functional>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <sstream>
-
-#include "tests/support/Process.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,14 +146,18 @@ TEST(HolegameProcess, ABadRemoteFileExitsWithTwoNamingIt) {
         const char* problem;
     };
     const Case cases[] = {
-        {"huge.json", [](const fs::path& p) { WriteFile(p, R"({"interstitial_time": 1e400})"); }, "not valid JSON"},
-        {"deep.json", [](const fs::path& p) { WriteFile(p, "{\"x\":" + std::string(100000, '[') + "}"); }, "nested deeper"},
-        {"fifo.json", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"huge.json", [](const fs::path& p) { WriteFile(p, R"({"interstitial_time": 1e400})"); },
+         "not valid JSON"},
+        {"deep.json", [](const fs::path& p) { WriteFile(p, "{\"x\":" + std::string(100000, '[') + "}"); },
+         "nested deeper"},
+        {"fifo.json", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
     };
     for (const Case& c : cases) {
         const fs::path file = dir.path() / c.name;
         c.make(file);
-        const auto r = RunProcess(Args(dir, {"--frames", "2", "--remote-config", file.string()}), std::chrono::seconds(60));
+        const auto r = RunProcess(Args(dir, {"--frames", "2", "--remote-config", file.string()}),
+                                  std::chrono::seconds(60));
         EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
@@ -185,7 +187,8 @@ TEST(HolegameProcess, ASecondGameOnTheSameSaveFolderIsRefused) {
 TEST(HolegameProcess, AnUnusableSaveFolderPlaysOnAndSaysSo) {
     TempDir dir;
     const fs::path unusable = dir.path() / std::string(300, 'n');
-    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "30", "--save-dir", unusable.string()}, std::chrono::seconds(60));
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "30", "--save-dir", unusable.string()},
+                              std::chrono::seconds(60));
     EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     EXPECT_NE(r.err.find("cannot create the save folder"), std::string::npos) << r.err.substr(0, 2000);
     EXPECT_NE(r.err.find("File name too long"), std::string::npos) << r.err.substr(0, 2000);
@@ -204,8 +207,9 @@ TEST(HolegameProcess, ADamagedStoreKeepsTheLevelItHolds) {
 
 TEST(HolegameProcess, ProgressCarriesOverBetweenRuns) {
     TempDir dir;
-    WriteFile(dir.path() / "save.json",
-              R"({"Save":"{\"level\":4,\"currentStats\":{\"radius\":1.5,\"radiusIndex\":2,\"radiusUpgradeCount\":3,\"speedIndex\":1,\"speedUpgradeCount\":1,\"capacityIndex\":1,\"capacityUpgradeCount\":1},\"firstInterSeen\":true,\"money\":{\"significant\":123,\"power\":2},\"grinderMoney\":{\"significant\":0,\"power\":0}}"})");
+    WriteFile(
+        dir.path() / "save.json",
+        R"({"Save":"{\"level\":4,\"currentStats\":{\"radius\":1.5,\"radiusIndex\":2,\"radiusUpgradeCount\":3,\"speedIndex\":1,\"speedUpgradeCount\":1,\"capacityIndex\":1,\"capacityUpgradeCount\":1},\"firstInterSeen\":true,\"money\":{\"significant\":123,\"power\":2},\"grinderMoney\":{\"significant\":0,\"power\":0}}"})");
     const auto r = RunProcess(Args(dir, {"--frames", "2", "--stats"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto stats = JsonLines(r.out).back();
@@ -216,4 +220,4 @@ TEST(HolegameProcess, ProgressCarriesOverBetweenRuns) {
     EXPECT_EQ(record["firstInterSeen"], true);
 }
 
-}  // namespace
+} // namespace

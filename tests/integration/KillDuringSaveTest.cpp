@@ -1,15 +1,14 @@
 // A process killed at any moment of a save leaves the old record or the new one whole.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/KeyValueStore.h"
+#include "tests/support/Process.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
-
-#include "engine/KeyValueStore.h"
-#include "tests/support/Process.h"
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +39,7 @@ TEST(KillDuringSave, EveryKillLeavesAWholeStoreWithAMonotonicCounter) {
         eng::KeyValueStore check(file);
         const auto report = check.Load();
         if (report.status == eng::StoreLoadStatus::Missing) {
-            continue;  // killed before the first rename
+            continue; // killed before the first rename
         }
         ASSERT_EQ(report.status, eng::StoreLoadStatus::Loaded) << "round " << round << ": " << report.problem;
         const int counter = std::stoi(check.GetString("counter", "-1"));
@@ -54,4 +53,4 @@ TEST(KillDuringSave, EveryKillLeavesAWholeStoreWithAMonotonicCounter) {
     EXPECT_GT(lastSeen, 0);
 }
 
-}  // namespace
+} // namespace

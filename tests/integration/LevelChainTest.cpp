@@ -5,17 +5,6 @@
 // restart: a run killed mid-level starts again on the same level with the same money and rungs.
 // The bot's swallows on the way have weight: what is not round tips over the rim and takes its
 // time to fall, as each eaten object's tilt and fall say.
-#include <signal.h>
-
-#include <gtest/gtest.h>
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -25,6 +14,16 @@
 #include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
 #include "tests/support/Process.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,26 +71,31 @@ TEST(LevelChain, TheBotWinsSixLevelsInARowAndTheScenesLoopBack) {
         raise();
     });
     GameManager::LevelSuccessEvent.Add(&world, [&] { ++wins; });
-    raise();  // the first level is already up: tell its hole
+    raise(); // the first level is already up: tell its hole
     EventManager::OnHoleRadiusUpgrade();
     EventManager::OnHoleSpeedUpgrade();
     EventManager::OnHoleCapacityUpgrade();
-    eng::GameObject* bot = world.engine.CreateGameObjectIn("AutoPlayer", world.engine.dontDestroyOnLoadScene());
+    eng::GameObject* bot =
+        world.engine.CreateGameObjectIn("AutoPlayer", world.engine.dontDestroyOnLoadScene());
     bot->AddComponent<AutoPlayer>();
 
-    const bool won = world.RunUntil([&] { return wins >= kLevelsToWin && scenes.size() > kLevelsToWin; }, 4000.0f);
+    const bool won =
+        world.RunUntil([&] { return wins >= kLevelsToWin && scenes.size() > kLevelsToWin; }, 4000.0f);
     GameManager::LevelLoadEvent.Remove(&world);
     GameManager::LevelSuccessEvent.Remove(&world);
     std::string left;
     for (const auto& e : LevelManager::Instance()->levelEatables) {
         if (const eng::GameObject* go = e.Get(); go && left.size() < 600) {
             const glm::vec3 p = go->transform().position();
-            left += " " + go->name + " (" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.z)) + ")";
+            left += " " + go->name + " (" + std::to_string(static_cast<int>(p.x)) + ", " +
+                    std::to_string(static_cast<int>(p.z)) + ")";
         }
     }
-    ASSERT_TRUE(won) << wins << " levels won, now on level " << GameManager::CurrentLevel << "; left:" << left;
+    ASSERT_TRUE(won) << wins << " levels won, now on level " << GameManager::CurrentLevel
+                     << "; left:" << left;
     EXPECT_EQ(wins, kLevelsToWin);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4", "Level5", "Level1", "Level2"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4", "Level5", "Level1",
+                                                "Level2"}));
     EXPECT_EQ(StoredRecord(world.saveDir).at("level"), kLevelsToWin + 1);
 }
 
@@ -101,7 +105,7 @@ std::map<std::string, std::vector<nlohmann::json>> PublisherReports(const std::f
     for (const auto& line : JsonLines(ReadFile(dir / "analytics" / "veltrom.jsonl"))) {
         std::string event = line.at("event");
         if (event.empty()) {
-            event = line.at("call");  // LevelStarted, LevelCompleted, LevelFailed carry no event name
+            event = line.at("call"); // LevelStarted, LevelCompleted, LevelFailed carry no event name
         }
         out[event].push_back(line);
     }
@@ -109,7 +113,8 @@ std::map<std::string, std::vector<nlohmann::json>> PublisherReports(const std::f
 }
 
 // How many lines of a service's report file carry each event name.
-std::map<std::string, std::size_t> ServiceEventCounts(const std::filesystem::path& dir, const std::string& service) {
+std::map<std::string, std::size_t> ServiceEventCounts(const std::filesystem::path& dir,
+                                                      const std::string& service) {
     std::map<std::string, std::size_t> out;
     for (const auto& line : JsonLines(ReadFile(dir / "analytics" / (service + ".jsonl")))) {
         ++out[line.at("event").get<std::string>()];
@@ -120,8 +125,9 @@ std::map<std::string, std::size_t> ServiceEventCounts(const std::filesystem::pat
 // What analytics reports happened once per happening over a whole run: an upgrade report per
 // rung bought or won (never for the hole's refreshes at a level start or a booster's start and
 // end), a level report per level event, an advert report per advert event.
-void ExpectOneReportPerHappening(const std::vector<nlohmann::json>& events, const std::filesystem::path& dir) {
-    std::map<std::string, std::vector<int>> bought;  // kind -> the count of each purchase line
+void ExpectOneReportPerHappening(const std::vector<nlohmann::json>& events,
+                                 const std::filesystem::path& dir) {
+    std::map<std::string, std::vector<int>> bought; // kind -> the count of each purchase line
     std::map<std::string, int> lines;
     for (const auto& e : events) {
         const std::string name = e.value("event", "");
@@ -148,7 +154,8 @@ void ExpectOneReportPerHappening(const std::vector<nlohmann::json>& events, cons
     EXPECT_EQ(reports["LevelFailed"].size(), static_cast<std::size_t>(lines["LevelFailEvent"]));
     EXPECT_EQ(lines["LevelStartEvent"], lines["LevelLoadEvent"]) << "each loaded level was started once";
     EXPECT_EQ(reports["ShowInterstitial"].size(), static_cast<std::size_t>(lines["ShowInterstitialEvent"]));
-    EXPECT_EQ(reports["RewardedFinishEvent"].size(), static_cast<std::size_t>(lines["RewardedFinishedEvent"]));
+    EXPECT_EQ(reports["RewardedFinishEvent"].size(),
+              static_cast<std::size_t>(lines["RewardedFinishedEvent"]));
     std::size_t rewardedShown = 0;
     for (const auto& [event, list] : reports) {
         rewardedShown += event.rfind("ShowRewarded:", 0) == 0 ? list.size() : 0;
@@ -156,7 +163,8 @@ void ExpectOneReportPerHappening(const std::vector<nlohmann::json>& events, cons
     EXPECT_EQ(rewardedShown, static_cast<std::size_t>(lines["ShowRewardedEvent"]));
     // Every advert shown is one impression, reported once by the mediation and twice (its two
     // names) by firebase; with adverts that complete at once, each shown rewarded one finished.
-    const auto impressions = static_cast<std::size_t>(lines["RewardedFinishedEvent"] + lines["ShowInterstitialEvent"]);
+    const auto impressions =
+        static_cast<std::size_t>(lines["RewardedFinishedEvent"] + lines["ShowInterstitialEvent"]);
     EXPECT_GE(impressions, 1u);
     EXPECT_EQ(ServiceEventCounts(dir, "ironsource")["impression"], impressions);
     auto firebase = ServiceEventCounts(dir, "firebase");
@@ -185,7 +193,7 @@ std::string ColliderOf(const nlohmann::json& object) {
 bool IsRound(const std::string& kind) {
     const auto file = std::filesystem::path(HOLE_SOURCE_DIR) / "content" / "templates" / (kind + ".json");
     if (kind == "StreetLamp" || !std::filesystem::exists(file)) {
-        return false;  // a part of another object (a truck's trailer) is a box
+        return false; // a part of another object (a truck's trailer) is a box
     }
     const std::string collider = ColliderOf(nlohmann::json::parse(ReadFile(file)));
     return collider == "CylinderCollider" || collider == "SphereCollider";
@@ -216,7 +224,9 @@ void ExpectSwallowsWithWeight(const std::vector<nlohmann::json>& events) {
             continue;
         }
         ++eaten;
-        ASSERT_TRUE(e.contains("tilt") && e.at("tilt").is_number() && e.contains("fall") && e.at("fall").is_number()) << e.dump();
+        ASSERT_TRUE(e.contains("tilt") && e.at("tilt").is_number() && e.contains("fall") &&
+                    e.at("fall").is_number())
+            << e.dump();
         const double tilt = e.at("tilt").get<double>(), fall = e.at("fall").get<double>();
         EXPECT_TRUE(tilt >= 0.0 && tilt <= 180.0) << e.dump();
         EXPECT_TRUE(fall >= 0.0 && fall < 30.0) << e.dump();
@@ -236,8 +246,8 @@ void ExpectSwallowsWithWeight(const std::vector<nlohmann::json>& events) {
 
 TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     TempDir dir;
-    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "3", "--seconds", "4000",
-                               "--events", "--save-dir", dir.path().string()},
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--autoplay", "--ads", "instant", "--seed", "3",
+                               "--seconds", "4000", "--events", "--save-dir", dir.path().string()},
                               std::chrono::seconds(290));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<int> loaded;
@@ -252,7 +262,9 @@ TEST(LevelChain, FromAFreshSaveTheBotBuysItsWayThroughSixLevels) {
     }
     ASSERT_GE(wins, kLevelsToWin) << "levels loaded: " << nlohmann::json(loaded).dump();
     // Level 6 is the first scene of the list again.
-    const auto list = nlohmann::json::parse(ReadFile(std::filesystem::path(HOLE_SOURCE_DIR) / "content" / "levels.json")).at("levelList");
+    const auto list =
+        nlohmann::json::parse(ReadFile(std::filesystem::path(HOLE_SOURCE_DIR) / "content" / "levels.json"))
+            .at("levelList");
     ASSERT_GE(loaded.size(), 6u);
     EXPECT_EQ(list.at(static_cast<std::size_t>(loaded.at(5) - 1) % list.size()), list.at(0));
     EXPECT_GE(StoredRecord(dir.path()).at("level").get<int>(), kLevelsToWin + 1);
@@ -264,7 +276,8 @@ TEST(LevelChain, AKilledRunStartsAgainOnTheSameLevelWithTheSameMoneyAndRungs) {
     TempDir dir;
     // A game on level 2 with some rungs bought, then the bot plays and earns until it is killed.
     {
-        const auto first = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "2", "--save-dir", dir.path().string()});
+        const auto first =
+            RunProcess({HOLEGAME_EXE, "--headless", "--frames", "2", "--save-dir", dir.path().string()});
         ASSERT_EQ(first.exitCode, 0) << first.err;
         auto store = nlohmann::json::parse(ReadFile(dir.path() / "save.json"));
         auto record = nlohmann::json::parse(store.at("Save").get<std::string>());
@@ -275,17 +288,19 @@ TEST(LevelChain, AKilledRunStartsAgainOnTheSameLevelWithTheSameMoneyAndRungs) {
         store["Save"] = record.dump();
         testsupport::WriteFile(dir.path() / "save.json", store.dump());
     }
-    BackgroundProcess game({HOLEGAME_EXE, "--headless", "--autoplay", "--seed", "4", "--ads", "none", "--events", "--save-dir",
-                            dir.path().string()});
+    BackgroundProcess game({HOLEGAME_EXE, "--headless", "--autoplay", "--seed", "4", "--ads", "none",
+                            "--events", "--save-dir", dir.path().string()});
     ASSERT_TRUE(game.WaitForOutput("\"MoneyEarned\"", std::chrono::seconds(120))) << "the bot earned nothing";
     game.Signal(SIGTERM);
     const auto killed = game.Wait();
     ASSERT_EQ(killed.exitCode, 0) << killed.err;
     const nlohmann::json saved = StoredRecord(dir.path());
     EXPECT_EQ(saved.at("level"), 2);
-    EXPECT_GT(saved.at("money").at("significant").get<int>(), 0) << "what the bot earned was saved on the way out";
+    EXPECT_GT(saved.at("money").at("significant").get<int>(), 0)
+        << "what the bot earned was saved on the way out";
 
-    const auto again = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "30", "--stats", "--save-dir", dir.path().string()});
+    const auto again = RunProcess(
+        {HOLEGAME_EXE, "--headless", "--frames", "30", "--stats", "--save-dir", dir.path().string()});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     const auto lines = JsonLines(again.out);
     ASSERT_FALSE(lines.empty());
@@ -300,4 +315,4 @@ TEST(LevelChain, AKilledRunStartsAgainOnTheSameLevelWithTheSameMoneyAndRungs) {
     EXPECT_GE(after.at("currentStats").at("capacityIndex").get<int>(), 2);
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,13 @@
 // The shipped level scenes and object templates are the level generator's output: regenerated
 // into a scratch folder, every file it writes comes out byte for byte as committed. An edit by
 // hand to a generated file, or a generator change committed without its output, fails here.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include "tests/support/Process.h"
 
 namespace {
 
@@ -19,11 +18,13 @@ using testsupport::TempDir;
 
 TEST(LevelGen, RegeneratingTheContentGivesTheShippedFilesByteForByte) {
     const std::string python = HOLE_PYTHON3;
-    ASSERT_FALSE(python.empty()) << "python3 was not found when the build was configured (scripts/install-deps installs it)";
+    ASSERT_FALSE(python.empty())
+        << "python3 was not found when the build was configured (scripts/install-deps installs it)";
     const fs::path source(HOLE_SOURCE_DIR);
     TempDir out;
-    const auto r = RunProcess({python, (source / "tools" / "levelgen" / "levelgen.py").string(), "--out", out.path().string()},
-                              std::chrono::seconds(120));
+    const auto r = RunProcess(
+        {python, (source / "tools" / "levelgen" / "levelgen.py").string(), "--out", out.path().string()},
+        std::chrono::seconds(120));
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     std::set<std::string> generated;
@@ -34,7 +35,8 @@ TEST(LevelGen, RegeneratingTheContentGivesTheShippedFilesByteForByte) {
             const fs::path shipped = source / "content" / name;
             ASSERT_TRUE(fs::exists(shipped)) << name << " is generated but not in content/";
             EXPECT_TRUE(ReadFile(entry.path()) == ReadFile(shipped))
-                << "content/" << name << " differs from the generator's output: run python3 tools/levelgen/levelgen.py and commit";
+                << "content/" << name
+                << " differs from the generator's output: run python3 tools/levelgen/levelgen.py and commit";
         }
     }
     // Every level of the list comes from the generator.

@@ -1,14 +1,13 @@
 // The real holegame process on the shipped content and on broken copies of it.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <set>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
-
-#include "tests/support/Process.h"
 
 namespace {
 
@@ -80,36 +79,39 @@ std::set<std::string> PathMovers() {
 
 TEST(Startup, GameInitThenLevelLoadThenTheLevelsObjectsComeToRest) {
     TempDir save;
-    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "300", "--events", "--stats", "--ads", "instant", "--save-dir",
-                               save.path().string()});
+    const auto r = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "300", "--events", "--stats", "--ads",
+                               "instant", "--save-dir", save.path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = JsonLines(r.out);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0]["event"], "GameInitEvent");
     EXPECT_EQ(lines[1]["event"], "LevelLoadEvent");
-    EXPECT_EQ(lines[1]["frame"], lines[0]["frame"]);  // answered at once, on the first frame
+    EXPECT_EQ(lines[1]["frame"], lines[0]["frame"]); // answered at once, on the first frame
     const json& stats = lines.back();
     ASSERT_TRUE(stats.contains("objects"));
     ASSERT_FALSE(stats["objects"].empty());
     const std::set<std::string> movers = PathMovers();
     for (const auto& o : stats["objects"]) {
-        EXPECT_LT(o["position"][1].get<double>(), 60.0) << o;  // nothing flew off or floats up
-        EXPECT_GT(o["position"][1].get<double>(), -1.0) << o;  // and nothing fell through the ground
+        EXPECT_LT(o["position"][1].get<double>(), 60.0) << o; // nothing flew off or floats up
+        EXPECT_GT(o["position"][1].get<double>(), -1.0) << o; // and nothing fell through the ground
         if (o.contains("asleep") && movers.count(o["name"].get<std::string>()) == 0) {
-            EXPECT_TRUE(o["asleep"].get<bool>()) << o;  // five seconds is time enough to settle
+            EXPECT_TRUE(o["asleep"].get<bool>()) << o; // five seconds is time enough to settle
         }
     }
 }
 
 // Copies the shipped content, lets `breakIt` damage the copy, runs the game on it.
-testsupport::ProcessResult RunOnBrokenCopy(const std::function<void(const fs::path&)>& breakIt, const std::vector<std::string>& extra = {}) {
+testsupport::ProcessResult RunOnBrokenCopy(const std::function<void(const fs::path&)>& breakIt,
+                                           const std::vector<std::string>& extra = {}) {
     static int counter = 0;
-    const fs::path dir = fs::temp_directory_path() / ("holegame-content-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("holegame-content-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::copy(kContent, dir, fs::copy_options::recursive);
     breakIt(dir);
     TempDir save;
-    std::vector<std::string> args{HOLEGAME_EXE, "--headless", "--frames", "5", "--content", dir.string(), "--save-dir", save.path().string()};
+    std::vector<std::string> args{HOLEGAME_EXE, "--headless", "--frames",   "5",
+                                  "--content",  dir.string(), "--save-dir", save.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     auto r = RunProcess(args);
     fs::remove_all(dir);
@@ -142,31 +144,56 @@ TEST(Startup, BrokenContentExitsWithThreeAndNamesFileObjectAndField) {
         std::vector<std::string> mustName;
     };
     const Case cases[] = {
-        {"bad JSON", [](const fs::path& d) { WriteFile(d / "scenes/Game.json", R"({"objects": [ {"name": "Managers",)"); },
+        {"bad JSON",
+         [](const fs::path& d) {
+             WriteFile(d / "scenes/Game.json", R"({"objects": [ {"name": "Managers",)");
+         },
          {"Game.json", "invalid JSON"}},
         {"unknown component",
-         [](const fs::path& d) { EditJson(d / "scenes/Game.json", [](json& s) { s["objects"][0]["components"].push_back({{"type", "Nonsense"}}); }); },
+         [](const fs::path& d) {
+             EditJson(d / "scenes/Game.json", [](json& s) {
+                 s["objects"][0]["components"].push_back({{"type", "Nonsense"}});
+             });
+         },
          {"Game.json", "Managers", "Nonsense"}},
         {"wrong field type",
-         [](const fs::path& d) { EditJson(d / "scenes/Game.json", [](json& s) { Component(s, "Managers", "LevelManager")["isTest"] = 1; }); },
+         [](const fs::path& d) {
+             EditJson(d / "scenes/Game.json",
+                      [](json& s) { Component(s, "Managers", "LevelManager")["isTest"] = 1; });
+         },
          {"Game.json", "Managers", "LevelManager", "isTest"}},
         {"dangling asset",
-         [](const fs::path& d) { EditJson(d / "scenes/Game.json", [](json& s) { Component(s, "Managers", "GameManager")["setting"] = "Nope"; }); },
+         [](const fs::path& d) {
+             EditJson(d / "scenes/Game.json",
+                      [](json& s) { Component(s, "Managers", "GameManager")["setting"] = "Nope"; });
+         },
          {"Game.json", "Managers", "setting", "Nope"}},
-        {"missing tuning field", [](const fs::path& d) { EditJson(d / "settings.json", [](json& s) { s.erase("startRadius"); }); },
+        {"missing tuning field",
+         [](const fs::path& d) { EditJson(d / "settings.json", [](json& s) { s.erase("startRadius"); }); },
          {"settings.json", "startRadius"}},
-        {"empty level list", [](const fs::path& d) { EditJson(d / "levels.json", [](json& s) { s["levelList"] = json::array(); }); },
+        {"empty level list",
+         [](const fs::path& d) {
+             EditJson(d / "levels.json", [](json& s) { s["levelList"] = json::array(); });
+         },
          {"levelList"}},
         {"fewer level moneys than scenes",
-         [](const fs::path& d) { EditJson(d / "settings.json", [](json& s) { s["levelMinMoneys"] = json::array({{{"significant", 1}, {"power", 0}}}); }); },
+         [](const fs::path& d) {
+             EditJson(d / "settings.json", [](json& s) {
+                 s["levelMinMoneys"] = json::array({{{"significant", 1}, {"power", 0}}});
+             });
+         },
          {"settings.json", "levelMinMoneys"}},
         {"path without length",
          [](const fs::path& d) {
-             EditJson(d / "scenes/Level1.json", [](json& s) { Component(s, "RoadEW", "PathCreator")["anchors"] = json::array({{1, 0, 2}, {1, 0, 2}}); });
+             EditJson(d / "scenes/Level1.json", [](json& s) {
+                 Component(s, "RoadEW", "PathCreator")["anchors"] = json::array({{1, 0, 2}, {1, 0, 2}});
+             });
          },
          {"Level1.json", "RoadEW", "anchors"}},
         {"mesh index past its vertices",
-         [](const fs::path& d) { EditJson(d / "meshes/KerbPiece.json", [](json& m) { m["triangles"][0] = 99; }); },
+         [](const fs::path& d) {
+             EditJson(d / "meshes/KerbPiece.json", [](json& m) { m["triangles"][0] = 99; });
+         },
          {"KerbPiece.json", "99"}},
     };
     for (const Case& c : cases) {
@@ -240,22 +267,41 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
         return [edit](const fs::path& d) { EditJson(d / "settings.json", edit); };
     };
     const auto game = [](const std::string& type, const std::string& field, json value) {
-        return [=](const fs::path& d) { EditJson(d / "scenes/Game.json", [&](json& s) { Component(s, "Managers", type)[field] = value; }); };
+        return [=](const fs::path& d) {
+            EditJson(d / "scenes/Game.json", [&](json& s) { Component(s, "Managers", type)[field] = value; });
+        };
     };
     const Case cases[] = {
-        {"null setting", game("GameManager", "setting", nullptr), {"Game.json", "Managers", "setting", "null"}},
-        {"null level list", game("LevelManager", "levelList", nullptr), {"Game.json", "Managers", "levelList", "null"}},
-        {"empty build order", [](const fs::path& d) { WriteFile(d / "scenes.json", R"({"scenes": []})"); }, {"scenes.json", "empty"}},
+        {"null setting",
+         game("GameManager", "setting", nullptr),
+         {"Game.json", "Managers", "setting", "null"}},
+        {"null level list",
+         game("LevelManager", "levelList", nullptr),
+         {"Game.json", "Managers", "levelList", "null"}},
+        {"empty build order",
+         [](const fs::path& d) { WriteFile(d / "scenes.json", R"({"scenes": []})"); },
+         {"scenes.json", "empty"}},
         {"game scene not first",
-         [](const fs::path& d) { WriteFile(d / "scenes.json", R"({"scenes": ["Level1", "Game", "Level2", "Level3", "Level4", "Level5"]})"); },
+         [](const fs::path& d) {
+             WriteFile(d / "scenes.json",
+                       R"({"scenes": ["Level1", "Game", "Level2", "Level3", "Level4", "Level5"]})");
+         },
          {"scenes.json", "scenes[0]", "Level1"}},
         {"game scene missing",
-         [](const fs::path& d) { WriteFile(d / "scenes.json", R"({"scenes": ["Level1", "Level2", "Level3", "Level4", "Level5"]})"); },
+         [](const fs::path& d) {
+             WriteFile(d / "scenes.json",
+                       R"({"scenes": ["Level1", "Level2", "Level3", "Level4", "Level5"]})");
+         },
          {"scenes.json", "scenes[0]"}},
         {"game scene as a level",
-         [](const fs::path& d) { EditJson(d / "levels.json", [](json& l) { l["levelList"].push_back("Game"); }); },
+         [](const fs::path& d) {
+             EditJson(d / "levels.json", [](json& l) { l["levelList"].push_back("Game"); });
+         },
          {"levels.json", "levelList[5]", "game scene"}},
-        {"path piece scaled to 0", level1([](json& s) { ComponentIn(s, "PathMeshCreator")["meshScale"] = {0, 0, 0}; }),
+        {"path piece scaled to 0",
+         level1([](json& s) {
+             ComponentIn(s, "PathMeshCreator")["meshScale"] = {0, 0, 0};
+         }),
          {"Level1.json", "RoadEW", "meshScale"}},
         {"flat source piece",
          [](const fs::path& d) {
@@ -266,37 +312,57 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
              });
          },
          {"Level1.json", "meshScale", "KerbPiece"}},
-        {"path piece copies beyond the limit", level1([](json& s) { ComponentIn(s, "PathMeshCreator")["count"] = 2000000000; }),
+        {"path piece copies beyond the limit",
+         level1([](json& s) { ComponentIn(s, "PathMeshCreator")["count"] = 2000000000; }),
          {"Level1.json", "count", "2000000000"}},
         {"a hundred million particles",
-         [](const fs::path& d) { EditJson(d / "templates/Grinder.json", [](json& t) { (*FindComponent(t, "ParticleBurst"))["count"] = 100000000; }); },
+         [](const fs::path& d) {
+             EditJson(d / "templates/Grinder.json",
+                      [](json& t) { (*FindComponent(t, "ParticleBurst"))["count"] = 100000000; });
+         },
          {"Grinder.json", "count", "100000000"}},
-        {"negative notification day", game("ScheduleNotifications", "scheduleDays", json::array({1, -3})),
+        {"negative notification day",
+         game("ScheduleNotifications", "scheduleDays", json::array({1, -3})),
          {"Game.json", "scheduleDays", "-3"}},
-        {"money power near the 32-bit limit", setting([](json& s) { s["levelMinMoneys"][1]["power"] = 2147483000; }),
+        {"money power near the 32-bit limit",
+         setting([](json& s) { s["levelMinMoneys"][1]["power"] = 2147483000; }),
          {"settings.json", "levelMinMoneys[1]"}},
         {"an object's worth near the 32-bit limit",
-         [](const fs::path& d) { EditJson(d / "templates/Crate.json", [](json& t) { (*FindComponent(t, "Eatable"))["money"]["power"] = 2147483000; }); },
+         [](const fs::path& d) {
+             EditJson(d / "templates/Crate.json",
+                      [](json& t) { (*FindComponent(t, "Eatable"))["money"]["power"] = 2147483000; });
+         },
          {"Crate.json", "money", "power", "2147483000"}},
-        {"capacity 0", setting([](json& s) { s["capacityUpgrades"][0]["upgradedValue"] = 0; }),
+        {"capacity 0",
+         setting([](json& s) { s["capacityUpgrades"][0]["upgradedValue"] = 0; }),
          {"settings.json", "capacityUpgrades[0].upgradedValue"}},
-        {"a start radius of 1e-30", setting([](json& s) { s["startRadius"] = 1e-30; }), {"settings.json", "startRadius"}},
-        {"level without a key spawn point", level1([](json& s) { EraseObjects(s["objects"], "LevelKeySpawnPose", ""); }),
+        {"a start radius of 1e-30",
+         setting([](json& s) { s["startRadius"] = 1e-30; }),
+         {"settings.json", "startRadius"}},
+        {"level without a key spawn point",
+         level1([](json& s) { EraseObjects(s["objects"], "LevelKeySpawnPose", ""); }),
          {"Level1.json", "key spawn point"}},
-        {"level without a grinder", level1([](json& s) { EraseObjects(s["objects"], "", "Grinder"); }), {"Level1.json", "grinder"}},
-        {"level without a hole", level1([](json& s) { EraseObjects(s["objects"], "", "Hole"); }), {"Level1.json", "hole"}},
+        {"level without a grinder",
+         level1([](json& s) { EraseObjects(s["objects"], "", "Grinder"); }),
+         {"Level1.json", "grinder"}},
+        {"level without a hole",
+         level1([](json& s) { EraseObjects(s["objects"], "", "Hole"); }),
+         {"Level1.json", "hole"}},
         {"money template without money",
          [](const fs::path& d) {
              EditJson(d / "templates/Money.json", [](json& t) {
                  auto& components = t["components"];
-                 components.erase(std::remove_if(components.begin(), components.end(),
-                                                 [](const json& c) { return c.value("type", "") == "Money"; }),
-                                  components.end());
+                 components.erase(
+                     std::remove_if(components.begin(), components.end(),
+                                    [](const json& c) { return c.value("type", "") == "Money"; }),
+                     components.end());
              });
          },
          {"settings.json", "moneyPrefab", "Money"}},
         {"a model part's name that is a number",
-         [](const fs::path& d) { EditJson(d / "templates/Mailbox.json", [](json& t) { t["children"][0]["name"] = 7; }); },
+         [](const fs::path& d) {
+             EditJson(d / "templates/Mailbox.json", [](json& t) { t["children"][0]["name"] = 7; });
+         },
          {"Mailbox.json", "children[0]", "name", "the number 7"}},
         {"a number too big for a double",
          [](const fs::path& d) { WriteFile(d / "levels.json", R"({"levelList": ["Level1"], "x": 1e400})"); },
@@ -335,7 +401,8 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
         std::istringstream lines(checked.out);
         for (std::string line; std::getline(lines, line) && !named;) {
             named = line.rfind("error: ", 0) == 0 &&
-                    std::all_of(c.mustName.begin(), c.mustName.end(), [&line](const std::string& w) { return line.find(w) != std::string::npos; });
+                    std::all_of(c.mustName.begin(), c.mustName.end(),
+                                [&line](const std::string& w) { return line.find(w) != std::string::npos; });
         }
         EXPECT_TRUE(named) << "no error line names all of the expected words in\n" << checked.out;
     }
@@ -348,16 +415,18 @@ TEST(Startup, ContentThatWouldBreakThePlayIsAContentError) {
 TEST(Startup, RemoteConfigFileThatIsNotAnObjectIsAUsageError) {
     TempDir dir;
     WriteFile(dir.path() / "remote.json", "[1, 2]");
-    const auto bad = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "2", "--save-dir", dir.path().string(), "--remote-config",
-                                 (dir.path() / "remote.json").string()});
+    const auto bad =
+        RunProcess({HOLEGAME_EXE, "--headless", "--frames", "2", "--save-dir", dir.path().string(),
+                    "--remote-config", (dir.path() / "remote.json").string()});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("remote.json"), std::string::npos) << bad.err;
 
     WriteFile(dir.path() / "remote.json", R"({"boost_count_per_level": -2, "interstitial_time": "soon"})");
-    const auto ok = RunProcess({HOLEGAME_EXE, "--headless", "--frames", "2", "--save-dir", dir.path().string(), "--remote-config",
-                                (dir.path() / "remote.json").string()});
+    const auto ok =
+        RunProcess({HOLEGAME_EXE, "--headless", "--frames", "2", "--save-dir", dir.path().string(),
+                    "--remote-config", (dir.path() / "remote.json").string()});
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
-    EXPECT_NE(ok.err.find("interstitial_time"), std::string::npos) << ok.err;  // one warning, the default kept
+    EXPECT_NE(ok.err.find("interstitial_time"), std::string::npos) << ok.err; // one warning, the default kept
 }
 
-}  // namespace
+} // namespace

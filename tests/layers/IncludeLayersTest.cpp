@@ -3,11 +3,10 @@
 // in the engine. The build's include roots already stop most wrong includes from compiling; this
 // reads the files themselves, so a path that climbs out ("../") or a system header in the wrong
 // place fails too.
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <set>
@@ -69,8 +68,8 @@ SystemKind KindOf(const std::string& header) {
         }
     }
     // Bullet's own top-level headers: btBulletDynamicsCommon.h, btBulletCollisionCommon.h, ...
-    if (header.size() > 2 && StartsWith(header, "bt") && std::isupper(static_cast<unsigned char>(header[2])) &&
-        header.find('/') == std::string::npos) {
+    if (header.size() > 2 && StartsWith(header, "bt") &&
+        std::isupper(static_cast<unsigned char>(header[2])) && header.find('/') == std::string::npos) {
         return SystemKind::Physics;
     }
     return SystemKind::Other;
@@ -148,7 +147,7 @@ TEST(IncludeLayers, TheCheckerCatchesEachKindOfWrongInclude) {
     const std::vector<Case> cases = {
         {"gameplay", R"(#include "levels/LevelManager.h")", false}, // upward
         {"levels", R"(#include "gameplay/LevelStock.h")", true},
-        {"core", R"(#include "geometry/BezierPath.h")", false},     // sideways
+        {"core", R"(#include "geometry/BezierPath.h")", false}, // sideways
         {"engine", R"(  #  include "framework/Timer.h" // note)", false},
         {"ui", R"(#include "../gameplay/Eatable.h")", false},
         {"ui", R"(#include "Eatable.h")", false},
@@ -161,7 +160,7 @@ TEST(IncludeLayers, TheCheckerCatchesEachKindOfWrongInclude) {
         {"core", "#include <LinearMath/btVector3.h>", false},
         {"engine", "#include <BulletCollision/CollisionDispatch/btGhostObject.h>", true},
         {"core", "#include <glm/vec3.hpp>", true},
-        {"tools", R"(#include "engine/Log.h")", false},              // a folder with no layer
+        {"tools", R"(#include "engine/Log.h")", false}, // a folder with no layer
         {"core", "// #include is how a header comes in", true},
     };
     for (const Case& c : cases) {
@@ -189,8 +188,8 @@ TEST(IncludeLayers, EveryIncludeOfTheTreeKeepsToItsLayer) {
             for (std::string line; std::getline(in, line);) {
                 ++number;
                 if (auto fault = CheckInclude(folder, line)) {
-                    faults.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(number) + ": " +
-                                     *fault);
+                    faults.push_back(fs::relative(entry.path(), root).string() + ":" +
+                                     std::to_string(number) + ": " + *fault);
                 }
             }
         }

@@ -1,15 +1,15 @@
 // The cost finder on scenes built by the test: what it totals, per kind and overall, and the
 // exact lines it logs.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "levels/CostFinder.h"
 
 #include "core/BigMoney.h"
 #include "engine/Engine.h"
 #include "framework/MurnDebug.h"
 #include "gameplay/Eatable.h"
-#include "levels/CostFinder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST_F(CostFinderTest, ASceneWithoutEatablesLogsAZeroTotalAndNoKinds) {
 TEST_F(CostFinderTest, KindsAreExactNamesInTheOrderFirstMetWithTheirCountsAndSums) {
     Add("Crate", {100, 1});
     Add("Bench", {7, 0});
-    Add("Crate", {5, 0});  // below the three kept digits of 1000: dropped
-    Add("crate", {3, 0});  // names compare case-sensitively
+    Add("Crate", {5, 0}); // below the three kept digits of 1000: dropped
+    Add("crate", {3, 0}); // names compare case-sensitively
     Add("Bench", {450, 0});
     EXPECT_EQ(Run(), (std::vector<std::string>{
                          "Total object count :5 Total Cost :1.45K",
@@ -61,7 +61,8 @@ TEST_F(CostFinderTest, TheTotalAddsTheKindSumsInListOrderWithTheMoneyArithmetic)
     for (int i = 0; i < 5; ++i) {
         Add("A", {5, 0});
     }
-    EXPECT_EQ(Run(), (std::vector<std::string>{"Total object count :7 Total Cost :1.02K", "A :6 / Cost:30", "B :1 / Cost:990"}));
+    EXPECT_EQ(Run(), (std::vector<std::string>{"Total object count :7 Total Cost :1.02K", "A :6 / Cost:30",
+                                               "B :1 / Cost:990"}));
 }
 
 TEST_F(CostFinderTest, InactiveAndDisabledEatablesAreLeftOut) {
@@ -74,4 +75,4 @@ TEST_F(CostFinderTest, InactiveAndDisabledEatablesAreLeftOut) {
     EXPECT_EQ(Run(), (std::vector<std::string>{"Total object count :1 Total Cost :2", "Crate :1 / Cost:2"}));
 }
 
-}  // namespace
+} // namespace

@@ -2,27 +2,27 @@
 // completion runs in a fixed order (the hole stops, the bridge rises, the hole goes back over the
 // key spawn point and then over the bridge while it grows, the level is won, the key goes away),
 // once, in 2.35 s of physics time. Also the next level's radius at the end of the list.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "gameplay/LevelKey.h"
 
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "core/Setting.h"
-#include "framework/Extension.h"
 #include "engine/physics/Collider.h"
+#include "framework/Extension.h"
 #include "gameplay/BridgeController.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/HoleMovement.h"
-#include "gameplay/LevelKey.h"
 #include "gameplay/LevelKeyPiece.h"
 #include "gameplay/LevelKeySpawnPose.h"
-#include "levels/LevelManager.h"
 #include "gameplay/NextLevelTargetPos.h"
+#include "levels/LevelManager.h"
 #include "tests/gameplay/GameWorld.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,12 +38,14 @@ TEST(NextLevelRadius, WrapsToTheFirstSceneAfterTheLastAndNeverReadsPastTheTable)
         int currentLevel, levelCount;
         float radius;
     };
-    for (const Case c : {Case{1, 3, 6.0f}, Case{2, 3, 8.0f}, Case{3, 3, 4.0f}, Case{6, 3, 4.0f}, Case{7, 3, 6.0f},
-                         // A level list longer than the size table: the last size serves the rest.
-                         Case{4, 5, 8.0f}, Case{5, 5, 4.0f}, Case{3, 5, 8.0f},
-                         // No list at all: the first size.
-                         Case{1, 0, 4.0f}}) {
-        EXPECT_FLOAT_EQ(LevelKey::NextLevelRadius(c.currentLevel, c.levelCount), c.radius) << c.currentLevel << " of " << c.levelCount;
+    for (const Case c :
+         {Case{1, 3, 6.0f}, Case{2, 3, 8.0f}, Case{3, 3, 4.0f}, Case{6, 3, 4.0f}, Case{7, 3, 6.0f},
+          // A level list longer than the size table: the last size serves the rest.
+          Case{4, 5, 8.0f}, Case{5, 5, 4.0f}, Case{3, 5, 8.0f},
+          // No list at all: the first size.
+          Case{1, 0, 4.0f}}) {
+        EXPECT_FLOAT_EQ(LevelKey::NextLevelRadius(c.currentLevel, c.levelCount), c.radius)
+            << c.currentLevel << " of " << c.levelCount;
     }
     setting.levelMinMaxSizes.clear();
     EXPECT_FLOAT_EQ(LevelKey::NextLevelRadius(3, 3), 2.0f) << "no sizes: the hole keeps the start radius";
@@ -59,8 +61,12 @@ protected:
         world.Frames(1);
     }
     LevelKey* Key() const { return world.engine.FindObjectOfType<LevelKey>(); }
-    glm::vec3 SpawnPoint() const { return world.engine.FindObjectOfType<LevelKeySpawnPose>()->transform().position(); }
-    glm::vec3 Target() const { return world.engine.FindObjectOfType<NextLevelTargetPos>()->transform().position(); }
+    glm::vec3 SpawnPoint() const {
+        return world.engine.FindObjectOfType<LevelKeySpawnPose>()->transform().position();
+    }
+    glm::vec3 Target() const {
+        return world.engine.FindObjectOfType<NextLevelTargetPos>()->transform().position();
+    }
     BridgeController& Bridge() const { return *world.engine.FindObjectOfType<BridgeController>(); }
     // The hole's live radius, which the trip tweens, and the saved record's.
     float Radius() const { return Murn::DataManager::LiveStats().radius; }
@@ -79,7 +85,8 @@ TEST_F(LevelKeyTest, AppearsAtTheSpawnPointWithTheKeyArrowPointingAtIt) {
     EXPECT_TRUE(LevelManager::Instance()->levelKeySpawned);
     EXPECT_EQ(Key()->transform().position(), SpawnPoint());
     EXPECT_TRUE(GameplayHooks::IsActive(world.Hole().keyIndicator.Get()));
-    EXPECT_EQ(Key()->transform().root(), world.engine.FindObjectOfType<LevelKeySpawnPose>()->transform().root())
+    EXPECT_EQ(Key()->transform().root(),
+              world.engine.FindObjectOfType<LevelKeySpawnPose>()->transform().root())
         << "the key belongs to the level scene and goes with it";
 }
 
@@ -112,7 +119,8 @@ TEST_F(LevelKeyTest, CompletionRunsInOrderOnceAndTakesTwoPointThreeFiveSeconds) 
     world.Frames(2);
     const eng::Ref<eng::GameObject> key(Key()->gameObject());
     const float startRadius = Radius();
-    const float endRadius = LevelKey::NextLevelRadius(GameManager::CurrentLevel, LevelManager::Instance()->GetLevelCount());
+    const float endRadius =
+        LevelKey::NextLevelRadius(GameManager::CurrentLevel, LevelManager::Instance()->GetLevelCount());
     ASSERT_GT(endRadius, startRadius);
 
     std::vector<std::string> steps;
@@ -129,7 +137,8 @@ TEST_F(LevelKeyTest, CompletionRunsInOrderOnceAndTakesTwoPointThreeFiveSeconds) 
         ++successes;
         successAt = world.engine.fixedTime();
         note("success");
-        successWithRadius = std::abs(Radius() - endRadius) < 1e-4f && glm::distance(hole.transform().position(), Target()) < 1e-3f;
+        successWithRadius = std::abs(Radius() - endRadius) < 1e-4f &&
+                            glm::distance(hole.transform().position(), Target()) < 1e-3f;
     });
     SinkPieces();
     world.Frames(1);
@@ -140,30 +149,40 @@ TEST_F(LevelKeyTest, CompletionRunsInOrderOnceAndTakesTwoPointThreeFiveSeconds) 
 
     const glm::vec3 spawn = Murn::Extension::ChangeY(SpawnPoint(), 0.0f);
     for (int frame = 0; frame < 240 && key.Get(); ++frame) {
-        if (!hole.holeMovement->isActive) note("stopped");
-        if (piece->transform().localPosition().y > sunk + 0.01f) note("bridge rising");
-        if (glm::distance(hole.transform().position(), spawn) < 1e-3f) note("over the key spawn point");
-        if (Radius() > startRadius + 1e-4f) note("growing");
+        if (!hole.holeMovement->isActive)
+            note("stopped");
+        if (piece->transform().localPosition().y > sunk + 0.01f)
+            note("bridge rising");
+        if (glm::distance(hole.transform().position(), spawn) < 1e-3f)
+            note("over the key spawn point");
+        if (Radius() > startRadius + 1e-4f)
+            note("growing");
         recordMoved = recordMoved || (successes == 0 && RecordRadius() != startRadius);
-        Key()->CompleteLevel();  // a second start does nothing
+        Key()->CompleteLevel(); // a second start does nothing
         world.Frames(1);
     }
-    if (!key.Get()) note("key destroyed");
+    if (!key.Get())
+        note("key destroyed");
     GameManager::LevelSuccessEvent.Remove(this);
 
-    EXPECT_EQ(steps, (std::vector<std::string>{"stopped", "bridge rising", "over the key spawn point", "growing", "success",
-                                               "key destroyed"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"stopped", "bridge rising", "over the key spawn point",
+                                               "growing", "success", "key destroyed"}));
     EXPECT_EQ(successes, 1);
-    EXPECT_NEAR(successAt - startAt, LevelKey::kBackToSpawnTime + LevelKey::kPauseTime + LevelKey::kTripTime, 0.021);
+    EXPECT_NEAR(successAt - startAt, LevelKey::kBackToSpawnTime + LevelKey::kPauseTime + LevelKey::kTripTime,
+                0.021);
     EXPECT_TRUE(successWithRadius) << "the success comes with the hole grown and at the next level's spot";
-    EXPECT_FLOAT_EQ(Radius(), Setting::Instance->startRadius) << "the won level's bookkeeping resets the radius";
-    EXPECT_FALSE(recordMoved) << "the trip grows the live radius; the record is written only at the level's save";
-    EXPECT_FLOAT_EQ(RecordRadius(), Setting::Instance->startRadius) << "the level's save wrote the live state";
+    EXPECT_FLOAT_EQ(Radius(), Setting::Instance->startRadius)
+        << "the won level's bookkeeping resets the radius";
+    EXPECT_FALSE(recordMoved)
+        << "the trip grows the live radius; the record is written only at the level's save";
+    EXPECT_FLOAT_EQ(RecordRadius(), Setting::Instance->startRadius)
+        << "the level's save wrote the live state";
     std::vector<eng::Collider*> colliders;
     hole.parent->gameObject()->GetComponentsInChildren<eng::Collider>(colliders, true);
     ASSERT_FALSE(colliders.empty());
-    EXPECT_TRUE(std::none_of(colliders.begin(), colliders.end(), [](eng::Collider* c) { return c->enabled(); }))
-        << "nothing falls into or blocks the hole on its trip";
+    EXPECT_TRUE(std::none_of(colliders.begin(), colliders.end(), [](eng::Collider* c) {
+        return c->enabled();
+    })) << "nothing falls into or blocks the hole on its trip";
 }
 
 TEST_F(LevelKeyTest, AfterTheTripTheNextLevelComesAndItsHoleEatsAgain) {
@@ -187,4 +206,4 @@ TEST_F(LevelKeyTest, AfterTheTripTheNextLevelComesAndItsHoleEatsAgain) {
     EXPECT_TRUE(world.Hole().holeMovement->isActive);
 }
 
-}  // namespace
+} // namespace

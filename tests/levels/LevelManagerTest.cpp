@@ -1,9 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include "levels/LevelManager.h"
 
 #include "core/Data.h"
 #include "core/GameManager.h"
@@ -12,7 +7,12 @@
 #include "engine/Engine.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/LevelBuffSpawnList.h"
-#include "levels/LevelManager.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,7 +62,8 @@ protected:
 // Skipping the repeats of the loop scaling must change no bit, for any factor; the highest
 // level a record may hold must not cost a long start.
 TEST_F(LevelManagerTest, LoopScalingMatchesThePlainLoopBitForBit) {
-    for (const BigMoney& factor : {BigMoney(1000, 0), BigMoney(60, 0), BigMoney(7, 1), BigMoney(123, 2), BigMoney(1, 0)}) {
+    for (const BigMoney& factor :
+         {BigMoney(1000, 0), BigMoney(60, 0), BigMoney(7, 1), BigMoney(123, 2), BigMoney(1, 0)}) {
         BigMoney plain(1, 0);
         for (int64_t loops = 0; loops <= 10007; ++loops) {
             if (loops > 400 && loops % 97 != 0 && loops != 10007) {
@@ -87,7 +88,8 @@ TEST_F(LevelManagerTest, LevelIndexLoopAndMinimumMoney) {
         BigMoney money;
     };
     // Loop k multiplies the base entry by (2 x (500, 0))^k = (100, 1)^k, three digits kept.
-    for (const Case& c : {Case{1, 0, {200, 0}}, Case{5, 4, {500, 0}}, Case{6, 0, {200, 3}}, Case{7, 1, {100, 2}}, Case{11, 0, {200, 6}}}) {
+    for (const Case& c : {Case{1, 0, {200, 0}}, Case{5, 4, {500, 0}}, Case{6, 0, {200, 3}},
+                          Case{7, 1, {100, 2}}, Case{11, 0, {200, 6}}}) {
         const BigMoney m = LevelManager::ComputeLevelMinMoney(c.level, 5);
         EXPECT_EQ(m.significant, c.money.significant) << "level " << c.level;
         EXPECT_EQ(m.power, c.money.power) << "level " << c.level;
@@ -106,21 +108,21 @@ TEST_F(LevelManagerTest, GameInitLoadsTheCurrentLevelAndLevelEndReplacesIt) {
     GameManager::OnGameInit();
     EXPECT_EQ(built, std::vector<std::string>{"L2"});
     EXPECT_EQ(manager->lastLevel(), "L2");
-    EXPECT_EQ(loads, std::vector<int>{7});  // raised at once
+    EXPECT_EQ(loads, std::vector<int>{7}); // raised at once
     EXPECT_EQ(manager->levelMinMoney.significant, 100);
     EXPECT_EQ(manager->levelMinMoney.power, 2);
     manager->levelKeySpawned = true;
 
-    GameManager::CurrentLevel = 8;  // as after a won level
+    GameManager::CurrentLevel = 8; // as after a won level
     GameManager::OnLevelEnd();
     EXPECT_EQ(built, (std::vector<std::string>{"L2", "L3"}));
     EXPECT_EQ(engine.GetSceneByName("L2"), nullptr);
     EXPECT_NE(engine.GetSceneByName("L3"), nullptr);
     EXPECT_FALSE(manager->levelKeySpawned);
 
-    manager->ResetLevel();  // restart: the same scene again
+    manager->ResetLevel(); // restart: the same scene again
     EXPECT_EQ(built.back(), "L3");
-    EXPECT_EQ(engine.loadedScenes().size(), 2u);  // the implicit scene of the managers, and L3
+    EXPECT_EQ(engine.loadedScenes().size(), 2u); // the implicit scene of the managers, and L3
 }
 
 TEST_F(LevelManagerTest, TestModeLoadsNothingButStillRaisesTheLoadEvent) {
@@ -140,8 +142,8 @@ TEST_F(LevelManagerTest, AfterLevelLoadListsBySizeAndTrimsBoostersToTheRemoteCou
         boosters.push_back(AddEatable("b" + std::to_string(i), 1.0f, {1, 1, 1}));
         boosters.back()->popUpType = PopUpType::Capacity;
     }
-    AddEatable("big", 2.0f, {1, 1, 3});    // 3 x 2 = 6
-    AddEatable("small", 0.5f, {1, 1, 1});  // 0.5
+    AddEatable("big", 2.0f, {1, 1, 3});   // 3 x 2 = 6
+    AddEatable("small", 0.5f, {1, 1, 1}); // 0.5
     auto* list = engine.CreateGameObject("Boosters")->AddComponent<LevelBuffSpawnList>();
     for (Eatable* b : boosters) {
         list->spawnBuffEatables.emplace_back(b);
@@ -151,17 +153,19 @@ TEST_F(LevelManagerTest, AfterLevelLoadListsBySizeAndTrimsBoostersToTheRemoteCou
     EXPECT_EQ(manager->levelEatableCount, 8);
     ASSERT_EQ(manager->levelEatables.size(), 8u);
     EXPECT_EQ(manager->levelEatables.front()->name, "small");
-    EXPECT_EQ(manager->levelEatables[1]->name, "b0");  // equal sizes keep their found order
+    EXPECT_EQ(manager->levelEatables[1]->name, "b0"); // equal sizes keep their found order
     EXPECT_EQ(manager->levelEatables.back()->name, "big");
     EXPECT_EQ(list->spawnBuffEatables.size(), 3u);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(boosters[static_cast<std::size_t>(i)]->popUpType, i < 3 ? PopUpType::Capacity : PopUpType::None) << i;
+        EXPECT_EQ(boosters[static_cast<std::size_t>(i)]->popUpType,
+                  i < 3 ? PopUpType::Capacity : PopUpType::None)
+            << i;
     }
     EXPECT_FLOAT_EQ(manager->GetMinRadiusNeeded(), 0.5f);
 
-    RemoteManager::BoostCountPerLevel = -4;  // a negative count trims to none, never past the list
+    RemoteManager::BoostCountPerLevel = -4; // a negative count trims to none, never past the list
     manager->AfterLevelLoad();
     EXPECT_TRUE(list->spawnBuffEatables.empty());
 }
 
-}  // namespace
+} // namespace

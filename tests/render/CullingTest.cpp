@@ -2,15 +2,14 @@
 // takes every caster inside the light's box, only meshes that really reach below the ground take
 // the cut pass, and the renderers' enabled set follows enabling, disabling and destruction
 // within a frame.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "render/SceneCollector.h"
 #include "render/ShadowFit.h"
 #include "render/ViewCulling.h"
 #include "tests/render/RenderTestScene.h"
+
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -70,8 +69,11 @@ TEST(ViewCulling, LeavesOutOfTheViewOnlyWhatLiesWhollyOutsideIt) {
     AddMesh(s.engine, "Straddling", {.mesh = PrimitiveMesh::Box, .position = {edge - 0.3f, 0.5f, 0}});
     AddMesh(s.engine, "Outside", {.mesh = PrimitiveMesh::Box, .position = {edge - 3.0f, 0.5f, 0}});
     AddMesh(s.engine, "Behind", {.mesh = PrimitiveMesh::Sphere, .position = {40, 0.5f, -60}});
-    AddMesh(s.engine, "GroundOutside", {.mesh = PrimitiveMesh::Box, .position = {-60, -0.5f, 0}, .isGround = true});
-    AddMesh(s.engine, "GroundUnder", {.mesh = PrimitiveMesh::Box, .position = {0.25f, -0.5f, 0}, .scale = {40, 1, 40}, .isGround = true});
+    AddMesh(s.engine, "GroundOutside",
+            {.mesh = PrimitiveMesh::Box, .position = {-60, -0.5f, 0}, .isGround = true});
+    AddMesh(
+        s.engine, "GroundUnder",
+        {.mesh = PrimitiveMesh::Box, .position = {0.25f, -0.5f, 0}, .scale = {40, 1, 40}, .isGround = true});
     s.Collect();
     EXPECT_TRUE(HasAtX(s.frame.above, 0.0f));
     EXPECT_TRUE(HasAtX(s.frame.above, edge - 0.3f)) << "a box half in the view is drawn";
@@ -89,13 +91,15 @@ TEST(ViewCulling, ACasterOutsideTheViewStillCastsWhenInsideTheLightsBox) {
     AddLight(s.engine, {55, 35, 0}, eng::LightShadows::Hard);
     const float edge = s.LeftEdgeAtGround();
     // A tall tower just left of the view throws its shadow into it; a crate far away does not.
-    AddMesh(s.engine, "Tower", {.mesh = PrimitiveMesh::Box, .position = {edge - 2.0f, 5, 0}, .scale = {1, 10, 1}});
+    AddMesh(s.engine, "Tower",
+            {.mesh = PrimitiveMesh::Box, .position = {edge - 2.0f, 5, 0}, .scale = {1, 10, 1}});
     AddMesh(s.engine, "FarCrate", {.mesh = PrimitiveMesh::Box, .position = {-150, 0.5f, 150}});
     s.Collect();
     ASSERT_TRUE(s.frame.light.present);
     EXPECT_EQ(Count(s.frame.above), 0u) << "neither is in the view";
     EXPECT_EQ(Count(s.frame.casters), 2u) << "casters are gathered before the light's box is known";
-    const glm::mat4 light = eng::render::FitShadowMatrix(s.frame.camera, 9.0f / 16.0f, s.frame.light.direction);
+    const glm::mat4 light =
+        eng::render::FitShadowMatrix(s.frame.camera, 9.0f / 16.0f, s.frame.light.direction);
     eng::render::CullCasters(light, s.frame);
     EXPECT_TRUE(HasAtX(s.frame.casters, edge - 2.0f));
     EXPECT_FALSE(HasAtX(s.frame.casters, -150.0f));
@@ -108,7 +112,7 @@ TEST(ViewCulling, WorldBoxHoldsTheTurnedMeshAndTheVolumeTestIsConservative) {
     const eng::Bounds box = eng::render::WorldBox({glm::vec3(0.0f), glm::vec3(0.5f)}, turned);
     EXPECT_NEAR(box.extents.x, 0.7071f, 1e-3f);
     EXPECT_NEAR(box.extents.y, 0.5f, 1e-4f);
-    const eng::render::ViewVolume cube;  // identity: the cube [-1, 1]^3
+    const eng::render::ViewVolume cube; // identity: the cube [-1, 1]^3
     EXPECT_TRUE(cube.MaySee({glm::vec3(1.4f, 0, 0), glm::vec3(0.5f)}));
     EXPECT_FALSE(cube.MaySee({glm::vec3(1.6f, 0, 0), glm::vec3(0.5f)}));
     EXPECT_FALSE(cube.MaySee({glm::vec3(0, 0, -2.0f), glm::vec3(0.5f)}));
@@ -157,7 +161,7 @@ TEST(RendererSet, ARendererIsDrawnExactlyWhileItIsEnabledAndNotDestroyed) {
     eng::MeshRenderer* b = AddMesh(s.engine, "B", {.position = {0, 0.5f, 0}});
     eng::MeshRenderer* c = AddMesh(s.engine, "C", {.position = {1, 0.5f, 0}});
     auto* actor = s.engine.CreateGameObject("Actor")->AddComponent<FrameAction>();
-    std::vector<std::vector<float>> drawn;  // x of every drawn box, frame by frame
+    std::vector<std::vector<float>> drawn; // x of every drawn box, frame by frame
     s.engine.drawHook = [&] {
         s.Collect();
         std::vector<float> xs;
@@ -170,7 +174,7 @@ TEST(RendererSet, ARendererIsDrawnExactlyWhileItIsEnabledAndNotDestroyed) {
     s.engine.Frame(0.02f);
     actor->action = [&] {
         a->SetEnabled(false);
-        s.engine.Destroy(c->gameObject());  // still drawn never again: it is on its way out
+        s.engine.Destroy(c->gameObject()); // still drawn never again: it is on its way out
     };
     s.engine.Frame(0.02f);
     actor->action = [&] { a->SetEnabled(true); };
@@ -188,4 +192,4 @@ TEST(RendererSet, ARendererIsDrawnExactlyWhileItIsEnabledAndNotDestroyed) {
     EXPECT_LE(eng::MeshRenderer::Enabled().capacityInUse(), 3u) << "holes are closed by the walks";
 }
 
-}  // namespace
+} // namespace

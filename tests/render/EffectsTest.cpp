@@ -1,16 +1,15 @@
 // Looks at the effects drawn over the scene: trails, particles and world texts, each where it
 // stands, hidden by opaque meshes in front, one draw call per kind; and at the strip and quad
 // geometry built for them.
-#include <gtest/gtest.h>
-
-#include <glm/geometric.hpp>
-
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/TextMesh.h"
 #include "engine/graphics/TrailRenderer.h"
 #include "render/EffectsRenderer.h"
 #include "render/SceneCollector.h"
 #include "tests/render/RenderTestScene.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,8 +24,12 @@ using rendertest::ScreenOf;
 
 const glm::vec4 kGround{0.55f, 0.75f, 0.45f, 1.0f};
 
-bool Reddish(glm::ivec4 c) { return c.r > c.g + 60 && c.r > c.b + 60; }
-int Difference(glm::ivec4 a, glm::ivec4 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+bool Reddish(glm::ivec4 c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
+int Difference(glm::ivec4 a, glm::ivec4 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 // Ground, a camera above and behind the origin, a light; effects are added per test.
 struct EffectsScene {
@@ -36,7 +39,12 @@ struct EffectsScene {
     EffectsScene() {
         camera = AddCamera(engine, {0, 10, -10}, 45.0f);
         AddLight(engine, {60, 30, 0}, eng::LightShadows::None);
-        AddMesh(engine, "Ground", {.mesh = PrimitiveMesh::Box, .position = {0, -0.5f, 0}, .scale = {40, 1, 40}, .color = kGround, .isGround = true});
+        AddMesh(engine, "Ground",
+                {.mesh = PrimitiveMesh::Box,
+                 .position = {0, -0.5f, 0},
+                 .scale = {40, 1, 40},
+                 .color = kGround,
+                 .isGround = true});
     }
 
     eng::TrailRenderer* AddTrail(glm::vec3 from, glm::vec3 to, float width, glm::vec4 color) {
@@ -45,11 +53,13 @@ struct EffectsScene {
         trail->startWidth = trail->endWidth = width;
         trail->colorGradient = eng::Gradient({{0.0f, glm::vec3(color)}}, {{0.0f, color.a}});
         for (int i = 0; i <= 8; ++i) {
-            trail->AddPoint(glm::mix(from, to, static_cast<float>(i) / 8.0f), 0.1 * i);  // the head ends at `to`
+            trail->AddPoint(glm::mix(from, to, static_cast<float>(i) / 8.0f),
+                            0.1 * i); // the head ends at `to`
         }
         return trail;
     }
-    eng::ParticleSystem* AddParticles(std::initializer_list<glm::vec3> positions, float size, glm::vec4 color) {
+    eng::ParticleSystem* AddParticles(std::initializer_list<glm::vec3> positions, float size,
+                                      glm::vec4 color) {
         auto* system = engine.CreateGameObject("Particles")->AddComponent<eng::ParticleSystem>();
         for (const glm::vec3& p : positions) {
             system->particles.push_back({p, glm::vec3(0.0f), size, color, 1.0f});
@@ -84,8 +94,10 @@ TEST(EffectsRenderer, EachKindIsDrawnWhereItStandsAndNowhereElse) {
     EXPECT_TRUE(Reddish(PixelAt(after, ScreenOf(*scene.camera, {-3.5f, 1, 4})))) << "near the trail's tail";
     EXPECT_TRUE(Reddish(PixelAt(after, ScreenOf(*scene.camera, {-3, 1, 0})))) << "a particle";
     EXPECT_TRUE(Reddish(PixelAt(after, ScreenOf(*scene.camera, {3, 1, 0})))) << "the other particle";
-    for (const glm::vec3 away : {glm::vec3(0, 1, 7), glm::vec3(0, 1, 1), glm::vec3(-6, 1, 4), glm::vec3(6, 0, -3)}) {
-        EXPECT_EQ(PixelAt(after, ScreenOf(*scene.camera, away)), PixelAt(before, ScreenOf(*scene.camera, away)))
+    for (const glm::vec3 away :
+         {glm::vec3(0, 1, 7), glm::vec3(0, 1, 1), glm::vec3(-6, 1, 4), glm::vec3(6, 0, -3)}) {
+        EXPECT_EQ(PixelAt(after, ScreenOf(*scene.camera, away)),
+                  PixelAt(before, ScreenOf(*scene.camera, away)))
             << "nothing is drawn at " << away.x << "," << away.y << "," << away.z;
     }
 
@@ -112,7 +124,11 @@ TEST(EffectsRenderer, ManyOfAKindStillTakeOneDrawCallAndOpaqueMeshesInFrontHideT
     REQUIRE_GL();
     EffectsScene scene;
     // A wall between the camera and the far half of the particles.
-    AddMesh(scene.engine, "Wall", {.mesh = PrimitiveMesh::Box, .position = {2.5f, 1.5f, 2}, .scale = {3, 3, 0.5f}, .color = {0.1f, 0.1f, 0.9f, 1}});
+    AddMesh(scene.engine, "Wall",
+            {.mesh = PrimitiveMesh::Box,
+             .position = {2.5f, 1.5f, 2},
+             .scale = {3, 3, 0.5f},
+             .color = {0.1f, 0.1f, 0.9f, 1}});
     scene.AddParticles({{-2.5f, 1.5f, 4}, {2.5f, 1.5f, 4}}, 1.0f, {1, 0, 0, 1});
     scene.AddParticles({{-1, 0.5f, 0}}, 0.5f, {1, 0, 0, 1});
     scene.AddTrail({-4, 0.5f, 6}, {0, 0.5f, 6}, 0.5f, {1, 0, 0, 1});
@@ -124,15 +140,18 @@ TEST(EffectsRenderer, ManyOfAKindStillTakeOneDrawCallAndOpaqueMeshesInFrontHideT
     EXPECT_TRUE(Reddish(PixelAt(picture, ScreenOf(*scene.camera, {-2.5f, 1.5f, 4})))) << "in the open";
     const glm::ivec4 hidden = PixelAt(picture, ScreenOf(*scene.camera, {2.5f, 1.5f, 4}));
     EXPECT_GT(hidden.b, hidden.r) << "behind the wall the wall shows";
-    EXPECT_EQ(renderer.lastStats().effectDrawCalls, 2) << "two systems and two trails: one call for each kind";
+    EXPECT_EQ(renderer.lastStats().effectDrawCalls, 2)
+        << "two systems and two trails: one call for each kind";
 }
 
 TEST(EffectsGeometry, ATrailIsAStripOfItsWidthAcrossItsLineAndFollowsItsCurveAndGradient) {
     EffectsScene scene;
     auto* trail = scene.AddTrail({-4, 1, 0}, {4, 1, 0}, 1.0f, {1, 1, 1, 1});
     // Full width at the head, none at the tail; opaque red at the head, clear blue at the tail.
-    trail->widthCurve = eng::AnimationCurve({{0.0f, 2.0f}, {1.0f, 0.0f}}, eng::AnimationCurve::Interpolation::Linear);
-    trail->colorGradient = eng::Gradient({{0.0f, {1, 0, 0}}, {1.0f, {0, 0, 1}}}, {{0.0f, 1.0f}, {1.0f, 0.0f}});
+    trail->widthCurve =
+        eng::AnimationCurve({{0.0f, 2.0f}, {1.0f, 0.0f}}, eng::AnimationCurve::Interpolation::Linear);
+    trail->colorGradient =
+        eng::Gradient({{0.0f, {1, 0, 0}}, {1.0f, {0, 0, 1}}}, {{0.0f, 1.0f}, {1.0f, 0.0f}});
     eng::render::FrameScene frame;
     eng::render::CollectScene(scene.engine, nullptr, frame);
     eng::render::EffectsRenderer::Geometry geometry;
@@ -146,7 +165,9 @@ TEST(EffectsGeometry, ATrailIsAStripOfItsWidthAcrossItsLineAndFollowsItsCurveAnd
     const auto& headRight = geometry.trails[1];
     EXPECT_NEAR(glm::distance(headLeft.position, headRight.position), 2.0f, 1e-4f);
     EXPECT_NEAR(headLeft.position.x, 4.0f, 1e-4f) << "across the strip, not along it";
-    EXPECT_NEAR(glm::dot(headLeft.position - headRight.position, glm::normalize(frame.camera.position - glm::vec3(4, 1, 0))), 0.0f, 1e-3f)
+    EXPECT_NEAR(glm::dot(headLeft.position - headRight.position,
+                         glm::normalize(frame.camera.position - glm::vec3(4, 1, 0))),
+                0.0f, 1e-3f)
         << "turned to face the camera";
     EXPECT_EQ(headLeft.color, glm::vec4(1, 0, 0, 1));
     const auto& tail = geometry.trails.back();
@@ -158,9 +179,9 @@ TEST(EffectsGeometry, ATrailIsAStripOfItsWidthAcrossItsLineAndFollowsItsCurveAnd
 TEST(EffectsGeometry, WhatCannotBeSeenIsLeftOut) {
     EffectsScene scene;
     auto* trail = scene.engine.CreateGameObject("Short")->AddComponent<eng::TrailRenderer>();
-    trail->AddPoint({0, 1, 0}, 0.0);  // one point is no strip yet
-    scene.AddParticles({{0, 1, 0}}, 0.0f, {1, 1, 1, 1});  // shrunk to nothing
-    scene.AddText({0, 1, 0}, "+5", 1.0f, {1, 1, 1, 0});   // faded out
+    trail->AddPoint({0, 1, 0}, 0.0);                     // one point is no strip yet
+    scene.AddParticles({{0, 1, 0}}, 0.0f, {1, 1, 1, 1}); // shrunk to nothing
+    scene.AddText({0, 1, 0}, "+5", 1.0f, {1, 1, 1, 0});  // faded out
     scene.AddText({0, 1, 0}, "", 1.0f, {1, 1, 1, 1});
     auto* disabled = scene.AddText({0, 1, 0}, "+5", 1.0f, {1, 1, 1, 1});
     disabled->SetEnabled(false);
@@ -184,4 +205,4 @@ TEST(EffectsGeometry, TrailPointsOlderThanTheTrailsTimeFallOff) {
     EXPECT_EQ(trail.points().back().position, glm::vec3(1, 0, 0));
 }
 
-}  // namespace
+} // namespace

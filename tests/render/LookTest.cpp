@@ -1,10 +1,9 @@
 // The finish of the picture: edges smoothed by multisampling, a sky that deepens overhead and
 // a haze that takes the far world into the horizon's colour.
-#include <gtest/gtest.h>
+#include "tests/render/RenderTestScene.h"
 
 #include <cstdlib>
-
-#include "tests/render/RenderTestScene.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +16,9 @@ using rendertest::Keep;
 using rendertest::PixelAt;
 using rendertest::ScreenOf;
 
-int Distance(glm::ivec4 a, glm::ivec4 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(glm::ivec4 a, glm::ivec4 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 // Pixels that are neither of the two flat colours of the picture: the blend along an edge.
 int InBetween(const eng::render::Picture& picture, glm::ivec4 a, glm::ivec4 b) {
@@ -44,8 +45,17 @@ TEST(Look, MultisamplingBlendsTheEdgeBetweenTwoColours) {
         // Straight down on a red disc lying on green ground: its rim runs through every slope.
         auto* camera = AddCamera(engine, {0, 12, -0.01f}, 89.9f);
         AddLight(engine, {90, 0, 0}, eng::LightShadows::None);
-        AddMesh(engine, "Ground", {.mesh = PrimitiveMesh::Box, .position = {0, -0.5f, 0}, .scale = {60, 1, 60}, .color = {0.2f, 0.7f, 0.2f, 1}, .isGround = true});
-        AddMesh(engine, "Disc", {.mesh = PrimitiveMesh::Box, .position = {0, 0.05f, 0}, .scale = {3, 0.1f, 3}, .color = {0.9f, 0.1f, 0.1f, 1}});
+        AddMesh(engine, "Ground",
+                {.mesh = PrimitiveMesh::Box,
+                 .position = {0, -0.5f, 0},
+                 .scale = {60, 1, 60},
+                 .color = {0.2f, 0.7f, 0.2f, 1},
+                 .isGround = true});
+        AddMesh(engine, "Disc",
+                {.mesh = PrimitiveMesh::Box,
+                 .position = {0, 0.05f, 0},
+                 .scale = {3, 0.1f, 3},
+                 .color = {0.9f, 0.1f, 0.1f, 1}});
         engine.Frame(0.02f);
         eng::render::Renderer renderer;
         renderer.SetMultisample(c.samples);
@@ -70,7 +80,12 @@ TEST(Look, TheSkyDeepensOverheadAndTheFarGroundFadesIntoTheHorizon) {
     // Level with the ground and looking along it: sky above, a long field below.
     auto* camera = AddCamera(engine, {0, 2, -10}, 0.0f, background);
     AddLight(engine, {60, 30, 0}, eng::LightShadows::None);
-    AddMesh(engine, "Field", {.mesh = PrimitiveMesh::Box, .position = {0, -0.5f, 150}, .scale = {400, 1, 320}, .color = {0.3f, 0.6f, 0.2f, 1}, .isGround = true});
+    AddMesh(engine, "Field",
+            {.mesh = PrimitiveMesh::Box,
+             .position = {0, -0.5f, 150},
+             .scale = {400, 1, 320},
+             .color = {0.3f, 0.6f, 0.2f, 1},
+             .isGround = true});
     engine.Frame(0.02f);
     eng::render::Renderer renderer;
     const auto picture = Draw(renderer, engine);
@@ -82,7 +97,8 @@ TEST(Look, TheSkyDeepensOverheadAndTheFarGroundFadesIntoTheHorizon) {
     const glm::ivec4 nearField = PixelAt(picture, ScreenOf(*camera, {0, 0, 5}));
     const glm::ivec4 farField = PixelAt(picture, ScreenOf(*camera, {0, 0, 250}));
     EXPECT_GT(nearField.g, nearField.r + 40) << "the near field is green";
-    EXPECT_LT(Distance(farField, horizon), Distance(nearField, horizon) / 3) << "the far field has faded into the horizon's haze";
+    EXPECT_LT(Distance(farField, horizon), Distance(nearField, horizon) / 3)
+        << "the far field has faded into the horizon's haze";
 }
 
-}  // namespace
+} // namespace

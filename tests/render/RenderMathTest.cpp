@@ -1,15 +1,14 @@
 // The renderer's parts that need no GL: primitive meshes, the letterbox and pointer mapping,
 // shader log translation and the interpolation of physics motion.
-#include <gtest/gtest.h>
-
-#include <glm/geometric.hpp>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "render/Letterbox.h"
 #include "render/MotionInterpolator.h"
 #include "render/PrimitiveGeometry.h"
 #include "render/ShaderSource.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,16 +19,17 @@ TEST(PrimitiveGeometry, EveryMeshIsClosedOutwardWoundAndWithinItsBounds) {
     struct Case {
         PrimitiveMesh mesh;
         glm::vec3 lo, hi;
-        bool flat;        // faces up, no inside
-        std::size_t corners;  // each corner once: 16 segments round, the sphere 8 stacks high
+        bool flat;           // faces up, no inside
+        std::size_t corners; // each corner once: 16 segments round, the sphere 8 stacks high
     };
-    for (const Case& c : {Case{PrimitiveMesh::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 8},
-                          Case{PrimitiveMesh::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 7 * 16 + 2},
-                          Case{PrimitiveMesh::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false, 2 * 16 + 2},
-                          Case{PrimitiveMesh::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false, 8 * 16 + 2},
-                          Case{PrimitiveMesh::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 16 + 2},
-                          Case{PrimitiveMesh::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true, 4},
-                          Case{PrimitiveMesh::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true, 24 + 1}}) {
+    for (const Case& c :
+         {Case{PrimitiveMesh::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 8},
+          Case{PrimitiveMesh::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 7 * 16 + 2},
+          Case{PrimitiveMesh::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false, 2 * 16 + 2},
+          Case{PrimitiveMesh::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false, 8 * 16 + 2},
+          Case{PrimitiveMesh::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 16 + 2},
+          Case{PrimitiveMesh::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true, 4},
+          Case{PrimitiveMesh::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, true, 24 + 1}}) {
         const auto g = eng::render::BuildPrimitive(c.mesh);
         const int index = eng::render::MeshIndex(c.mesh);
         ASSERT_GT(g.triangleCount(), 0u) << index;
@@ -39,7 +39,7 @@ TEST(PrimitiveGeometry, EveryMeshIsClosedOutwardWoundAndWithinItsBounds) {
             ASSERT_LT(i, g.positions.size()) << index;
         }
         glm::vec3 lo(1e9f), hi(-1e9f);
-        glm::vec3 areaSum(0.0f);  // a closed surface's face normals sum to zero
+        glm::vec3 areaSum(0.0f); // a closed surface's face normals sum to zero
         const glm::vec3 centre = (c.lo + c.hi) * 0.5f;
         for (std::size_t i = 0; i < g.triangleCount(); ++i) {
             const glm::vec3 a = g.Corner(i, 0), b = g.Corner(i, 1), d = g.Corner(i, 2);
@@ -76,8 +76,8 @@ TEST(Letterbox, ThePortraitPictureIsCentredWithBarsOnTheLongSides) {
         PixelRect expected;
     };
     for (const Case& c : {Case{540, 960, {0, 0, 540, 960}}, Case{1080, 1920, {0, 0, 1080, 1920}},
-                          Case{1920, 1080, {656, 0, 608, 1080}},  // landscape: bars left and right
-                          Case{540, 1200, {0, 120, 540, 960}},    // taller: bars top and bottom
+                          Case{1920, 1080, {656, 0, 608, 1080}}, // landscape: bars left and right
+                          Case{540, 1200, {0, 120, 540, 960}},   // taller: bars top and bottom
                           Case{0, 960, {}}}) {
         EXPECT_EQ(eng::render::LetterboxRect(c.w, c.h), c.expected) << c.w << "x" << c.h;
     }
@@ -89,12 +89,13 @@ TEST(Letterbox, WindowPointsMapIntoTheLogicalPictureUndoingBarsAndPixelDensity) 
         glm::ivec2 window, drawable;
         glm::vec2 expected;
     };
-    for (const Case& c : {Case{{270, 480}, {540, 960}, {540, 960}, {270, 480}},
-                          Case{{270, 480}, {540, 960}, {1080, 1920}, {270, 480}},     // high-DPI: twice the pixels
-                          Case{{656 + 304, 540}, {1920, 1080}, {1920, 1080}, {270, 480}},  // centre between bars
-                          Case{{656, 0}, {1920, 1080}, {1920, 1080}, {0, 0}},          // the picture's corner
-                          Case{{10, 500}, {1920, 1080}, {1920, 1080}, {0, 500.0f * 960.0f / 1080.0f}},  // over a bar: clamped
-                          Case{{270, 1100}, {540, 1200}, {540, 1200}, {270, 960}}}) {
+    for (const Case& c :
+         {Case{{270, 480}, {540, 960}, {540, 960}, {270, 480}},
+          Case{{270, 480}, {540, 960}, {1080, 1920}, {270, 480}},         // high-DPI: twice the pixels
+          Case{{656 + 304, 540}, {1920, 1080}, {1920, 1080}, {270, 480}}, // centre between bars
+          Case{{656, 0}, {1920, 1080}, {1920, 1080}, {0, 0}},             // the picture's corner
+          Case{{10, 500}, {1920, 1080}, {1920, 1080}, {0, 500.0f * 960.0f / 1080.0f}}, // over a bar: clamped
+          Case{{270, 1100}, {540, 1200}, {540, 1200}, {270, 960}}}) {
         const glm::vec2 got = eng::render::WindowToLogical(c.point, c.window, c.drawable);
         EXPECT_NEAR(got.x, c.expected.x, 0.6f) << c.point.x << "," << c.point.y;
         EXPECT_NEAR(got.y, c.expected.y, 0.6f) << c.point.x << "," << c.point.y;
@@ -109,8 +110,10 @@ TEST(ShaderSource, CompileLogsPointAtTheShaderFilesOwnLines) {
         std::string log, expected;
     };
     for (const Case& c : {Case{"0:13(5): error: `x' undeclared\n", "f.glsl:12: error: `x' undeclared\n"},
-                          Case{"0(13) : error C1008: undefined variable \"x\"\n", "f.glsl:12: error C1008: undefined variable \"x\"\n"},
-                          Case{"ERROR: 0:13: 'x' : undeclared identifier\n", "f.glsl:12: error: 'x' : undeclared identifier\n"},
+                          Case{"0(13) : error C1008: undefined variable \"x\"\n",
+                               "f.glsl:12: error C1008: undefined variable \"x\"\n"},
+                          Case{"ERROR: 0:13: 'x' : undeclared identifier\n",
+                               "f.glsl:12: error: 'x' : undeclared identifier\n"},
                           Case{"0:1(1): error: in the prelude\n", "f.glsl:1: error: in the prelude\n"},
                           Case{"link failed somehow\n\n", "f.glsl: link failed somehow\n"}}) {
         EXPECT_EQ(eng::render::TranslateCompileLog(c.log, "f.glsl", prelude), c.expected) << c.log;
@@ -140,18 +143,18 @@ TEST(MotionInterpolator, BodiesAreDrawnBetweenTheirLastTwoStepPosesUnlessMovedSi
         glm::vec3 p;
         glm::quat r;
 
-        engine.Frame(0.02f);  // one step: x = 1, only one pose recorded
+        engine.Frame(0.02f); // one step: x = 1, only one pose recorded
         motion.DrawPose(go->transform(), p, r);
         EXPECT_FLOAT_EQ(p.x, 1.0f) << "no earlier pose: drawn where it is";
 
-        engine.Frame(0.03f);  // one more step (x = 2) and half a step of time past it
+        engine.Frame(0.03f); // one more step (x = 2) and half a step of time past it
         EXPECT_NEAR(motion.Alpha(), 0.5f, 1e-3f);
         motion.DrawPose(go->transform(), p, r);
         EXPECT_NEAR(p.x, 1.5f, 1e-3f) << "half-way between the steps";
         const glm::mat4 offset = motion.DrawOffset(go->transform());
         EXPECT_NEAR(offset[3].x, -0.5f, 1e-3f) << "children move by the same offset";
 
-        go->transform().SetPosition({10, 0, 0});  // a teleport from game code
+        go->transform().SetPosition({10, 0, 0}); // a teleport from game code
         motion.DrawPose(go->transform(), p, r);
         EXPECT_FLOAT_EQ(p.x, 10.0f);
         EXPECT_EQ(motion.DrawOffset(go->transform()), glm::mat4(1.0f));
@@ -163,4 +166,4 @@ TEST(MotionInterpolator, BodiesAreDrawnBetweenTheirLastTwoStepPosesUnlessMovedSi
     EXPECT_EQ(engine.physics(), &physics) << "the wrapped hook is given back";
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 #include "tests/render/RenderTestScene.h"
 
+#include "render/RenderError.h"
+
 #include <cstdlib>
 #include <memory>
-
-#include "render/RenderError.h"
 
 namespace rendertest {
 
@@ -19,8 +19,9 @@ class CloseContextAtEnd : public ::testing::Environment {
 public:
     void TearDown() override { g_context.reset(); }
 };
-[[maybe_unused]] ::testing::Environment* const g_closer = ::testing::AddGlobalTestEnvironment(new CloseContextAtEnd);
-}  // namespace
+[[maybe_unused]] ::testing::Environment* const g_closer =
+    ::testing::AddGlobalTestEnvironment(new CloseContextAtEnd);
+} // namespace
 
 eng::render::GlContext* SharedContext(std::string& why) {
     if (!g_tried) {
@@ -75,7 +76,8 @@ eng::Light* AddLight(eng::Engine& engine, glm::vec3 eulerDegrees, eng::LightShad
 glm::ivec4 PixelAt(const eng::render::Picture& p, glm::vec2 point) {
     const int x = std::clamp(static_cast<int>(point.x), 0, p.width - 1);
     const int y = std::clamp(static_cast<int>(point.y), 0, p.height - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
     return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]};
 }
 
@@ -84,7 +86,8 @@ glm::vec2 ScreenOf(const eng::Camera& camera, glm::vec3 world) {
     return {s.x, s.y};
 }
 
-eng::render::Picture Draw(eng::render::Renderer& renderer, const eng::Engine& engine, const eng::UIDrawList* ui) {
+eng::render::Picture Draw(eng::render::Renderer& renderer, const eng::Engine& engine,
+                          const eng::UIDrawList* ui) {
     return {540, 960, renderer.ReadFrame(engine, ui, 540, 960)};
 }
 
@@ -93,4 +96,4 @@ void Keep(const eng::render::Picture& picture, const std::string& name) {
     eng::render::WritePng(folder / (name + ".png"), picture);
 }
 
-}  // namespace rendertest
+} // namespace rendertest

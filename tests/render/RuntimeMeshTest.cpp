@@ -1,12 +1,12 @@
 // Meshes made at run time: sorted into the passes like primitives (ground, above, crossing,
 // shadow casters), drawn where their vertices are, and uploaded again once they change; a fence
 // that runs across the hole's opening is not drawn over the hole.
-#include <gtest/gtest.h>
-
 #include "engine/graphics/MeshFilter.h"
 #include "render/RuntimeMeshes.h"
 #include "render/SceneCollector.h"
 #include "tests/render/RenderTestScene.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,9 +27,11 @@ std::shared_ptr<eng::Mesh> Square(float x, float y, float z) {
     return m;
 }
 
-eng::MeshRenderer* AddRuntimeMesh(eng::Engine& engine, const std::string& name, std::shared_ptr<eng::Mesh> mesh, bool ground,
+eng::MeshRenderer* AddRuntimeMesh(eng::Engine& engine, const std::string& name,
+                                  std::shared_ptr<eng::Mesh> mesh, bool ground,
                                   glm::vec4 color = {0.9f, 0.1f, 0.1f, 1.0f}) {
-    eng::MeshRenderer* r = AddMesh(engine, name, {.mesh = PrimitiveMesh::Box, .color = color, .isGround = ground});
+    eng::MeshRenderer* r =
+        AddMesh(engine, name, {.mesh = PrimitiveMesh::Box, .color = color, .isGround = ground});
     r->gameObject()->AddComponent<eng::MeshFilter>()->mesh = std::move(mesh);
     return r;
 }
@@ -47,7 +49,7 @@ TEST(RuntimeMesh, SortsIntoThePassesByItsFlagsAndItsBounds) {
     EXPECT_EQ(runtime.ground.size(), 1u);
     EXPECT_EQ(runtime.above.size(), 1u);
     EXPECT_EQ(runtime.crossing.size(), 1u);
-    EXPECT_EQ(runtime.casters.size(), 2u);  // not the ground
+    EXPECT_EQ(runtime.casters.size(), 2u); // not the ground
     // Only the crate is a primitive; the empty mesh draws nothing at all.
     std::size_t primitives = 0;
     for (const auto& batch : frame.above) {
@@ -70,8 +72,12 @@ TEST(RuntimeMesh, IsDrawnWhereItsVerticesAreAndFollowsTheirChanges) {
     eng::Engine engine;
     eng::Camera* camera = AddCamera(engine, {0, 10, -10}, 45.0f);
     AddLight(engine, {60, 30, 0}, eng::LightShadows::None);
-    AddMesh(engine, "Ground", {.mesh = PrimitiveMesh::Box, .position = {0, -0.5f, 0}, .scale = {40, 1, 40},
-                               .color = {0.55f, 0.75f, 0.45f, 1.0f}, .isGround = true});
+    AddMesh(engine, "Ground",
+            {.mesh = PrimitiveMesh::Box,
+             .position = {0, -0.5f, 0},
+             .scale = {40, 1, 40},
+             .color = {0.55f, 0.75f, 0.45f, 1.0f},
+             .isGround = true});
     auto mesh = Square(-3, 0.02f, 0);
     AddRuntimeMesh(engine, "Road", mesh, true);
     eng::render::Renderer renderer;
@@ -79,7 +85,7 @@ TEST(RuntimeMesh, IsDrawnWhereItsVerticesAreAndFollowsTheirChanges) {
     auto picture = Draw(renderer, engine);
     EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {-3, 0, 0}))));
     EXPECT_FALSE(reddish(PixelAt(picture, ScreenOf(*camera, {3, 0, 0}))));
-    *mesh = *Square(3, 0.02f, 0);  // the builder writes into the same mesh
+    *mesh = *Square(3, 0.02f, 0); // the builder writes into the same mesh
     picture = Draw(renderer, engine);
     EXPECT_FALSE(reddish(PixelAt(picture, ScreenOf(*camera, {-3, 0, 0}))));
     EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {3, 0, 0}))));
@@ -100,20 +106,30 @@ TEST(RuntimeMesh, AFenceAcrossTheHolesOpeningIsNotDrawnOverTheHole) {
     eng::Engine engine;
     eng::Camera* camera = AddCamera(engine, {0, 10, -10}, 45.0f);
     AddLight(engine, {60, 30, 0}, eng::LightShadows::None);
-    AddMesh(engine, "Ground", {.mesh = PrimitiveMesh::Box, .position = {0, -0.5f, 0}, .scale = {40, 1, 40},
-                               .color = {0.55f, 0.75f, 0.45f, 1.0f}, .isGround = true});
+    AddMesh(engine, "Ground",
+            {.mesh = PrimitiveMesh::Box,
+             .position = {0, -0.5f, 0},
+             .scale = {40, 1, 40},
+             .color = {0.55f, 0.75f, 0.45f, 1.0f},
+             .isGround = true});
     // The opening: radius 2 at the origin.
-    AddMesh(engine, "HoleInside", {.mesh = PrimitiveMesh::Disc, .position = {0, 0.001f, 0}, .scale = {4, 1, 4},
-                                   .color = {0.04f, 0.04f, 0.08f, 1.0f}, .holeInterior = true});
+    AddMesh(engine, "HoleInside",
+            {.mesh = PrimitiveMesh::Disc,
+             .position = {0, 0.001f, 0},
+             .scale = {4, 1, 4},
+             .color = {0.04f, 0.04f, 0.08f, 1.0f},
+             .holeInterior = true});
     AddRuntimeMesh(engine, "Fence", Fence(-6, 6, 0.8f), false);
     eng::render::Renderer renderer;
     const auto picture = Draw(renderer, engine);
     auto reddish = [](glm::ivec4 c) { return c.r > c.g + 60 && c.r > c.b + 60; };
-    EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {4, 0.4f, 0})))) << "the fence beside the hole is drawn";
+    EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {4, 0.4f, 0}))))
+        << "the fence beside the hole is drawn";
     EXPECT_TRUE(reddish(PixelAt(picture, ScreenOf(*camera, {-4, 0.4f, 0}))));
     for (const float x : {-1.0f, 0.0f, 1.2f}) {
-        EXPECT_FALSE(reddish(PixelAt(picture, ScreenOf(*camera, {x, 0.4f, 0})))) << "the fence is drawn across the opening at x " << x;
+        EXPECT_FALSE(reddish(PixelAt(picture, ScreenOf(*camera, {x, 0.4f, 0}))))
+            << "the fence is drawn across the opening at x " << x;
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,13 +2,12 @@
 // output stream (16-bit stereo, 48 kHz) to a file, and the test looks at its levels. A run that
 // plays is well above silence and does not sit at full scale; a muted run, and a run whose saved
 // switches are both off, write nothing but silence.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-
-#include "tests/support/Process.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,9 +17,9 @@ using testsupport::TempDir;
 
 struct Levels {
     std::size_t samples = 0;
-    double rms = 0.0;     // of full scale
+    double rms = 0.0; // of full scale
     int peak = 0;
-    std::size_t atFullScale = 0;  // samples at or next to the largest value
+    std::size_t atFullScale = 0; // samples at or next to the largest value
 };
 
 Levels Measure(const fs::path& raw) {
@@ -43,10 +42,24 @@ Levels Measure(const fs::path& raw) {
 }
 
 // A windowed run without a display, its audio going to `raw`.
-testsupport::ProcessResult Record(const fs::path& raw, const fs::path& saveDir, std::vector<std::string> extra) {
-    std::vector<std::string> args{"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen",
-                                  "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string(), HOLEGAME_EXE,
-                                  "--autoplay", "--seconds", "5", "--ads", "instant", "--save-dir", saveDir.string()};
+testsupport::ProcessResult Record(const fs::path& raw, const fs::path& saveDir,
+                                  std::vector<std::string> extra) {
+    std::vector<std::string> args{"/usr/bin/env",
+                                  "-u",
+                                  "DISPLAY",
+                                  "-u",
+                                  "WAYLAND_DISPLAY",
+                                  "SDL_VIDEODRIVER=offscreen",
+                                  "SDL_AUDIODRIVER=disk",
+                                  "SDL_DISKAUDIOFILE=" + raw.string(),
+                                  HOLEGAME_EXE,
+                                  "--autoplay",
+                                  "--seconds",
+                                  "5",
+                                  "--ads",
+                                  "instant",
+                                  "--save-dir",
+                                  saveDir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunProcess(args, std::chrono::seconds(120));
 }
@@ -78,7 +91,8 @@ TEST(WindowAudio, MuteAndBothSwitchesOffAreSilent) {
     {
         TempDir dir;
         fs::create_directories(dir.path() / "save");
-        std::ofstream(dir.path() / "save" / "save.json") << R"({"AudioSettings": "{\"sound\":false,\"music\":false}"})";
+        std::ofstream(dir.path() / "save" / "save.json")
+            << R"({"AudioSettings": "{\"sound\":false,\"music\":false}"})";
         const fs::path raw = dir.path() / "off.raw";
         const auto r = Record(raw, dir.path() / "save", {});
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -86,4 +100,4 @@ TEST(WindowAudio, MuteAndBothSwitchesOffAreSilent) {
     }
 }
 
-}  // namespace
+} // namespace

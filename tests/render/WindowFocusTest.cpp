@@ -1,17 +1,15 @@
 // The windowed host pauses the game while its window is in the background: focus lost,
 // minimised or hidden. Xvfb has no window manager to send those events, so the test posts
 // them to SDL's queue as a window manager would.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
-#include <string>
-#include <vector>
-
 #include "app/Options.h"
 #include "app/WindowHost.h"
 #include "engine/Engine.h"
 #include "tests/render/RenderTestScene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,7 +49,7 @@ TEST(WindowFocus, TheGameStandsStillInTheBackgroundAndResumesInFront) {
         WindowHost host(options);
         ASSERT_TRUE(host.Attach(engine));
         SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what the new window said about itself
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // what the new window said about itself
 
         float dt = 0.0f;
         ASSERT_EQ(host.BeginFrame(dt), FrameHost::Next::Frame);
@@ -73,4 +71,4 @@ TEST(WindowFocus, TheGameStandsStillInTheBackgroundAndResumesInFront) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,12 @@
 // Runs the real holegame with its window: offscreen (no display at all) and under a virtual X
 // display with synthetic input, and looks at the screenshots it writes.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <set>
-
 #include "render/Screenshot.h"
 #include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,11 +15,14 @@ using testsupport::BackgroundProcess;
 using testsupport::RunProcess;
 using testsupport::TempDir;
 
-bool OnPath(const std::string& tool) { return RunProcess({"/bin/sh", "-c", "command -v " + tool}).exitCode == 0; }
+bool OnPath(const std::string& tool) {
+    return RunProcess({"/bin/sh", "-c", "command -v " + tool}).exitCode == 0;
+}
 
 // The run without a display: SDL's offscreen driver still gives a GL context.
 std::vector<std::string> Offscreen(std::vector<std::string> args) {
-    std::vector<std::string> all{"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", HOLEGAME_EXE};
+    std::vector<std::string> all{
+        "/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", HOLEGAME_EXE};
     all.insert(all.end(), args.begin(), args.end());
     return all;
 }
@@ -46,7 +48,8 @@ void ExpectAPicture(const fs::path& file) {
 TEST(WindowedRun, WithoutADisplayTheGameDrawsOffscreenAndWritesItsScreenshot) {
     TempDir dir;
     const fs::path shot = dir.path() / "shots" / "end.png";
-    const auto r = RunProcess(Offscreen({"--frames", "45", "--screenshot", shot.string(), "--save-dir", dir.path().string()}));
+    const auto r = RunProcess(
+        Offscreen({"--frames", "45", "--screenshot", shot.string(), "--save-dir", dir.path().string()}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("offscreen"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("screenshot " + shot.string() + " (540x960)"), std::string::npos) << r.err;
@@ -60,7 +63,8 @@ TEST(WindowedRun, WindowFlagsAreCheckedAndKeptAwayFromHeadlessRuns) {
         std::string named;
     };
     for (const Case& c : {Case{{"--window", "540"}, "--window"}, Case{{"--window", "20x20"}, "--window"},
-                          Case{{"--headless", "--screenshot", "x.png"}, "--screenshot"}, Case{{"--headless", "--fullscreen"}, "--fullscreen"}}) {
+                          Case{{"--headless", "--screenshot", "x.png"}, "--screenshot"},
+                          Case{{"--headless", "--fullscreen"}, "--fullscreen"}}) {
         std::vector<std::string> args{HOLEGAME_EXE};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto r = RunProcess(args);
@@ -98,20 +102,22 @@ TEST(WindowedRun, UnderAVirtualDisplayTheWindowTakesAClickAndAKeyAndWritesItsScr
         xdotool key w
         wait $app
     )";
-    const auto r = RunProcess({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/bash", "-c", script, "play", HOLEGAME_EXE,
-                               shot.string(), dir.path().string()},
+    const auto r = RunProcess({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
+                               "-c", script, "play", HOLEGAME_EXE, shot.string(), dir.path().string()},
                               std::chrono::seconds(180));
     ASSERT_NE(r.exitCode, 90) << "no window appeared: " << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("1080x960 pixels"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("\"LevelStartEvent\""), std::string::npos) << "the click reached the game: " << r.out;
+    EXPECT_NE(r.out.find("\"LevelStartEvent\""), std::string::npos)
+        << "the click reached the game: " << r.out;
     ExpectAPicture(shot);
 }
 
 TEST(WindowedRun, WithoutADisplayTheGameSaysOnceThatItDrawsOffscreen) {
     TempDir dir;
-    const auto r = RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", HOLEGAME_EXE, "--frames",
-                               "5", "--save-dir", dir.path().string()});
+    const auto r =
+        RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                    HOLEGAME_EXE, "--frames", "5", "--save-dir", dir.path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string line = "no display found";
     const auto first = r.err.find(line);
@@ -147,8 +153,8 @@ TEST(WindowedRun, UnderAVirtualDisplayThePictureFollowsTheWindowThroughFullscree
         xdotool windowsize "$wid" 600 800; sleep 1.5; size
         kill -TERM $app; wait $app
     )";
-    const auto r = RunProcess({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/bash", "-c", script, "play", HOLEGAME_EXE,
-                               dir.path().string()},
+    const auto r = RunProcess({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
+                               "-c", script, "play", HOLEGAME_EXE, dir.path().string()},
                               std::chrono::seconds(180));
     ASSERT_NE(r.exitCode, 90) << "no window appeared: " << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -156,7 +162,8 @@ TEST(WindowedRun, UnderAVirtualDisplayThePictureFollowsTheWindowThroughFullscree
     for (std::size_t at = 0; (at = r.out.find("x11 size ", at)) != std::string::npos; ++at) {
         windowSizes.insert(r.out.substr(at + 9, r.out.find('\n', at) - at - 9));
     }
-    ASSERT_EQ(windowSizes, (std::set<std::string>{"540x960", "600x800"})) << "the window stayed put until resized: " << r.out;
+    ASSERT_EQ(windowSizes, (std::set<std::string>{"540x960", "600x800"}))
+        << "the window stayed put until resized: " << r.out;
     std::vector<std::string> drawn;
     const std::string tag = "window: drawing at ";
     for (std::size_t at = 0; (at = r.err.find(tag, at)) != std::string::npos; ++at) {
@@ -165,8 +172,9 @@ TEST(WindowedRun, UnderAVirtualDisplayThePictureFollowsTheWindowThroughFullscree
     ASSERT_FALSE(drawn.empty()) << "the resize was followed: " << r.err;
     EXPECT_EQ(drawn.back(), "600x800") << r.err;
     for (const std::string& size : drawn) {
-        EXPECT_TRUE(windowSizes.count(size)) << "drew at " << size << ", a size the window never had: " << r.err;
+        EXPECT_TRUE(windowSizes.count(size))
+            << "drew at " << size << ", a size the window never had: " << r.err;
     }
 }
 
-}  // namespace
+} // namespace

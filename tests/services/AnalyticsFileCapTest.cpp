@@ -2,21 +2,20 @@
 // saved game and once filled it first.
 #include "platform/Analytics.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(AnalyticsFileCap, AFullReportFileIsRotatedAndNeitherPassesTheCap) {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("analytics-cap-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    const fs::path folder = fs::temp_directory_path() / ("analytics-cap-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(std::random_device{}()));
     Analytics::Reset();
     Analytics::SaveFolder = folder;
     const AnalyticsParams params = {{"level_name", std::string(200, 'x')}};
@@ -46,4 +45,4 @@ TEST(AnalyticsFileCap, AFullReportFileIsRotatedAndNeitherPassesTheCap) {
     fs::remove_all(folder);
 }
 
-}  // namespace
+} // namespace

@@ -160,17 +160,25 @@ TEST_F(AnalyticsManagerTest, EachTriggerReportsItsNamesAndParametersPerService) 
            {Line("CustomEvent", "AdManager_RewardedFinishedEvent", {Str("rewardedType", "rw_sizeBuff")})}}}},
         {"radius",
          5,
-         [] { EventManager::OnUpgradePurchased({UpgradeKind::Radius, 3, 4, BigMoney(5, 0), PurchaseSource::Money}); },
+         [] {
+             EventManager::OnUpgradePurchased(
+                 {UpgradeKind::Radius, 3, 4, BigMoney(5, 0), PurchaseSource::Money});
+         },
          {{"veltrom", {Line("Event", "RadiusUpgradeEvent", {Int("UpgradeLevel", 4)})}},
           {"engine", {Line("CustomEvent", "Radius_UpgradeEvent", {Int("radiusUpgrade", 4)})}}}},
         {"speed",
          5,
-         [] { EventManager::OnUpgradePurchased({UpgradeKind::Speed, 1, 2, BigMoney(), PurchaseSource::Advert}); },
+         [] {
+             EventManager::OnUpgradePurchased({UpgradeKind::Speed, 1, 2, BigMoney(), PurchaseSource::Advert});
+         },
          {{"veltrom", {Line("Event", "SpeedUpgradeEvent", {Int("UpgradeLevel", 2)})}},
           {"engine", {Line("CustomEvent", "Speed_UpgradeEvent", {Int("SpeedUpgrade", 2)})}}}},
         {"capacity",
          5,
-         [] { EventManager::OnUpgradePurchased({UpgradeKind::Capacity, 2, 9, BigMoney(7, 1), PurchaseSource::Money}); },
+         [] {
+             EventManager::OnUpgradePurchased(
+                 {UpgradeKind::Capacity, 2, 9, BigMoney(7, 1), PurchaseSource::Money});
+         },
          {{"veltrom", {Line("Event", "CapacityUpgradeEvent", {Int("UpgradeLevel", 9)})}},
           {"engine", {Line("CustomEvent", "Capacity_UpgradeEvent", {Int("capacityUpgrade", 9)})}}}},
         {"impression",
@@ -244,13 +252,14 @@ TEST_F(AnalyticsManagerTest, AnUnwritableFolderWarnsOnceAndPlayGoesOn) {
 
 TEST_F(AnalyticsManagerTest, AnImpressionWithoutRevenueIsReportedWithZeroAndAWarning) {
     AnalyticsImpressions::Raise({"unity", "banner", "Banner", std::nullopt, "BID"}, 0);
-    const json params = {Str("ad_platform", "ironSource"), Str("ad_source", "unity"), Str("ad_unit_name", "banner"),
-                         Str("ad_format", "Banner"),       Dbl("value", 0.0),        Str("currency", "USD"),
-                         Str("precision", "BID")};
+    const json params = {
+        Str("ad_platform", "ironSource"), Str("ad_source", "unity"), Str("ad_unit_name", "banner"),
+        Str("ad_format", "Banner"),       Dbl("value", 0.0),         Str("currency", "USD"),
+        Str("precision", "BID")};
     const auto reports = Reports();
     ASSERT_EQ(reports.count("firebase"), 1u);
-    EXPECT_EQ(reports.at("firebase"),
-              (std::vector<json>{Line("LogEvent", "ad_impression", params), Line("LogEvent", "custom_ad_impression", params)}));
+    EXPECT_EQ(reports.at("firebase"), (std::vector<json>{Line("LogEvent", "ad_impression", params),
+                                                         Line("LogEvent", "custom_ad_impression", params)}));
     EXPECT_EQ(reports.at("ironsource").size(), 1u);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("without revenue; reported with 0"), std::string::npos) << warnings[0];

@@ -144,8 +144,9 @@ TEST_F(NotificationScheduleTest, DaysAreCalendarDaysInLocalTimeAcrossDaylightSav
     // The stored plan still gives the local wall-clock time beside the moment.
     const json planned = File().at("notifications").at(0);
     EXPECT_EQ(planned.at("fireTime"), "2026-01-01T23:00:00");
-    EXPECT_EQ(planned.at("fireTimeUnix"),
-              std::chrono::duration_cast<std::chrono::seconds>(Utc(2026, 1, 1, 22, 0).time_since_epoch()).count());
+    EXPECT_EQ(
+        planned.at("fireTimeUnix"),
+        std::chrono::duration_cast<std::chrono::seconds>(Utc(2026, 1, 1, 22, 0).time_since_epoch()).count());
 }
 
 TEST_F(NotificationScheduleTest, TestModeCountsOffsetsAsTensOfSeconds) {
@@ -191,13 +192,15 @@ TEST_F(NotificationScheduleTest, TheFileHoldsOneSetAfterEveryStartAndNothingAfte
 // A plan file the game did not write (a time past the clock's range, a fraction, text) is dropped
 // with a warning and rewritten at the next change; it never overflows the clock.
 TEST_F(NotificationScheduleTest, APlanWithATimeOutsideTheClocksRangeIsDroppedAndRewritten) {
-    for (const char* stamp : {"9223372036854775807", "-9223372036854775808", "253402300800", "1e300", "1.5", "\"1799079933\""}) {
+    for (const char* stamp :
+         {"9223372036854775807", "-9223372036854775808", "253402300800", "1e300", "1.5", "\"1799079933\""}) {
         SCOPED_TRACE(stamp);
         LocalNotifications::ResetStatics();
         LocalNotifications::SaveFolder = folder;
         fs::create_directories(folder);
         std::ofstream(folder / "notifications.json")
-            << R"({"channels": [], "notifications": [{"channel": "c", "title": "t", "text": "x", "fireTimeUnix": )" << stamp << "}]}";
+            << R"({"channels": [], "notifications": [{"channel": "c", "title": "t", "text": "x", "fireTimeUnix": )"
+            << stamp << "}]}";
         Murn::NotificationSystem::SendNotification("later", "again");
         const json doc = File();
         ASSERT_EQ(doc.at("notifications").size(), 1u) << "the bad plan is dropped, the new one kept";

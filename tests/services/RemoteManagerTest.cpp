@@ -2,18 +2,17 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 #include "platform/RemoteConfig.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sys/stat.h>
-
-#include "engine/TextFile.h"
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 #include <vector>
@@ -258,7 +257,7 @@ TEST_F(RemoteManagerTest, AFileThatIsNotAnObjectIsAnErrorNamingItAndKeepsTheOldV
     const fs::path fifo = folder / "fifo.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     try {
-        RemoteConfig::LoadFile(fifo);  // must not wait for a writer
+        RemoteConfig::LoadFile(fifo); // must not wait for a writer
         ADD_FAILURE() << "no error for a FIFO";
     } catch (const RemoteConfigError& error) {
         EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos) << error.what();

@@ -1,15 +1,15 @@
 // Every sound the game makes for itself is safe to play: no DC offset, no click at either end,
 // a peak below full scale, short; the music loops without a seam. And the sound table refuses
 // what would leave the game silent or broken, naming the field.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
+#include "services/SoundBank.h"
 
 #include "engine/ContentError.h"
 #include "engine/audio/Synth.h"
-#include "services/SoundBank.h"
 #include "services/SoundTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -81,11 +81,14 @@ TEST(SoundBank, TheMusicIsACalmLoopWithoutASeam) {
     }
     std::sort(steps.begin(), steps.end());
     const float p99 = steps[steps.size() * 99 / 100];
-    EXPECT_LE(std::fabs(s.front() - s.back()), p99) << "seam " << std::fabs(s.front() - s.back()) << ", 99th percentile " << p99;
+    EXPECT_LE(std::fabs(s.front() - s.back()), p99)
+        << "seam " << std::fabs(s.front() - s.back()) << ", 99th percentile " << p99;
     // Every stretch of a second plays something (the tails of the last bar run into the first).
     const std::size_t second = static_cast<std::size_t>(music.sampleRate);
     for (std::size_t at = 0; at + second <= s.size(); at += second) {
-        EXPECT_GT(Rms(std::vector<float>(s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + second))), 0.02)
+        EXPECT_GT(Rms(std::vector<float>(s.begin() + static_cast<long>(at),
+                                         s.begin() + static_cast<long>(at + second))),
+                  0.02)
             << "second " << at / second;
     }
 }
@@ -128,4 +131,4 @@ TEST(SoundTable, ReadsTheShippedShapeAndNamesEveryFault) {
     }
 }
 
-}  // namespace
+} // namespace

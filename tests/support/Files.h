@@ -32,4 +32,4 @@ inline bool IsDatedName(const std::string& name, const std::string& prefix, cons
     return middle.size() == 15 || (middle[15] == '-' && digits(16, middle.size() - 16) && middle.size() > 16);
 }
 
-}  // namespace testsupport
+} // namespace testsupport

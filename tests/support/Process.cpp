@@ -1,16 +1,15 @@
 #include "tests/support/Process.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -75,7 +74,7 @@ int WaitPid(int pid, std::chrono::seconds timeout) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -145,13 +144,17 @@ ProcessResult BackgroundProcess::Wait(std::chrono::seconds timeout) {
     return Collect(_status, _outFile, _errFile);
 }
 
-std::string BackgroundProcess::Stdout() const { return ReadFile(_outFile); }
+std::string BackgroundProcess::Stdout() const {
+    return ReadFile(_outFile);
+}
 
-TempDir::TempDir() : _path(UniqueTemp("holegame-test")) { fs::create_directories(_path); }
+TempDir::TempDir() : _path(UniqueTemp("holegame-test")) {
+    fs::create_directories(_path);
+}
 
 TempDir::~TempDir() {
     std::error_code ec;
     fs::remove_all(_path, ec);
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -9,13 +9,14 @@
 namespace testsupport {
 
 struct ProcessResult {
-    int exitCode = -1;  // -1 when killed by a signal
+    int exitCode = -1; // -1 when killed by a signal
     int signal = 0;
     std::string out;
     std::string err;
 };
 
-ProcessResult RunProcess(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(120));
+ProcessResult RunProcess(const std::vector<std::string>& args,
+                         std::chrono::seconds timeout = std::chrono::seconds(120));
 
 // A process running in the background; stdout/stderr go to files read on demand.
 class BackgroundProcess {
@@ -53,4 +54,4 @@ private:
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -43,7 +43,8 @@ protected:
     }
     void TearDown() override { NQAdvertisementManager::Instance()->Reset(); }
     void Rewarded() {
-        AdManager::Instance()->ShowRewarded([this] { ++rewards; }, nullptr, RewardImpressionType::rw_sizeBuff);
+        AdManager::Instance()->ShowRewarded([this] { ++rewards; }, nullptr,
+                                            RewardImpressionType::rw_sizeBuff);
         world.Frames(2);
     }
 
@@ -66,7 +67,8 @@ TEST_F(AdvertCard, AnEarlyCloseOfARewardedAdvertGivesNothingAndAWatchedOneReward
 
     Rewarded();
     world.Seconds(2.0f);
-    EXPECT_EQ(TextAt("Canvas/AdvertCard/Card/Countdown"), "Reward in 3") << "the countdown runs while the game is paused";
+    EXPECT_EQ(TextAt("Canvas/AdvertCard/Card/Countdown"), "Reward in 3")
+        << "the countdown runs while the game is paused";
     world.Seconds(3.5f);
     EXPECT_FALSE(Shown("Canvas/AdvertCard"));
     EXPECT_EQ(rewards, 1);
@@ -95,4 +97,4 @@ TEST_F(AdvertCard, AnInterstitialCountsDownWithoutAClose) {
     EXPECT_FALSE(Shown("Canvas/AdvertCard"));
 }
 
-}  // namespace
+} // namespace

@@ -258,7 +258,8 @@ TEST_F(BoosterButtonsTest, TheBotTakesFreeOffersAndAdvertOnesOnlyWhenAdvertsComp
     RemoteManager::FreePopUpLevel = 1;
     world.engine.CreateGameObject("Bot")->AddComponent<AutoPlayer>();
     for (const Case& c : {Case{1, false, true}, Case{2, false, false}, Case{2, true, true}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + (c.instantAdverts ? ", instant adverts" : ", no adverts"));
+        SCOPED_TRACE("level " + std::to_string(c.level) +
+                     (c.instantAdverts ? ", instant adverts" : ", no adverts"));
         if (c.instantAdverts) {
             InstantAdverts();
         }

@@ -1,15 +1,16 @@
 // The first-start hints on the shipped content: the drag hand shows on a fresh store until the
 // hole has moved, and never again once the store says it was seen, whatever the saved record
 // holds; the first affordable upgrade is highlighted once; the flags are read leniently.
+#include "ui/Onboarding.h"
+
 #include "core/Data.h"
 #include "core/GameManager.h"
 #include "engine/KeyValueStore.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/GameplayHooks.h"
 #include "gameplay/HoleController.h"
 #include "tests/gameplay/GameWorld.h"
-#include "engine/input/Input.h"
-#include "ui/Onboarding.h"
 #include "ui/Tutorial.h"
 #include "ui/UIIngameMenuManager.h"
 
@@ -71,13 +72,15 @@ TEST(Onboarding, TheDragHandShowsOnceOnAFreshStoreAndNeverAfterARestart) {
     }
     {
         // A restart with the flags but a fresh record (the record lost, say): still seen.
-        gameplaytest::GameWorld world{false, [&](eng::KeyValueStore& s) { s.SetString(Onboarding::StoreKey, flags); }};
+        gameplaytest::GameWorld world{
+            false, [&](eng::KeyValueStore& s) { s.SetString(Onboarding::StoreKey, flags); }};
         Start(world);
         EXPECT_FALSE(Shown("Canvas/DragHint"));
     }
     {
         // The record without the flags: the hint is the store's business, not the record's.
-        gameplaytest::GameWorld world{false, [&](eng::KeyValueStore& s) { s.SetString(Murn::DataManager::SaveKey, record); }};
+        gameplaytest::GameWorld world{
+            false, [&](eng::KeyValueStore& s) { s.SetString(Murn::DataManager::SaveKey, record); }};
         Start(world);
         EXPECT_TRUE(Shown("Canvas/DragHint"));
     }
@@ -98,12 +101,14 @@ TEST(Onboarding, TheFirstAffordableUpgradeIsHighlightedOnce) {
     world.Frames(1);
     eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, {270.0f, 800.0f}});
     world.Frames(1);
-    EXPECT_EQ(Murn::DataManager::GameData->currentStats.radiusUpgradeCount, before) << "a press during the zoom";
+    EXPECT_EQ(Murn::DataManager::GameData->currentStats.radiusUpgradeCount, before)
+        << "a press during the zoom";
     world.Seconds(Murn::Tutorial::kZoomSeconds);
     ASSERT_TRUE(UISystem::Tap("Canvas/HUD/Upgrade/Radius"));
     world.Frames(2);
     EXPECT_FALSE(Shown("Canvas/Tutorial/Overlay"));
-    EXPECT_EQ(Murn::DataManager::GameData->currentStats.radiusUpgradeCount, before + 1) << "the press bought it";
+    EXPECT_EQ(Murn::DataManager::GameData->currentStats.radiusUpgradeCount, before + 1)
+        << "the press bought it";
 
     world.PlaceHole(area + glm::vec3(0.0f, 0.0f, 15.0f));
     world.Frames(3);
@@ -150,4 +155,4 @@ TEST(Onboarding, TheUpgradeHighlightGoesWhenTheHoleRollsOffTheArea) {
     EXPECT_TRUE(OnboardingFlags::Parse(world.store->GetString(Onboarding::StoreKey)).upgrade);
 }
 
-}  // namespace
+} // namespace

@@ -1,24 +1,23 @@
 // A save that fails must be seen by the player, and the banner must go once a save succeeds.
 #include "ui/SaveFailedBanner.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <random>
-#include <string>
-
 #include "core/Data.h"
 #include "engine/KeyValueStore.h"
 #include "tests/support/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(SaveFailedBanner, AFullDiskShowsTheBannerUntilASaveSucceedsAndKeepsTheOldRecord) {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("banner-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    const fs::path folder = fs::temp_directory_path() / ("banner-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(std::random_device{}()));
     eng::KeyValueStore store(folder / "save.json");
     store.SetLog([](const std::string&) {});
     Murn::DataManager::SetStore(&store);
@@ -44,7 +43,8 @@ TEST(SaveFailedBanner, AFullDiskShowsTheBannerUntilASaveSucceedsAndKeepsTheOldRe
         banner.OnFrame();
         EXPECT_TRUE(banner.showing());
         EXPECT_NE(banner.text().find("No space left on device"), std::string::npos) << banner.text();
-        EXPECT_EQ(banner.text().find(folder.string()), std::string::npos) << "no paths on the screen: " << banner.text();
+        EXPECT_EQ(banner.text().find(folder.string()), std::string::npos)
+            << "no paths on the screen: " << banner.text();
         EXPECT_EQ(testsupport::ReadBytes(folder / "save.json"), R"({"Save":"level 3"})");
     }
 
@@ -59,4 +59,4 @@ TEST(SaveFailedBanner, AFullDiskShowsTheBannerUntilASaveSucceedsAndKeepsTheOldRe
     fs::remove_all(folder);
 }
 
-}  // namespace
+} // namespace

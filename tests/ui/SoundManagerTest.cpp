@@ -2,10 +2,6 @@
 // moment plays its sound, a swallow's pitch falls with the size of what was eaten, bursts are
 // thinned by the table's interval, the music ducks under an advert and holds still with the
 // game, and the settings panel's switches are saved under their own key.
-#include <gtest/gtest.h>
-
-#include <tuple>
-
 #include "core/AudioSettings.h"
 #include "core/Data.h"
 #include "core/EventManager.h"
@@ -19,6 +15,9 @@
 #include "platform/AdvertisementManager.h"
 #include "tests/gameplay/GameWorld.h"
 #include "ui/UIIngameMenuManager.h"
+
+#include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -61,7 +60,12 @@ TEST_F(Sounds, EachMomentOfTheGamePlaysItsSoundFromTheTable) {
         {"money picked up", [] { GameplayHooks::MoneyPickedUpEvent.Invoke(BigMoney(1, 0)); }, {"pickup"}},
         {"the grinder at work", [] { GameplayHooks::GrinderWorkEvent.Invoke(); }, {"grinder"}},
         {"the hole full", [] { GameplayHooks::HoleFullEvent.Invoke(); }, {"holeFull"}},
-        {"an upgrade", [] { EventManager::OnUpgradePurchased({UpgradeKind::Speed, 1, 1, BigMoney(1, 0), PurchaseSource::Money}); }, {"upgrade"}},
+        {"an upgrade",
+         [] {
+             EventManager::OnUpgradePurchased(
+                 {UpgradeKind::Speed, 1, 1, BigMoney(1, 0), PurchaseSource::Money});
+         },
+         {"upgrade"}},
         {"a booster", [] { BuffManager::BuffStartedEvent.Invoke(BuffKind::Size, 10.0f); }, {"boostStart"}},
         {"a booster's end", [] { BuffManager::BuffEndedEvent.Invoke(BuffKind::Size); }, {"boostEnd"}},
         {"a key piece", [] { GameplayHooks::KeyPieceSunkEvent.Invoke(); }, {"keyPiece"}},
@@ -69,7 +73,9 @@ TEST_F(Sounds, EachMomentOfTheGamePlaysItsSoundFromTheTable) {
         {"the bridge", [] { GameplayHooks::BridgeRisingEvent.Invoke(); }, {"bridge"}},
         {"a pop-up", [] { UIIngameMenuManager::PopUpOpenedEvent.Invoke(); }, {"popUp"}},
         {"a button", [] { ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Gear")); }, {"tap"}},
-        {"the give-up question", [] { ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Panel/GiveUp")); }, {"tap", "popUp"}},
+        {"the give-up question",
+         [] { ASSERT_TRUE(UISystem::Click("Canvas/HUD/Settings/Panel/GiveUp")); },
+         {"tap", "popUp"}},
         {"a won level", [] { GameManager::LevelSuccessEvent.Invoke(); }, {"levelComplete"}},
         {"a lost level", [] { GameManager::LevelFailEvent.Invoke(); }, {"levelFailed"}},
     };
@@ -127,8 +133,9 @@ TEST_F(Sounds, TheSettingsSwitchesTurnSoundAndMusicOffAndAreSavedUnderTheirOwnKe
     world.Seconds(0.3f);
     const std::string savedRecord = world.store->GetString(Murn::DataManager::SaveKey);
     // Drawn like the haptics switch: an icon, a line shown while off, a label beside it.
-    for (const auto& [name, line, label] : {std::tuple{"Vibration", "HapticLine", "VIBRATION"}, std::tuple{"Sound", "SoundLine", "SOUND"},
-                                            std::tuple{"Music", "MusicLine", "MUSIC"}}) {
+    for (const auto& [name, line, label] :
+         {std::tuple{"Vibration", "HapticLine", "VIBRATION"}, std::tuple{"Sound", "SoundLine", "SOUND"},
+          std::tuple{"Music", "MusicLine", "MUSIC"}}) {
         const std::string path = std::string("Canvas/HUD/Settings/Panel/") + name;
         EXPECT_TRUE(UISystem::Find(path + "/Icon")->activeInHierarchy()) << name;
         EXPECT_FALSE(UISystem::Find(path + "/" + line)->activeInHierarchy()) << name << " starts on";
@@ -155,7 +162,8 @@ TEST_F(Sounds, TheSettingsSwitchesTurnSoundAndMusicOffAndAreSavedUnderTheirOwnKe
     EXPECT_TRUE(UISystem::Find("Canvas/HUD/Settings/Panel/Music/MusicLine")->activeInHierarchy());
 
     EXPECT_EQ(world.store->GetString(AudioSettings::StoreKey), R"({"music":false,"sound":false})");
-    EXPECT_EQ(world.store->GetString(Murn::DataManager::SaveKey), savedRecord) << "the saved record keeps its shape";
+    EXPECT_EQ(world.store->GetString(Murn::DataManager::SaveKey), savedRecord)
+        << "the saved record keeps its shape";
     (void)world.store->Flush();
     eng::KeyValueStore reread(world.store->File());
     reread.Load();
@@ -174,9 +182,11 @@ TEST(AudioSettingsRecord, ReadsItsOwnShapeAndFallsBackToOnForAnythingElse) {
         const char* text;
         bool ok, sound, music;
     };
-    for (const Case& c : {Case{R"({"sound":false,"music":true})", true, false, true}, Case{R"({"music":false})", true, true, false},
-                          Case{R"({"sound":"no"})", false, true, true}, Case{"[1]", false, true, true},
-                          Case{R"({"volume":false})", false, true, true}, Case{"not json", false, true, true}}) {
+    for (const Case& c :
+         {Case{R"({"sound":false,"music":true})", true, false, true},
+          Case{R"({"music":false})", true, true, false}, Case{R"({"sound":"no"})", false, true, true},
+          Case{"[1]", false, true, true}, Case{R"({"volume":false})", false, true, true},
+          Case{"not json", false, true, true}}) {
         AudioSettings s;
         EXPECT_EQ(AudioSettings::FromJson(c.text, s), c.ok) << c.text;
         EXPECT_EQ(s.sound, c.sound) << c.text;
@@ -184,4 +194,4 @@ TEST(AudioSettingsRecord, ReadsItsOwnShapeAndFallsBackToOnForAnythingElse) {
     }
 }
 
-}  // namespace
+} // namespace

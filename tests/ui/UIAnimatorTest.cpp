@@ -55,7 +55,10 @@ json Animator(const std::string& defaultState = "Idle", bool keep = false) {
                {"tracks", {{{"property", "scale"}, {"keys", {{0, 1, 1}, {1, 2, 2}}}}}}},
               {{"name", "Swing"},
                {"loop", true},
-               {"tracks", {{{"target", "Badge"}, {"property", "rotation"}, {"keys", {{0, 0, 0, 0}, {0.5, 30, 0, -10}, {1, 0, 0, 0}}}}}}}}}};
+               {"tracks",
+                {{{"target", "Badge"},
+                  {"property", "rotation"},
+                  {"keys", {{0, 0, 0, 0}, {0.5, 30, 0, -10}, {1, 0, 0, 0}}}}}}}}}};
 }
 
 class UIAnimator : public testing::Test {
@@ -114,10 +117,10 @@ TEST_F(UIAnimator, LoopingStatesWrapAndUnknownStatesChangeNothing) {
 TEST_F(UIAnimator, RotationTracksTurnTheTargetThroughEulerAngles) {
     ui.Load(Animated(Animator()));
     Anim().Play("Swing");
-    ui.Frames(15, 1.0f / 60.0f);  // a quarter into the 1 s swing: half way to its top
+    ui.Frames(15, 1.0f / 60.0f); // a quarter into the 1 s swing: half way to its top
     const glm::vec3 euler = ui.Object("Canvas/Menu/Badge").transform().localEulerAngles();
     EXPECT_NEAR(euler.x, 15.0f, 0.1f);
-    EXPECT_NEAR(euler.z, 355.0f, 0.1f);  // read back in 0..360
+    EXPECT_NEAR(euler.z, 355.0f, 0.1f); // read back in 0..360
 }
 
 TEST(UIAnimatorEnable, EnablingRestartsTheDefaultStateUnlessTheStateIsKept) {

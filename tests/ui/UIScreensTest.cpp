@@ -1,19 +1,17 @@
 // The game's screens on the shipped content through the real frame loop: the start panel, the
 // HUD, the success and failure panels, the frozen picture of a level exchange, the settings
 // panel, and the developer controls.
-#include <cmath>
-
 #include "core/Data.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UISystem.h"
 #include "engine/ui/UIScreen.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITextures.h"
-#include "gameplay/Paint.h"
 #include "gameplay/GameplayHooks.h"
+#include "gameplay/Paint.h"
 #include "platform/Haptics.h"
 #include "tests/gameplay/GameWorld.h"
 #include "ui/FPSDisplay.h"
@@ -24,9 +22,8 @@
 #include "ui/UILevelSummary.h"
 #include "ui/UIMainMenuManager.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -161,7 +158,8 @@ TEST_F(UIScreens, StartTouchHudSuccessContinueAndTheNextLevelsStartPanel) {
     EXPECT_NE(resized, picture);
     EXPECT_EQ(eng::UITextures::Get().Texture(picture), nullptr);
     ASSERT_NE(eng::UITextures::Get().Texture(resized), nullptr);
-    EXPECT_EQ(eng::UITextures::Get().Texture(resized)->width, static_cast<int>(std::lround(eng::UIScreen::Viewport().z * 2.0f)));
+    EXPECT_EQ(eng::UITextures::Get().Texture(resized)->width,
+              static_cast<int>(std::lround(eng::UIScreen::Viewport().z * 2.0f)));
 }
 
 TEST_F(UIScreens, LevelCompleteCountsUpWhatCameInAndShowsObjectsEatenAndTheTime) {
@@ -182,7 +180,8 @@ TEST_F(UIScreens, LevelCompleteCountsUpWhatCameInAndShowsObjectsEatenAndTheTime)
     EXPECT_EQ(TextAt("Canvas/Success/Stats/Objects/Value"), "3");
     EXPECT_EQ(TextAt("Canvas/Success/Stats/Time/Value"), "0:05");
     world.Frames(1);
-    EXPECT_GT(UISystem::Find("Canvas/Success/Confetti")->GetComponent<UIConfetti>()->activePieces(), 0) << "a burst of confetti";
+    EXPECT_GT(UISystem::Find("Canvas/Success/Confetti")->GetComponent<UIConfetti>()->activePieces(), 0)
+        << "a burst of confetti";
     world.Seconds(0.5f);
     const std::string midway = TextAt("Canvas/Success/Stats/Earned/Value");
     EXPECT_NE(midway, "+0");
@@ -190,7 +189,12 @@ TEST_F(UIScreens, LevelCompleteCountsUpWhatCameInAndShowsObjectsEatenAndTheTime)
     world.Seconds(1.0f);
     EXPECT_EQ(TextAt("Canvas/Success/Stats/Earned/Value"), "+80");
 
-    for (const auto& [seconds, text] : {std::pair{0.0, "0:00"}, {59.4, "0:59"}, {59.6, "1:00"}, {65.0, "1:05"}, {600.0, "10:00"}, {-3.0, "0:00"}}) {
+    for (const auto& [seconds, text] : {std::pair{0.0, "0:00"},
+                                        {59.4, "0:59"},
+                                        {59.6, "1:00"},
+                                        {65.0, "1:05"},
+                                        {600.0, "10:00"},
+                                        {-3.0, "0:00"}}) {
         EXPECT_EQ(UILevelSummary::FormatTime(seconds), text) << seconds;
     }
 }

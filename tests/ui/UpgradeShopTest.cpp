@@ -12,8 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/GameplayHooks.h"
@@ -103,8 +103,8 @@ protected:
     // A returning player: the first visit's highlight of the shop (Onboarding) was seen before,
     // so presses land on the shop itself.
     gameplaytest::GameWorld world{true, [](eng::KeyValueStore& store) {
-        store.SetString(Onboarding::StoreKey, R"({"upgrade":true})");
-    }};
+                                      store.SetString(Onboarding::StoreKey, R"({"upgrade":true})");
+                                  }};
     glm::vec3 area{0.0f};
     int radiusEvents = 0;
     std::vector<RewardImpressionType> requested;
@@ -158,7 +158,8 @@ TEST_F(UpgradeShop, OpensOnTheAreaAndATapPaysWithMoneyEqualToThePriceAndIsSaved)
     GameplayHooks::UpgradeAreaTransform()->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(markings);
     ASSERT_FALSE(markings.empty());
     for (const eng::MeshRenderer* marking : markings) {
-        EXPECT_TRUE(marking->isGround) << "the hole shows through the area's markings (ground decals in the level content)";
+        EXPECT_TRUE(marking->isGround)
+            << "the hole shows through the area's markings (ground decals in the level content)";
     }
 }
 
@@ -239,7 +240,8 @@ TEST_F(UpgradeShop, APressOnAMaxButtonStaysOnTheShopAndNeverSteersTheHole) {
         eng::Input::Get().PushPointer({0, eng::PointerPhase::Began, from});
         world.Frames(1);
         for (int i = 1; i <= 30; ++i) {
-            eng::Input::Get().PushPointer({0, eng::PointerPhase::Moved, from + glm::vec2(4.0f * i, -4.0f * i)});
+            eng::Input::Get().PushPointer(
+                {0, eng::PointerPhase::Moved, from + glm::vec2(4.0f * i, -4.0f * i)});
             world.Frames(1);
         }
         eng::Input::Get().PushPointer({0, eng::PointerPhase::Ended, from + glm::vec2(120.0f, -120.0f)});
@@ -250,7 +252,8 @@ TEST_F(UpgradeShop, APressOnAMaxButtonStaysOnTheShopAndNeverSteersTheHole) {
         return glm::length(after - before);
     };
     const std::string radius = ButtonPath(UpgradeKind::Radius);
-    const glm::vec2 onButton = UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
+    const glm::vec2 onButton =
+        UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
 
     // Without money, so that a live button would ask for an advert, and so that no rung is
     // affordable: the first-start hint for an affordable rung lays an overlay over the whole
@@ -262,7 +265,8 @@ TEST_F(UpgradeShop, APressOnAMaxButtonStaysOnTheShopAndNeverSteersTheHole) {
     ASSERT_TRUE(Shown(kPanel));
     ASSERT_EQ(TextAt(radius + "/Money/Price"), "MAX");
     EXPECT_FALSE(UISystem::Find(radius)->GetComponent<eng::Button>()->interactable);
-    EXPECT_TRUE(UISystem::Find(radius)->GetComponent<eng::Image>()->raycastTarget) << "the image keeps its touch flag";
+    EXPECT_TRUE(UISystem::Find(radius)->GetComponent<eng::Image>()->raycastTarget)
+        << "the image keeps its touch flag";
     ASSERT_GT(drag({onButton.x, 200.0f}), 1.0f) << "the same drag away from the shop steers the hole";
     const HoleStats before = Stats();
     EXPECT_LT(drag(onButton), 0.01f) << "the press stayed on the MAX button";
@@ -282,7 +286,8 @@ TEST_F(UpgradeShop, ADragFromTheLowerScreenSteersAndBuysNothingEvenWhenItEndsOnA
     const std::string radius = ButtonPath(UpgradeKind::Radius);
     ASSERT_TRUE(Shown(radius + "/Money")) << "the button is live";
     const eng::UIRect panel = UISystem::Find(kPanel)->GetComponent<eng::RectTransform>()->WorldRect();
-    const glm::vec2 onButton = UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
+    const glm::vec2 onButton =
+        UISystem::Find(radius)->GetComponent<eng::RectTransform>()->WorldRect().center();
     const glm::vec2 from{onButton.x, eng::Input::kLogicalSize.y * 0.8f};
     ASSERT_FALSE(panel.Contains(from)) << "the panel stays out of the steering zone";
 
@@ -293,7 +298,8 @@ TEST_F(UpgradeShop, ADragFromTheLowerScreenSteersAndBuysNothingEvenWhenItEndsOnA
     world.Frames(1);
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {
-        eng::Input::Get().PushPointer({0, eng::PointerPhase::Moved, glm::mix(from, onButton, static_cast<float>(i) / kSteps)});
+        eng::Input::Get().PushPointer(
+            {0, eng::PointerPhase::Moved, glm::mix(from, onButton, static_cast<float>(i) / kSteps)});
         world.Frames(1);
     }
     ASSERT_TRUE(Shown(radius + "/Money")) << "still on the area, the button still live under the finger";
