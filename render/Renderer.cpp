@@ -32,11 +32,10 @@ glm::vec3 ZenithColor(const glm::vec4& background) {
 // Whether any corner of the view looks up past the horizon. Looking down on the town (the
 // camera in play) it never does, and the sky pass is left out: the haze the picture is cleared
 // to fills the few pixels past the fields' far edge.
-bool SeesAboveTheHorizon(const glm::mat4& viewProjection, const glm::vec3& eye) {
-    const glm::mat4 inverse = glm::inverse(viewProjection);
+bool SeesAboveTheHorizon(const glm::mat4& inverseViewProjection, const glm::vec3& eye) {
     for (const float x : {-1.0f, 1.0f}) {
         for (const float y : {-1.0f, 1.0f}) {
-            const glm::vec4 far = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+            const glm::vec4 far = inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
             const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - eye);
             if (direction.y > -0.02f) {
                 return true;
@@ -356,8 +355,9 @@ void Renderer::ScenePass(const Target& target) {
     // the mesh program and shadow map again.
     _stats.drawCalls += _painted->Draw(proj * cam.view, light, target.flipY, _meshes,
                                        [this](int id) { return TextureOf(id); });
-    if (SeesAboveTheHorizon(proj * cam.view, cam.position)) {
-        SkyPass(proj * cam.view, cam.position, cam.background);
+    const glm::mat4 inverseViewProjection = glm::inverse(proj * cam.view);
+    if (SeesAboveTheHorizon(inverseViewProjection, cam.position)) {
+        SkyPass(inverseViewProjection, cam.position, cam.background);
     }
     _meshProgram.Use();
     glActiveTexture(GL_TEXTURE0);
@@ -397,13 +397,14 @@ void Renderer::ScenePass(const Target& target) {
     glDisable(GL_CULL_FACE);
 }
 
-void Renderer::SkyPass(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec4& background) {
+void Renderer::SkyPass(const glm::mat4& inverseViewProjection, const glm::vec3& eye,
+                       const glm::vec4& background) {
     SetStencil(GL_ALWAYS);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     _skyProgram.Use();
-    _skyProgram.Set("uInverseViewProjection", glm::inverse(viewProjection));
+    _skyProgram.Set("uInverseViewProjection", inverseViewProjection);
     _skyProgram.Set("uEye", eye);
     _skyProgram.Set("uHorizon", HorizonColor(background));
     _skyProgram.Set("uZenith", ZenithColor(background));

@@ -113,7 +113,7 @@ private:
     // The multisampled picture of this size (kept for the next frame of the same size).
     RenderTarget& MultisampleTarget(int width, int height);
     // The sky over whatever the frame left uncovered: a gradient from the horizon up.
-    void SkyPass(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec4& background);
+    void SkyPass(const glm::mat4& inverseViewProjection, const glm::vec3& eye, const glm::vec4& background);
     // Serves the captures, then draws the frame; when a capture drawn just now has the
     // picture's size, the frame shows that picture with the interface over it instead of
     // drawing the same scene a second time (the first frame of every level change).
