@@ -22,7 +22,7 @@ using rendertest::Keep;
 using rendertest::PixelAt;
 using rendertest::ScreenOf;
 
-const glm::vec4 kGround{0.55f, 0.75f, 0.45f, 1.0f};
+using rendertest::kGround;
 
 bool Reddish(glm::ivec4 c) {
     return c.r > c.g + 60 && c.r > c.b + 60;

@@ -73,6 +73,23 @@ eng::Light* AddLight(eng::Engine& engine, glm::vec3 eulerDegrees, eng::LightShad
     return light;
 }
 
+HoleScene::HoleScene(eng::LightShadows shadows) {
+    camera = AddCamera(engine, {0, 10, -10}, 45.0f);
+    light = AddLight(engine, {60, 30, 0}, shadows);
+    AddMesh(engine, "Ground",
+            {.mesh = eng::PrimitiveMesh::Box,
+             .position = {0, -0.5f, 0},
+             .scale = {40, 1, 40},
+             .color = kGround,
+             .isGround = true});
+    AddMesh(engine, "HoleInside",
+            {.mesh = eng::PrimitiveMesh::Disc,
+             .position = {0, 0.001f, 0},
+             .scale = {4, 1, 4},
+             .color = kHoleDark,
+             .holeInterior = true});
+}
+
 glm::ivec4 PixelAt(const eng::render::Picture& p, glm::vec2 point) {
     const int x = std::clamp(static_cast<int>(point.x), 0, p.width - 1);
     const int y = std::clamp(static_cast<int>(point.y), 0, p.height - 1);

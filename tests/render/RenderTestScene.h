@@ -46,6 +46,19 @@ eng::Camera* AddCamera(eng::Engine& engine, glm::vec3 position, float pitchDegre
                        glm::vec4 background = {0.53f, 0.76f, 0.93f, 1.0f});
 eng::Light* AddLight(eng::Engine& engine, glm::vec3 eulerDegrees, eng::LightShadows shadows);
 
+inline const glm::vec4 kGround{0.55f, 0.75f, 0.45f, 1.0f};
+inline const glm::vec4 kHoleDark{0.04f, 0.04f, 0.08f, 1.0f};
+
+// Ground 40 x 40 with its top at y = 0, a hole of radius 2 at the origin, a camera above and
+// behind it and a light from above.
+struct HoleScene {
+    eng::Engine engine;
+    eng::Camera* camera = nullptr;
+    eng::Light* light = nullptr;
+
+    explicit HoleScene(eng::LightShadows shadows = eng::LightShadows::None);
+};
+
 // Colour of a pixel of a picture (rows from the top), 0-255 per channel.
 glm::ivec4 PixelAt(const eng::render::Picture& picture, glm::vec2 point);
 // Where a world point shows in the 540x960 picture.

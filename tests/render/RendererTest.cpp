@@ -20,33 +20,8 @@ using rendertest::MeshSpec;
 using rendertest::PixelAt;
 using rendertest::ScreenOf;
 
-const glm::vec4 kGround{0.55f, 0.75f, 0.45f, 1.0f};
-const glm::vec4 kHoleDark{0.04f, 0.04f, 0.08f, 1.0f};
-
-// Ground 40 x 40 with its top at y = 0, a hole of radius 2 at the origin, a camera above and
-// behind it and a light from above.
-struct HoleScene {
-    eng::Engine engine;
-    eng::Camera* camera = nullptr;
-    eng::Light* light = nullptr;
-
-    explicit HoleScene(eng::LightShadows shadows = eng::LightShadows::None) {
-        camera = AddCamera(engine, {0, 10, -10}, 45.0f);
-        light = AddLight(engine, {60, 30, 0}, shadows);
-        AddMesh(engine, "Ground",
-                {.mesh = PrimitiveMesh::Box,
-                 .position = {0, -0.5f, 0},
-                 .scale = {40, 1, 40},
-                 .color = kGround,
-                 .isGround = true});
-        AddMesh(engine, "HoleInside",
-                {.mesh = PrimitiveMesh::Disc,
-                 .position = {0, 0.001f, 0},
-                 .scale = {4, 1, 4},
-                 .color = kHoleDark,
-                 .holeInterior = true});
-    }
-};
+using rendertest::HoleScene;
+using rendertest::kGround;
 
 bool Reddish(glm::ivec4 c) {
     return c.r > c.g + 20 && c.r > c.b + 20;

@@ -103,22 +103,9 @@ std::shared_ptr<eng::Mesh> Fence(float x0, float x1, float height) {
 
 TEST(RuntimeMesh, AFenceAcrossTheHolesOpeningIsNotDrawnOverTheHole) {
     REQUIRE_GL();
-    eng::Engine engine;
-    eng::Camera* camera = AddCamera(engine, {0, 10, -10}, 45.0f);
-    AddLight(engine, {60, 30, 0}, eng::LightShadows::None);
-    AddMesh(engine, "Ground",
-            {.mesh = PrimitiveMesh::Box,
-             .position = {0, -0.5f, 0},
-             .scale = {40, 1, 40},
-             .color = {0.55f, 0.75f, 0.45f, 1.0f},
-             .isGround = true});
-    // The opening: radius 2 at the origin.
-    AddMesh(engine, "HoleInside",
-            {.mesh = PrimitiveMesh::Disc,
-             .position = {0, 0.001f, 0},
-             .scale = {4, 1, 4},
-             .color = {0.04f, 0.04f, 0.08f, 1.0f},
-             .holeInterior = true});
+    rendertest::HoleScene scene; // the opening: radius 2 at the origin
+    eng::Engine& engine = scene.engine;
+    const eng::Camera* camera = scene.camera;
     AddRuntimeMesh(engine, "Fence", Fence(-6, 6, 0.8f), false);
     eng::render::Renderer renderer;
     const auto picture = Draw(renderer, engine);
