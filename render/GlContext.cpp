@@ -104,7 +104,7 @@ GlContext::GlContext(const Settings& s) {
     }
     if (s.resizable) {
         // The interface scales with the picture: below 60 % of its 540x960 design size the
-        // smallest round buttons (78 units) would shrink under a fingertip's 47 pixels.
+        // smallest square buttons (72 units) would shrink under a fingertip's 43 pixels.
         SDL_SetWindowMinimumSize(_window, kMinimumWidth, kMinimumHeight);
     }
     _context = SDL_GL_CreateContext(_window);
