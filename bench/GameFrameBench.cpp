@@ -17,6 +17,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Out of line, so that a profile tells the timed frames from the loading and the warm-up
+// (perf report: everything under TimedFrame).
+__attribute__((noinline)) void TimedFrame(eng::Engine& engine) {
+    engine.Frame(0.02f);
+    asm volatile("");
+}
 
 void BM_GameFrameVsBulletStep(benchmark::State& state) {
     benchsupport::GameBenchRun run("frame");
@@ -51,7 +57,7 @@ void BM_GameFrameVsBulletStep(benchmark::State& state) {
     const double bulletBefore = physics.librarySeconds();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        engine.Frame(0.02f); // exactly one physics step per frame
+        TimedFrame(engine); // exactly one physics step per frame
         const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
         frameSeconds += frame;
         state.SetIterationTime(frame);
