@@ -4,12 +4,18 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/content/FieldReader.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ViewVolume.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace eng {
@@ -43,6 +49,15 @@ const AnimatorState* Animator::FindState(const std::string& name) const {
     return nullptr;
 }
 
+const AnimatorState* Animator::CurrentStatePtr() const {
+    if (_currentIndex < states.size() && states[_currentIndex].name == _current) {
+        return &states[_currentIndex];
+    }
+    const AnimatorState* state = FindState(_current);
+    _currentIndex = state ? static_cast<std::size_t>(state - states.data()) : SIZE_MAX;
+    return state;
+}
+
 bool Animator::HasState(const std::string& stateName) const {
     return FindState(stateName) != nullptr;
 }
@@ -53,7 +68,16 @@ void Animator::Play(const std::string& stateName) {
         Log::Warning("Animator on '" + gameObject()->name + "': no state named '" + stateName + "'");
         return;
     }
+    // What the new state does not animate keeps the value the old one gave it at this moment,
+    // as if it had been written all along.
+    if (_transformsCulled) {
+        if (const AnimatorState* old = CurrentStatePtr()) {
+            Apply(*old);
+        }
+        _transformsCulled = false;
+    }
     _current = stateName;
+    _currentIndex = static_cast<std::size_t>(state - states.data());
     _time = 0.0f;
     _startedOnce = true;
     _targets.clear();
@@ -63,13 +87,18 @@ void Animator::Play(const std::string& stateName) {
             Log::Error("Animator on '" + gameObject()->name + "': state '" + stateName + "' animates '" +
                        track.target + "', which is not below it");
         }
-        _targets.emplace_back(t ? t->gameObject() : nullptr);
+        Target target;
+        target.object = t ? t->gameObject() : nullptr;
+        target.felt = cullingMode != AnimatorCulling::AlwaysAnimate && t &&
+                      t->gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
+        _targets.push_back(std::move(target));
     }
     Apply(*state);
+    MeasureBounds();
 }
 
 bool Animator::IsPlaying() const {
-    const AnimatorState* state = FindState(_current);
+    const AnimatorState* state = CurrentStatePtr();
     return state && (state->loop || _time < state->duration);
 }
 
@@ -79,32 +108,59 @@ void Animator::OnEnable() {
     }
 }
 
+void Animator::OnDisable() {
+    // A disabled animator writes nothing more, so what it left out of view must be right before
+    // the object is seen again.
+    if (_transformsCulled) {
+        if (const AnimatorState* state = CurrentStatePtr()) {
+            Apply(*state);
+        }
+        _transformsCulled = false;
+    }
+}
+
 void Animator::OnFrame() {
-    const AnimatorState* state = FindState(_current);
+    const AnimatorState* state = CurrentStatePtr();
     if (!state) {
         return;
     }
-    const Engine* engine = Engine::Current();
-    const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
-    if (!state->loop && _time >= state->duration) {
+    const bool holding = !state->loop && _time >= state->duration;
+    if (holding && !_transformsCulled) {
         return; // holding the last frame
     }
-    _time += dt;
-    if (state->loop && state->duration > 0.0f) {
-        _time = std::fmod(_time, state->duration);
-    } else {
-        _time = std::min(_time, state->duration);
+    if (!holding) {
+        const Engine* engine = Engine::Current();
+        const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
+        _time += dt;
+        if (state->loop && state->duration > 0.0f) {
+            _time = std::fmod(_time, state->duration);
+        } else {
+            _time = std::min(_time, state->duration);
+        }
+    }
+    if (OutOfView()) {
+        if (!holding) {
+            Apply(*state, false);
+        }
+        _transformsCulled = true;
+        return;
     }
     Apply(*state);
+    _transformsCulled = false;
 }
 
-void Animator::Apply(const AnimatorState& state) {
+void Animator::Apply(const AnimatorState& state, bool transforms) {
     for (std::size_t i = 0; i < state.tracks.size() && i < _targets.size(); ++i) {
-        GameObject* go = _targets[i].Get();
+        const AnimationTrack& track = state.tracks[i];
+        const bool pose =
+            track.property == AnimationTrack::Property::Scale || track.property == AnimationTrack::Property::Rotation;
+        if (!transforms && pose && !_targets[i].felt) {
+            continue;
+        }
+        GameObject* go = _targets[i].object.Get();
         if (!go) {
             continue;
         }
-        const AnimationTrack& track = state.tracks[i];
         const glm::vec3 v = track.Sample(_time);
         switch (track.property) {
         case AnimationTrack::Property::Scale:
@@ -134,6 +190,136 @@ void Animator::Apply(const AnimatorState& state) {
             break;
         }
     }
+}
+
+namespace {
+
+// How far past what is drawn at the state's start the object may reach: limbs swinging about
+// their own pivots (the sphere about the centre already holds any turn about it), the drawn
+// pose running up to a physics step ahead of the game's, and the camera moving after the
+// animators ran.
+constexpr float kSwingAllowance = 1.5f;
+constexpr float kMargin = 0.5f;
+// Below this height of the sun over the horizon (sine of it) shadows grow too long to bound.
+constexpr float kLowestSun = 0.1f;
+
+// What the game's camera sees this frame, worked out once for every animator that asks.
+struct FrameView {
+    const Engine* engine = nullptr;
+    int64_t frame = -1;
+    const Camera* camera = nullptr;
+    uint64_t cameraVersion = 0;
+    float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f;
+    const Light* light = nullptr;
+    uint64_t lightVersion = 0;
+    bool shadows = false;
+
+    ViewVolume volume{glm::mat4(1.0f)};
+    bool cull = false;            // a camera is there to judge by
+    glm::vec3 shadowStep{0.0f};   // where a point's shadow lands per metre of its height, if shadows
+    bool unboundedShadows = false;
+};
+
+const FrameView& CurrentView() {
+    static FrameView view;
+    const Engine* engine = Engine::Current();
+    const Camera* camera = Camera::Current();
+    if (camera && !camera->isActiveAndEnabled()) {
+        camera = nullptr;
+    }
+    const Light* light = Light::Current();
+    if (light && !light->isActiveAndEnabled()) {
+        light = nullptr;
+    }
+    const bool shadows = light && light->shadows == LightShadows::Hard;
+    const uint64_t cameraVersion = camera ? camera->transform().changeVersion() : 0;
+    const uint64_t lightVersion = light ? light->transform().changeVersion() : 0;
+    const int64_t frame = engine ? engine->frameCount() : -1;
+    if (view.engine == engine && view.frame == frame && view.camera == camera &&
+        view.cameraVersion == cameraVersion && view.light == light && view.lightVersion == lightVersion &&
+        view.shadows == shadows &&
+        (!camera || (view.fieldOfView == camera->fieldOfView && view.nearClip == camera->nearClip &&
+                     view.farClip == camera->farClip))) {
+        return view;
+    }
+    view = FrameView{};
+    view.engine = engine;
+    view.frame = frame;
+    view.camera = camera;
+    view.cameraVersion = cameraVersion;
+    view.light = light;
+    view.lightVersion = lightVersion;
+    view.shadows = shadows;
+    if (camera) {
+        view.fieldOfView = camera->fieldOfView;
+        view.nearClip = camera->nearClip;
+        view.farClip = camera->farClip;
+        view.volume = ViewVolume(camera->ViewProjectionMatrix());
+        view.cull = true;
+    }
+    if (shadows) {
+        const glm::vec3 forward = light->transform().forward();
+        const float length = glm::length(forward);
+        const glm::vec3 dir = length > 1e-5f ? forward / length : glm::vec3(0, -1, 0);
+        if (-dir.y < kLowestSun) {
+            view.unboundedShadows = true;
+        } else {
+            view.shadowStep = dir / -dir.y;
+        }
+    }
+    return view;
+}
+
+} // namespace
+
+void Animator::MeasureBounds() {
+    _boundsRadius = 0.0f;
+    if (cullingMode == AnimatorCulling::AlwaysAnimate || gameObject()->GetComponent<RectTransform>()) {
+        return;
+    }
+    std::vector<MeshRenderer*> renderers;
+    gameObject()->GetComponentsInChildren(renderers, true);
+    if (renderers.empty()) {
+        return;
+    }
+    const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+    std::vector<Bounds> boxes;
+    boxes.reserve(renderers.size());
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const MeshRenderer* r : renderers) {
+        boxes.push_back(WorldBox(r->LocalBounds(), toLocal * r->transform().localToWorldMatrix()));
+        lo = glm::min(lo, boxes.back().min());
+        hi = glm::max(hi, boxes.back().max());
+    }
+    _boundsCenter = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (const Bounds& box : boxes) {
+        radius = std::max(radius, glm::length(box.center - _boundsCenter) + glm::length(box.extents));
+    }
+    _boundsRadius = radius * kSwingAllowance + kMargin;
+}
+
+bool Animator::OutOfView() const {
+    if (_boundsRadius <= 0.0f) {
+        return false;
+    }
+    const FrameView& view = CurrentView();
+    if (!view.cull || view.unboundedShadows) {
+        return false;
+    }
+    const glm::mat4& model = transform().localToWorldMatrix();
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    Bounds box{glm::vec3(model * glm::vec4(_boundsCenter, 1.0f)), glm::vec3(_boundsRadius * scale)};
+    if (view.shadows) {
+        // The shadow falls along the light onto the ground (or below it, where the object is):
+        // the box grows to hold the box moved as far as its top's shadow lands.
+        const float height = box.max().y - std::min(box.min().y, 0.0f);
+        const glm::vec3 reach = view.shadowStep * height;
+        box = Bounds::FromMinMax(glm::min(box.min(), box.min() + reach), glm::max(box.max(), box.max() + reach));
+    }
+    return !view.volume.MaySee(box);
 }
 
 namespace {
