@@ -31,8 +31,9 @@ void Camera::OnDisable() {
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
     const glm::vec3 eye = t.position();
+    const glm::quat rotation = t.rotation();
     // The world is left-handed (x right, y up, z forward), so are view and projection.
-    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+    return glm::lookAtLH(eye, eye + rotation * glm::vec3(0, 0, 1), rotation * glm::vec3(0, 1, 0));
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -50,12 +50,15 @@ const AnimatorState* Animator::FindState(const std::string& name) const {
 }
 
 const AnimatorState* Animator::CurrentStatePtr() const {
-    if (_currentIndex < states.size() && states[_currentIndex].name == _current) {
-        return &states[_currentIndex];
+    // The list of states is laid out before playing; while it keeps its storage, the state found
+    // last is still the one.
+    if (_currentState && _statesSeen == states.data() && _statesCount == states.size()) {
+        return _currentState;
     }
-    const AnimatorState* state = FindState(_current);
-    _currentIndex = state ? static_cast<std::size_t>(state - states.data()) : SIZE_MAX;
-    return state;
+    _currentState = FindState(_current);
+    _statesSeen = states.data();
+    _statesCount = states.size();
+    return _currentState;
 }
 
 bool Animator::HasState(const std::string& stateName) const {
@@ -77,7 +80,9 @@ void Animator::Play(const std::string& stateName) {
         _transformsCulled = false;
     }
     _current = stateName;
-    _currentIndex = static_cast<std::size_t>(state - states.data());
+    _currentState = state;
+    _statesSeen = states.data();
+    _statesCount = states.size();
     _time = 0.0f;
     _startedOnce = true;
     _targets.clear();
@@ -94,7 +99,6 @@ void Animator::Play(const std::string& stateName) {
         _targets.push_back(std::move(target));
     }
     Apply(*state);
-    MeasureBounds();
 }
 
 bool Animator::IsPlaying() const {
@@ -103,6 +107,7 @@ bool Animator::IsPlaying() const {
 }
 
 void Animator::OnEnable() {
+    _boundsMeasured = false; // what it draws may have changed while it was off
     if (!defaultState.empty() && (!keepStateOnDisable || !_startedOnce)) {
         Play(defaultState);
     }
@@ -137,6 +142,9 @@ void Animator::OnFrame() {
         } else {
             _time = std::min(_time, state->duration);
         }
+    }
+    if (!_boundsMeasured) {
+        MeasureBounds();
     }
     if (OutOfView()) {
         if (!holding) {
@@ -203,61 +211,39 @@ constexpr float kMargin = 0.5f;
 // Below this height of the sun over the horizon (sine of it) shadows grow too long to bound.
 constexpr float kLowestSun = 0.1f;
 
-// What the game's camera sees this frame, worked out once for every animator that asks.
+// What the game's camera sees this frame, worked out once a frame for every animator that asks:
+// a camera that moves later in the frame moves less than the margin.
 struct FrameView {
     const Engine* engine = nullptr;
     int64_t frame = -1;
     const Camera* camera = nullptr;
-    uint64_t cameraVersion = 0;
-    float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f;
-    const Light* light = nullptr;
-    uint64_t lightVersion = 0;
-    bool shadows = false;
 
     ViewVolume volume{glm::mat4(1.0f)};
-    bool cull = false;            // a camera is there to judge by
-    glm::vec3 shadowStep{0.0f};   // where a point's shadow lands per metre of its height, if shadows
+    bool cull = false; // a camera is there to judge by
+    bool shadows = false;
+    glm::vec3 shadowStep{0.0f}; // where a point's shadow lands per metre of its height
     bool unboundedShadows = false;
 };
 
 const FrameView& CurrentView() {
     static FrameView view;
     const Engine* engine = Engine::Current();
-    const Camera* camera = Camera::Current();
-    if (camera && !camera->isActiveAndEnabled()) {
-        camera = nullptr;
-    }
-    const Light* light = Light::Current();
-    if (light && !light->isActiveAndEnabled()) {
-        light = nullptr;
-    }
-    const bool shadows = light && light->shadows == LightShadows::Hard;
-    const uint64_t cameraVersion = camera ? camera->transform().changeVersion() : 0;
-    const uint64_t lightVersion = light ? light->transform().changeVersion() : 0;
     const int64_t frame = engine ? engine->frameCount() : -1;
-    if (view.engine == engine && view.frame == frame && view.camera == camera &&
-        view.cameraVersion == cameraVersion && view.light == light && view.lightVersion == lightVersion &&
-        view.shadows == shadows &&
-        (!camera || (view.fieldOfView == camera->fieldOfView && view.nearClip == camera->nearClip &&
-                     view.farClip == camera->farClip))) {
+    const Camera* camera = Camera::Current();
+    if (view.engine == engine && view.frame == frame && view.camera == camera) {
         return view;
     }
     view = FrameView{};
     view.engine = engine;
     view.frame = frame;
     view.camera = camera;
-    view.cameraVersion = cameraVersion;
-    view.light = light;
-    view.lightVersion = lightVersion;
-    view.shadows = shadows;
-    if (camera) {
-        view.fieldOfView = camera->fieldOfView;
-        view.nearClip = camera->nearClip;
-        view.farClip = camera->farClip;
+    if (camera && camera->isActiveAndEnabled()) {
         view.volume = ViewVolume(camera->ViewProjectionMatrix());
         view.cull = true;
     }
-    if (shadows) {
+    const Light* light = Light::Current();
+    if (light && light->isActiveAndEnabled() && light->shadows == LightShadows::Hard) {
+        view.shadows = true;
         const glm::vec3 forward = light->transform().forward();
         const float length = glm::length(forward);
         const glm::vec3 dir = length > 1e-5f ? forward / length : glm::vec3(0, -1, 0);
@@ -273,6 +259,7 @@ const FrameView& CurrentView() {
 } // namespace
 
 void Animator::MeasureBounds() {
+    _boundsMeasured = true;
     _boundsRadius = 0.0f;
     if (cullingMode == AnimatorCulling::AlwaysAnimate || gameObject()->GetComponent<RectTransform>()) {
         return;
@@ -307,11 +294,23 @@ bool Animator::OutOfView() const {
     if (!view.cull || view.unboundedShadows) {
         return false;
     }
-    const glm::mat4& model = transform().localToWorldMatrix();
-    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-    Bounds box{glm::vec3(model * glm::vec4(_boundsCenter, 1.0f)), glm::vec3(_boundsRadius * scale)};
+    const Transform& t = transform();
+    glm::vec3 center;
+    float scale;
+    if (!t.parent()) {
+        // A walker stands at the top of its tree: its pose is at hand without the world matrix,
+        // which nothing else needs while it is out of view.
+        const glm::vec3 s = t.localScale();
+        center = t.localPosition() + t.localRotation() * (s * _boundsCenter);
+        scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    } else {
+        const glm::mat4& model = t.localToWorldMatrix();
+        center = glm::vec3(model * glm::vec4(_boundsCenter, 1.0f));
+        scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                    glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                    glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    }
+    Bounds box{center, glm::vec3(_boundsRadius * scale)};
     if (view.shadows) {
         // The shadow falls along the light onto the ground (or below it, where the object is):
         // the box grows to hold the box moved as far as its top's shadow lands.

@@ -89,17 +89,20 @@ private:
     };
 
     const AnimatorState* FindState(const std::string& name) const;
-    // The current state, found by name only when the cached index no longer names it.
+    // The current state, found again by name only when the list of states changed.
     const AnimatorState* CurrentStatePtr() const;
     // Writes every track at the current time; without transforms, only what is not a pose
     // nobody can see.
     void Apply(const AnimatorState& state, bool transforms = true);
-    // Measures what the animated object draws, in its own space, for telling whether it is in view.
+    // Measures what the animated object draws, in its own space, for telling whether it is in
+    // view; the swing allowance holds every pose its states reach.
     void MeasureBounds();
     [[nodiscard]] bool OutOfView() const;
 
     std::string _current;
-    mutable std::size_t _currentIndex = SIZE_MAX;
+    mutable const AnimatorState* _currentState = nullptr;
+    mutable const AnimatorState* _statesSeen = nullptr;
+    mutable std::size_t _statesCount = 0;
     float _time = 0.0f;
     bool _startedOnce = false;
     bool _transformsCulled = false;
@@ -110,6 +113,7 @@ private:
     // object is an interface element), and the animator then always animates.
     glm::vec3 _boundsCenter{0.0f};
     float _boundsRadius = 0.0f;
+    bool _boundsMeasured = false; // at the first frame after each enable
 };
 
 } // namespace eng
