@@ -160,8 +160,8 @@ void Animator::OnFrame() {
 void Animator::Apply(const AnimatorState& state, bool transforms) {
     for (std::size_t i = 0; i < state.tracks.size() && i < _targets.size(); ++i) {
         const AnimationTrack& track = state.tracks[i];
-        const bool pose =
-            track.property == AnimationTrack::Property::Scale || track.property == AnimationTrack::Property::Rotation;
+        const bool pose = track.property == AnimationTrack::Property::Scale ||
+                          track.property == AnimationTrack::Property::Rotation;
         if (!transforms && pose && !_targets[i].felt) {
             continue;
         }
@@ -316,7 +316,8 @@ bool Animator::OutOfView() const {
         // the box grows to hold the box moved as far as its top's shadow lands.
         const float height = box.max().y - std::min(box.min().y, 0.0f);
         const glm::vec3 reach = view.shadowStep * height;
-        box = Bounds::FromMinMax(glm::min(box.min(), box.min() + reach), glm::max(box.max(), box.max() + reach));
+        box = Bounds::FromMinMax(glm::min(box.min(), box.min() + reach),
+                                 glm::max(box.max(), box.max() + reach));
     }
     return !view.volume.MaySee(box);
 }

@@ -41,7 +41,8 @@ json Figure(const std::string& name, glm::vec3 at, const std::string& culling) {
            {"loop", true},
            {"tracks", {Swing("Arm", 30, 1.0f), Swing("Leg", -20, 0.8f), Swing("Pole", 10, 1.0f)}}},
           {{"name", "Wave"},
-           {"tracks", {{{"target", "Arm"}, {"property", "rotation"}, {"keys", {{0, 0, 0, 0}, {0.3, 0, 0, -150}}}}}}}}}};
+           {"tracks",
+            {{{"target", "Arm"}, {"property", "rotation"}, {"keys", {{0, 0, 0, 0}, {0.3, 0, 0, -150}}}}}}}}}};
     auto limb = [](const std::string& limbName, float y, json part) {
         return json{{"name", limbName}, {"position", {0, y, 0}}, {"children", {part}}};
     };
@@ -51,8 +52,7 @@ json Figure(const std::string& name, glm::vec3 at, const std::string& culling) {
             {"children",
              {limb("Arm", 1.5f, Box("Sleeve", {0, -0.5f, 0}, {0.2f, 1, 0.2f})),
               limb("Leg", 0.8f, Box("Shin", {0, -0.4f, 0}, {0.2f, 0.8f, 0.2f})),
-              limb("Pole", 1.0f,
-                   Box("Stick", {0, 0.5f, 0}, {0.1f, 1, 0.1f}, {{{"type", "BoxCollider"}}}))}}};
+              limb("Pole", 1.0f, Box("Stick", {0, 0.5f, 0}, {0.1f, 1, 0.1f}, {{{"type", "BoxCollider"}}}))}}};
 }
 
 // A headless town with the game's camera high up behind the ground's origin, looking down at it.
@@ -94,7 +94,8 @@ struct Town {
 TEST(AnimatorCulling, WritesTheSeenLimbsOnlyWhereTheCameraOrItsShadowCanBeSeen) {
     struct Case {
         const char* where;
-        float pastTheEdge; // metres of the figure's centre beyond the picture's right edge; none: in the middle
+        float
+            pastTheEdge; // metres of the figure's centre beyond the picture's right edge; none: in the middle
         bool shadows;
         bool animates;
     };
@@ -136,7 +137,8 @@ TEST(AnimatorCulling, ComingIntoViewShowsThePoseOfTheCurrentTimeWhateverHappened
     // Two figures side by side far out of view, one culled and one always animating: each time
     // they are brought into view their poses are the same to the bit.
     const glm::vec3 away(town.RightEdge(1.0f) + 40.0f, 0, 0);
-    ui.Load({{"objects", {Figure("Culled", away, "CullOutOfView"), Figure("Always", away, "AlwaysAnimate")}}});
+    ui.Load(
+        {{"objects", {Figure("Culled", away, "CullOutOfView"), Figure("Always", away, "AlwaysAnimate")}}});
     auto& culled = ui.Get<eng::Animator>("Culled");
     auto& always = ui.Get<eng::Animator>("Always");
     auto comeIntoView = [&](const char* after) {
@@ -179,21 +181,23 @@ TEST(AnimatorCulling, InterfaceAnimatorsAnimateWhateverTheirSetting) {
     Town town;
     auto& ui = town.ui;
     // A panel's animator asking to be culled: an interface element is not in the camera's world.
-    json animator = {{"type", "Animator"},
-                     {"cullingMode", "CullOutOfView"},
-                     {"defaultState", "Pulse"},
-                     {"states",
-                      {{{"name", "Pulse"},
-                        {"loop", true},
-                        {"tracks", {{{"target", "Badge"}, {"property", "scale"}, {"keys", {{0, 1, 1}, {1, 2, 2}}}}}}}}}};
-    json badge = uitest::Element("Badge", uitest::Rect({0, 0}, {0, 0}, {0, 0}, {10, 10}), {{{"type", "Image"}}});
+    json animator = {
+        {"type", "Animator"},
+        {"cullingMode", "CullOutOfView"},
+        {"defaultState", "Pulse"},
+        {"states",
+         {{{"name", "Pulse"},
+           {"loop", true},
+           {"tracks", {{{"target", "Badge"}, {"property", "scale"}, {"keys", {{0, 1, 1}, {1, 2, 2}}}}}}}}}};
+    json badge =
+        uitest::Element("Badge", uitest::Rect({0, 0}, {0, 0}, {0, 0}, {10, 10}), {{{"type", "Image"}}});
     ui.Load({{"objects",
               {{{"name", "Canvas"},
                 {"layer", "UI"},
                 {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
                 {"children",
-                 {uitest::Element("Menu", uitest::Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}), {animator},
-                                  {badge})}}}}}});
+                 {uitest::Element("Menu", uitest::Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}),
+                                  {animator}, {badge})}}}}}});
     ui.Frames(30, 1.0f / 60.0f);
     EXPECT_FALSE(ui.Get<eng::Animator>("Canvas/Menu").transformsCulled());
     EXPECT_NEAR(ui.Object("Canvas/Menu/Badge").transform().localScale().x, 1.5f, 1e-3f);

@@ -2,9 +2,10 @@
 // whatever order, a descendant's world matrix is the one made afresh from the chain, its change
 // version moves on with every write above it (physics tells game-side moves by it), and a value
 // set to the very bits it had keeps the cached matrices but still counts as a write.
+#include "engine/Transform.h"
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Transform.h"
 
 #include <cstring>
 #include <functional>
@@ -19,8 +20,8 @@ template <class T> bool SameBits(const T& a, const T& b) {
 
 // The world matrix of `t` made from its chain's local values, with no cache.
 glm::mat4 Fresh(const eng::Transform& t) {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-                            glm::scale(glm::mat4(1.0f), t.localScale());
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                            glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
     return t.parent() ? Fresh(*t.parent()) * local : local;
 }
 
@@ -52,25 +53,39 @@ TEST(Transform, EveryWriteAboveReachesTheWorldMatricesAndVersionsBelow) {
         Write write;
     };
     const Case cases[] = {
-        {"the root moves", [](Chain& c) { c.root->SetLocalPosition({4, 0, -1}); }},
-        {"the middle turns by Euler angles", [](Chain& c) { c.mid->SetLocalEulerAngles({28, 0, 0}); }},
+        {"the root moves",
+         [](Chain& c) {
+             c.root->SetLocalPosition({4, 0, -1});
+         }},
+        {"the middle turns by Euler angles",
+         [](Chain& c) {
+             c.mid->SetLocalEulerAngles({28, 0, 0});
+         }},
         {"the middle turns by a quaternion that is not unit",
          [](Chain& c) { c.mid->SetLocalRotation(glm::quat(2, 0.3f, 0, 0)); }},
-        {"the root grows", [](Chain& c) { c.root->SetLocalScale({2, 2, 2}); }},
-        {"the root is placed and turned", [](Chain& c) {
+        {"the root grows",
+         [](Chain& c) {
+             c.root->SetLocalScale({2, 2, 2});
+         }},
+        {"the root is placed and turned",
+         [](Chain& c) {
              c.root->SetLocalPositionAndRotation({0, 1, 0}, glm::angleAxis(0.4f, glm::vec3(0, 0, 1)));
          }},
-        {"the root moves twice, the second time while still dirty", [](Chain& c) {
+        {"the root moves twice, the second time while still dirty",
+         [](Chain& c) {
              c.root->SetLocalPosition({5, 5, 5});
              c.root->SetLocalPosition({6, 5, 5});
          }},
-        {"the middle moves after the sibling's matrix was made again", [](Chain& c) {
+        {"the middle moves after the sibling's matrix was made again",
+         [](Chain& c) {
              c.root->SetLocalPosition({0, 0, 9});
              (void)c.sibling->localToWorldMatrix();
              c.mid->SetLocalPosition({0, 3, 0});
          }},
         {"the middle is set to a -0 where it had a +0 (not the same bits)",
-         [](Chain& c) { c.mid->SetLocalPosition({-0.0f, 0, 0}); }},
+         [](Chain& c) {
+             c.mid->SetLocalPosition({-0.0f, 0, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,10 +105,18 @@ TEST(Transform, SettingTheSameBitsIsStillAWriteButKeepsTheMatrices) {
     Chain chain;
     const glm::mat4 world = chain.leaf->localToWorldMatrix();
     for (const auto& write : std::vector<std::function<void()>>{
-             [&] { chain.mid->SetLocalEulerAngles({0, 30, 0}); },
-             [&] { chain.root->SetLocalPosition({1, 2, 3}); },
-             [&] { chain.leaf->SetLocalScale({0.2f, 1, 0.3f}); },
-             [&] { chain.root->SetLocalPositionAndRotation({1, 2, 3}, glm::quat(1, 0, 0, 0)); }}) {
+             [&] {
+                 chain.mid->SetLocalEulerAngles({0, 30, 0});
+             },
+             [&] {
+                 chain.root->SetLocalPosition({1, 2, 3});
+             },
+             [&] {
+                 chain.leaf->SetLocalScale({0.2f, 1, 0.3f});
+             },
+             [&] {
+                 chain.root->SetLocalPositionAndRotation({1, 2, 3}, glm::quat(1, 0, 0, 0));
+             }}) {
         const uint64_t before = chain.leaf->changeVersion();
         write();
         EXPECT_GT(chain.leaf->changeVersion(), before) << "physics must still see the write";
