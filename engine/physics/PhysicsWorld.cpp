@@ -424,6 +424,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> movedKinematic;
     std::vector<Ref<Rigidbody>> moves;
     std::vector<BodyRecord*> changed;
+    bool stepping = false; // between following the transforms and the step: see UpdateBounds
     btAlignedObjectArray<btPersistentManifold*> manifolds;
     std::unordered_map<const MeshData*, MeshEntry> meshes;
     std::unordered_map<ShapeKey, SharedShape, ShapeKeyHash> shapeCache;
@@ -466,6 +467,7 @@ struct PhysicsWorld::Impl {
 
     // ---- step
     void FollowTransforms();
+    void UpdateBounds(btCollisionObject* object);
     void Follow(BodyRecord& rec);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
@@ -1243,7 +1245,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     }
     rec.object->setWorldTransform(pose);
     rec.object->setInterpolationWorldTransform(pose);
-    world.updateSingleAabb(rec.object);
+    UpdateBounds(rec.object);
     if (rec.kind == BodyRecord::Kind::Static) {
         // What rested on it where it was, or touches it where it is now, wakes: one query over
         // both places (a moved static is ground moved every step, as the rim with the hole).
@@ -1254,6 +1256,16 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         WakeWithin(lo, hi);
     } else if (rec.owner) {
         rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
+    }
+}
+
+// A moved object's place in the broadphase. Right before a step, objects awake are left to the
+// step itself, which places every awake object once (moving them here as well would do the
+// broadphase work twice for every walker and car); asleep and static ones it never looks at, so
+// they are placed here, and so is everything between steps, where queries must see it.
+void PhysicsWorld::Impl::UpdateBounds(btCollisionObject* object) {
+    if (!(stepping && object->isActive())) {
+        world.updateSingleAabb(object);
     }
 }
 
@@ -1269,7 +1281,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
         AddPartBoxes(*body, wakeBoxes);
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(body);
+        UpdateBounds(body);
         AddPartBoxes(*body, wakeBoxes, true);
         WakeOnParts(wakeBoxes);
     } else if (rec.kinematic) {
@@ -1279,12 +1291,12 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
     }
     if (!rec.isStatic) {
         body->activate(true);
-        world.updateSingleAabb(body);
+        UpdateBounds(body);
     }
     for (BodyRecord* rider : rec.riders) {
         if (rider->object) {
             rider->object->setWorldTransform(transformFrame * rider->ownerFrame);
-            world.updateSingleAabb(rider->object);
+            UpdateBounds(rider->object);
         }
     }
 }
@@ -1464,9 +1476,11 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     im.Flush();
+    im.stepping = true;
     im.FollowTransforms();
     im.Flush(); // shapes that following the transforms rescaled
     im.ApplyMoves();
+    im.stepping = false;
     const auto before = std::chrono::steady_clock::now();
     im.world.stepSimulation(dt, 0);
     _librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
