@@ -1198,7 +1198,9 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     if (rec.kind == BodyRecord::Kind::Body) {
         const Transform& t = rec.rb->transform();
         const btTransform frame = PoseOf(t);
-        bool reshape = !SameScale(t.lossyScale(), rec.scale);
+        // Without a collider (all of them switched off, as for something flying to the grinder)
+        // the body has no shape for a scale to change: the next collider rebuilds it anyway.
+        bool reshape = !rec.members.empty() && !SameScale(t.lossyScale(), rec.scale);
         for (const ChildWatch& w : rec.childWatches) {
             if (!w.transform->IsChildOf(&t)) {
                 // A collider moved out from under the body: it finds its new owner.

@@ -244,6 +244,32 @@ TEST_F(PhysicsTest, MovingABodyWithTurnedPartsKeepsItsShape) {
     }
 }
 
+// Something flying to the grinder has its collider switched off and grows back from nothing:
+// without a collider its body has no shape to rescale at every frame of that, and the collider
+// switched on again gets the size the object has by then.
+TEST_F(PhysicsTest, ABodyWithItsColliderOffIsNotRemadeAsItScalesAndComesBackAtItsNewSize) {
+    Ground();
+    GameObject* box = Box("box", vec3(0, 3.0f, 0), true, true);
+    Frames(1);
+    auto* collider = box->GetComponent<Collider>();
+    collider->SetEnabled(false);
+    Frames(1);
+    const int64_t built = world.stats().builds;
+    for (int i = 1; i <= 30; ++i) {
+        box->transform().SetLocalScale(vec3(0.1f * static_cast<float>(i)));
+        Frames(1);
+    }
+    EXPECT_EQ(world.stats().builds, built);
+    collider->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(world.stats().builds, built + 1);
+    // Three times its size: a unit box now reaches 1.5 m above its centre, up to y = 4.5.
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(vec3(0, 10, 0), vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, 4.5f, 0.05f);
+}
+
 // ---- layers
 
 TEST_F(PhysicsTest, LayerThatIgnoresTheGroundDropsARestingBoxAtTheNextStepKeepingItsVelocity) {
