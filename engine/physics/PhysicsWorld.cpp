@@ -468,6 +468,7 @@ struct PhysicsWorld::Impl {
     // ---- step
     void FollowTransforms();
     void UpdateBounds(btCollisionObject* object);
+    bool ResizeTrigger(BodyRecord& rec);
     void Follow(BodyRecord& rec);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
@@ -1236,7 +1237,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         Queue(slot);
         return;
     }
-    if (!SameScale(t.lossyScale(), rec.scale)) {
+    if (!SameScale(t.lossyScale(), rec.scale) && !ResizeTrigger(rec)) {
         MarkDirty(rec);
         return;
     }
@@ -1269,6 +1270,36 @@ void PhysicsWorld::Impl::UpdateBounds(btCollisionObject* object) {
     if (!(stepping && object->isActive())) {
         world.updateSingleAabb(object);
     }
+}
+
+// A trigger that changed size (the hole's, growing with it, at every frame of the growth) takes
+// its new shape where it is: no new object, no new broadphase entry, no pairs lost and found.
+// False when it has to be built afresh.
+bool PhysicsWorld::Impl::ResizeTrigger(BodyRecord& rec) {
+    if (rec.kind != BodyRecord::Kind::Trigger || !rec.object || rec.isMesh) {
+        return false;
+    }
+    Collider& c = *rec.members.front();
+    const glm::vec3 scale = c.transform().lossyScale();
+    const ColliderShape s = ShapeFor(c, scale, false);
+    BodyRecord old; // holds the old shape until the object lets go of it
+    old.shapes.swap(rec.shapes);
+    old.ownParts.swap(rec.ownParts);
+    btCollisionShape* shape = AcquireShape(s, rec);
+    if (!shape) {
+        rec.shapes.swap(old.shapes);
+        rec.ownParts.swap(old.ownParts);
+        return false;
+    }
+    rec.object->setCollisionShape(shape);
+    rec.shape = shape;
+    rec.scale = scale;
+    rec.frame = Offset(s.centroid);
+    rec.frameInverse = rec.frame.inverse();
+    // The pairs stay; what Bullet made for the old shape goes, and the step makes it anew.
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rec.object->getBroadphaseHandle(), &dispatcher);
+    ReleaseShapes(old);
+    return true;
 }
 
 // Moves a body so that its transform frame is at `transformFrame`. Kinematic bodies sweep (their

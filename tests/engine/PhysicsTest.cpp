@@ -370,6 +370,31 @@ TEST_F(TriggerTest, EnterStayExitInTheOrderTheCollidersWereMade) {
     (void)v1;
 }
 
+// The hole's triggers grow with it at every frame of its growth: the trigger takes its new
+// size where it is, so what stays inside sees no exit, what the grown trigger reaches enters
+// once, and what it no longer reaches after shrinking leaves.
+TEST_F(TriggerTest, AGrowingTriggerKeepsWhatIsInsideAndMeetsWhatItReaches) {
+    Visitor("near", vec3(1, 0, 0));
+    Visitor("far", vec3(5, 0, 0)); // reached once the zone's half size (2 x scale) passes 4.5
+    Frames(2);
+    const int64_t built = world.stats().builds;
+    auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    log.clear();
+    for (int i = 1; i <= 20; ++i) {
+        zone->transform().SetLocalScale(vec3(1.0f + 0.1f * static_cast<float>(i)));
+        Frames(1);
+    }
+    EXPECT_EQ(world.stats().builds, built) << "remade at every change of size";
+    EXPECT_EQ(count("zone exit near"), 0);
+    EXPECT_EQ(count("zone enter far"), 1);
+    EXPECT_EQ(count("zone stay near"), 20);
+    log.clear();
+    zone->transform().SetLocalScale(vec3(1.0f));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone stay near", "near stay zone", "zone exit far",
+                                             "far exit zone"}));
+}
+
 TEST_F(TriggerTest, ALayerSwitchEndsThePairAtTheNextStepAndSwitchingBackStartsItAgain) {
     GameObject* v = Visitor("v", vec3(0, 0, 0));
     Frames(1);
