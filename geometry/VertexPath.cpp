@@ -160,7 +160,7 @@ float VertexPath::ApplyEndOfPath(float t, EndOfPathInstruction eop) {
     return std::clamp(t, 0.0f, 1.0f);
 }
 
-int VertexPath::SegmentAt(float t, int hint) const {
+inline int VertexPath::SegmentAt(float t, int hint) const {
     // The segment whose start is not after t and whose end is after it, the first and the last
     // segment taking what lies beyond them: the last point whose time is not after t, so that
     // prev < next always.
@@ -186,13 +186,17 @@ TimeOnPathData VertexPath::GetDataOnPathData(float t, EndOfPathInstruction eop) 
     return GetDataOnPathData(t, eop, segment);
 }
 
-TimeOnPathData VertexPath::GetDataOnPathData(float t, EndOfPathInstruction eop, int& segment) const {
+inline TimeOnPathData VertexPath::DataAt(float t, EndOfPathInstruction eop, int& segment) const {
     t = ApplyEndOfPath(t, eop);
     const int prev = SegmentAt(t, segment);
     segment = prev;
     const float span = _segments[static_cast<std::size_t>(prev)].span;
     const float pct = span > 0.0f ? (t - times[static_cast<std::size_t>(prev)]) / span : 0.0f;
     return {prev, prev + 1, std::clamp(pct, 0.0f, 1.0f)};
+}
+
+TimeOnPathData VertexPath::GetDataOnPathData(float t, EndOfPathInstruction eop, int& segment) const {
+    return DataAt(t, eop, segment);
 }
 
 glm::vec3 VertexPath::GetPointAtTime(float t, EndOfPathInstruction eop) const {
@@ -219,7 +223,7 @@ glm::vec3 VertexPath::GetRight(float t, EndOfPathInstruction eop) const {
     return SafeNormalize(glm::cross(GetNormal(t, eop), GetDirection(t, eop)));
 }
 
-bool VertexPath::FrameOn(const TimeOnPathData& d, PathFrame& frame) const {
+inline bool VertexPath::FrameOn(const TimeOnPathData& d, PathFrame& frame) const {
     const auto a = static_cast<std::size_t>(d.previousIndex);
     const auto b = static_cast<std::size_t>(d.nextIndex);
     const float f = d.percentBetweenIndices;
@@ -245,7 +249,7 @@ PathFrame VertexPath::GetFrame(float t, EndOfPathInstruction eop) const {
 }
 
 PathPose VertexPath::GetPose(float t, EndOfPathInstruction eop, int& segment) const {
-    const TimeOnPathData d = GetDataOnPathData(t, eop, segment);
+    const TimeOnPathData d = DataAt(t, eop, segment);
     PathPose pose;
     pose.rotation = FrameOn(d, pose.frame) ? _segments[static_cast<std::size_t>(d.previousIndex)].rotation
                                            : glm::quatLookAtLH(pose.frame.direction, pose.frame.normal);

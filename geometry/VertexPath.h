@@ -126,6 +126,7 @@ private:
 
     void Finish(const glm::vec3& up);
     [[nodiscard]] int SegmentAt(float t, int hint) const;
+    [[nodiscard]] TimeOnPathData DataAt(float t, EndOfPathInstruction eop, int& segment) const;
     // The frame at `d`; true when it is its segment's fixed frame.
     bool FrameOn(const TimeOnPathData& d, PathFrame& frame) const;
     [[nodiscard]] float TimeOf(float d) const { return length > 0.0f ? d / length : 0.0f; }
