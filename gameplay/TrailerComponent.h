@@ -5,7 +5,6 @@
 // becomes an object of its own.
 #include "framework/MurnMonoBehaviour.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 class TrailerComponent : public Murn::MurnMonoBehaviour {
@@ -23,13 +22,6 @@ public:
 
 private:
     [[nodiscard]] glm::vec3 TowardsCar() const;
-    // Turns the trailer to look along `_direction`.
-    void Face();
 
     glm::vec3 _direction{0.0f, 0.0f, 1.0f};
-    // The heading and the car's rotation when the trailer was last turned, and the rotation the
-    // trailer then held: while all three are unchanged, turning it again would store the same.
-    glm::vec3 _facedDirection{0.0f};
-    glm::quat _facedCarRotation{0.0f, 0.0f, 0.0f, 0.0f};
-    glm::quat _facedRotation{0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -37,30 +37,4 @@ TEST(Trailer, TurnsBehindASharplyTurningCarWithALag) {
     EXPECT_NEAR(glm::dot(trailerObject->transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
 }
 
-// A trailer whose heading stays the same is not turned again for nothing, yet it must still
-// hold its heading in the world when the car turns under it, and take it back when something
-// else turned it.
-TEST(Trailer, HoldsItsHeadingWhenTheCarOrSomethingElseTurnsIt) {
-    eng::Engine engine;
-    eng::GameObject* car = engine.CreateGameObject("Car");
-    eng::GameObject* trailerObject = engine.CreateGameObject("Trailer", &car->transform());
-    trailerObject->transform().SetLocalPosition({0, 0, -2});
-    auto* trailer = trailerObject->AddComponent<TrailerComponent>();
-    trailer->moveTowardValue = 0.0f; // the heading never moves
-    for (int i = 0; i < 3; ++i) {
-        engine.Frame(0.1f);
-    }
-    const auto expectHeading = [&](const char* what) {
-        EXPECT_NEAR(glm::length(trailerObject->transform().forward() - glm::vec3(0, 0, 1)), 0.0f, 1e-5f)
-            << what;
-    };
-    expectHeading("at rest");
-    car->transform().SetRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)));
-    engine.Frame(0.1f);
-    expectHeading("after the car turned");
-    trailerObject->transform().SetLocalRotation(glm::angleAxis(glm::radians(-25.0f), glm::vec3(0, 1, 0)));
-    engine.Frame(0.1f);
-    expectHeading("after something else turned it");
-}
-
 } // namespace
