@@ -183,9 +183,9 @@ void Animator::Apply(const AnimatorState& state, bool transforms) {
             if (auto* group = go->GetComponent<CanvasGroup>()) {
                 group->alpha = v.x;
             } else {
-                std::vector<Graphic*> graphics;
-                go->GetComponents(graphics);
-                for (Graphic* g : graphics) {
+                _graphics.clear();
+                go->GetComponents(_graphics);
+                for (Graphic* g : _graphics) {
                     g->color.a = v.x;
                 }
             }

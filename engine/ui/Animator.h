@@ -13,6 +13,7 @@ namespace eng {
 
 class FieldReader;
 class GameObject;
+class Graphic;
 
 // One animated value of an object below the animator: its Transform scale, its rectangle's
 // anchored position, its alpha (the CanvasGroup's, else its graphics' colour alpha) or its
@@ -113,7 +114,8 @@ private:
     // object is an interface element), and the animator then always animates.
     glm::vec3 _boundsCenter{0.0f};
     float _boundsRadius = 0.0f;
-    bool _boundsMeasured = false; // at the first frame after each enable
+    bool _boundsMeasured = false;    // at the first frame after each enable
+    std::vector<Graphic*> _graphics; // kept for its storage: an alpha track fills it each frame
 };
 
 } // namespace eng
