@@ -45,6 +45,14 @@ uint64_t Transform::changeVersion() const {
     return v;
 }
 
+uint64_t Transform::changeVersionBelow(const Transform* ancestor) const {
+    uint64_t v = _version;
+    for (const Transform* p = _parent; p && p != ancestor; p = p->_parent) {
+        v = std::max(v, p->_version);
+    }
+    return v;
+}
+
 namespace {
 
 // Bit for bit (a -0 is not a +0): a value that compares equal but is not the same bits could

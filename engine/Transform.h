@@ -61,6 +61,10 @@ public:
     // Bumped on every change of this transform or of an ancestor; physics uses it to tell
     // a game-side teleport from its own writes.
     [[nodiscard]] uint64_t changeVersion() const;
+    // The same over this transform and its ancestors below `ancestor` (the whole chain if
+    // `ancestor` is not one of them): it moves on when this one moved against `ancestor`, not
+    // when `ancestor` itself moved.
+    [[nodiscard]] uint64_t changeVersionBelow(const Transform* ancestor) const;
 
 private:
     friend class GameObject;

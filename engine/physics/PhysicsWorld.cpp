@@ -101,9 +101,10 @@ struct ColliderSlot {
 // A transform whose pose or scale shapes a body, other than the body's own.
 struct ChildWatch {
     const Transform* transform;
-    uint64_t version;
-    btTransform rel; // pose in the body's transform frame at the last build
+    uint64_t version; // changeVersionBelow the body's transform: a move of the body is not one
+    btTransform rel;  // pose in the body's transform frame at the last build
     glm::vec3 scale;
+    bool moved = false; // against the body, since the last step followed it
 };
 
 // One Bullet collision object: a Rigidbody's body, a static collider or a trigger.
@@ -929,7 +930,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         const btTransform rel = frameInverse * PoseOf(ct);
         if (&ct != &t && std::none_of(rec.childWatches.begin(), rec.childWatches.end(),
                                       [&](const ChildWatch& w) { return w.transform == &ct; })) {
-            rec.childWatches.push_back({&ct, ct.changeVersion(), rel, scale});
+            rec.childWatches.push_back({&ct, ct.changeVersionBelow(&t), rel, scale});
         }
         const ColliderShape s = ShapeFor(*c, scale, allowMesh);
         btCollisionShape* shape = AcquireShape(s, rec);
@@ -1178,9 +1179,10 @@ void PhysicsWorld::Impl::FollowTransforms() {
     }
     for (BodyRecord* rec : watchedBodies) {
         for (ChildWatch& w : rec->childWatches) {
-            const uint64_t version = w.transform->changeVersion();
+            const uint64_t version = w.transform->changeVersionBelow(rec->source);
             if (version != w.version) {
                 w.version = version;
+                w.moved = true;
                 if (rec->stamp != stamp) {
                     rec->stamp = stamp;
                     changed.push_back(rec);
@@ -1202,7 +1204,13 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         // Without a collider (all of them switched off, as for something flying to the grinder)
         // the body has no shape for a scale to change: the next collider rebuilds it anyway.
         bool reshape = !rec.members.empty() && !SameScale(t.lossyScale(), rec.scale);
-        for (const ChildWatch& w : rec.childWatches) {
+        // Only parts that moved against the body can have changed its shape: the ring of the
+        // hole's rim moved as one is placed, its sixteen segments are not measured again.
+        for (ChildWatch& w : rec.childWatches) {
+            if (!w.moved) {
+                continue;
+            }
+            w.moved = false;
             if (!w.transform->IsChildOf(&t)) {
                 // A collider moved out from under the body: it finds its new owner.
                 const Transform* gone = w.transform; // Detach edits childWatches
@@ -1381,7 +1389,8 @@ void PhysicsWorld::Impl::WriteBack() {
 void PhysicsWorld::Impl::Refresh(BodyRecord& rec, const btTransform& transformFrame) {
     scan[rec.scanIndex].version = rec.source->changeVersion();
     for (ChildWatch& w : rec.childWatches) {
-        w.version = w.transform->changeVersion();
+        w.version = w.transform->changeVersionBelow(rec.source);
+        w.moved = false;
     }
     for (BodyRecord* rider : rec.riders) {
         if (rider->object) {
