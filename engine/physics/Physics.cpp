@@ -46,6 +46,17 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
                  : std::vector<Collider*>{};
 }
 
+bool Physics::CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->CheckSphere(center, radius, layerMask, triggers);
+}
+
+bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                       uint32_t layerMask, QueryTriggers triggers, const Transform* except) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->CheckBox(center, halfExtents, orientation, layerMask, triggers, except);
+}
+
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (PhysicsWorld* world = PhysicsWorld::Current()) {
         world->IgnoreLayerCollision(layerA, layerB, ignore);

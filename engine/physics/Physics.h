@@ -66,6 +66,16 @@ public:
     OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                const glm::quat& orientation = glm::quat(1, 0, 0, 0), uint32_t layerMask = kAllLayers,
                QueryTriggers triggers = QueryTriggers::Collide, const Transform* except = nullptr);
+    // Whether OverlapSphere / OverlapBox would find anything, without building the list: stops at
+    // the first collider that counts and allocates nothing.
+    [[nodiscard]] static bool CheckSphere(const glm::vec3& center, float radius,
+                                          uint32_t layerMask = kAllLayers,
+                                          QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                       const glm::quat& orientation = glm::quat(1, 0, 0, 0),
+                                       uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide,
+                                       const Transform* except = nullptr);
 
     // The collision matrix of the current world's layers (takes effect at the next step).
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

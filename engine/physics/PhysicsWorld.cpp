@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderTexCoord.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeOverlap.h"
 #include "engine/physics/TriggerTracker.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -475,6 +476,11 @@ struct PhysicsWorld::Impl {
     [[nodiscard]] static Collider* PartOf(const BodyRecord& rec, int childIndex);
     std::vector<Collider*> Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
                                     QueryTriggers triggers, const Transform* except = nullptr);
+    bool Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask, QueryTriggers triggers,
+             const Transform* except = nullptr);
+    bool Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
+                 const btCollisionObject& object, const QueryFilter& query);
+    std::vector<const btDbvtNode*> queryStack; // reused by the yes/no queries
     [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
         return rb._body ? AsBody(rb._body->object) : nullptr;
     }
@@ -1664,6 +1670,116 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, con
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
+}
+
+// The yes/no queries answer what Overlaps(...).empty() would, stopping at the first collider that
+// counts. Most pairs are told apart by the quick box and sphere tests; only the unclear ones (and
+// other shapes) go through the library's own contact test, so no answer differs from Overlaps.
+bool PhysicsWorld::Impl::Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
+                             QueryTriggers queryTriggers, const Transform* except) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    shapeoverlap::Solid solid;
+    const bool quick = shapeoverlap::SolidOf(shape, pose, solid);
+    const btScalar reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
+    const QueryFilter query{layerMask, queryTriggers == QueryTriggers::Collide, except};
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    // The broadphase's two trees (moving and resting objects), walked as its own aabbTest
+    // walks them, but free to stop.
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) {
+            continue;
+        }
+        queryStack.clear();
+        queryStack.push_back(set.m_root);
+        while (!queryStack.empty()) {
+            const btDbvtNode* node = queryStack.back();
+            queryStack.pop_back();
+            if (!Intersect(node->volume, volume)) {
+                continue;
+            }
+            if (node->isinternal()) {
+                queryStack.push_back(node->childs[0]);
+                queryStack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            if (query.Accept(proxy) &&
+                Touches(probe, quick ? &solid : nullptr, reach,
+                        *static_cast<const btCollisionObject*>(proxy->m_clientObject), query)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a part of `object` that the query counts touches the probe.
+bool PhysicsWorld::Impl::Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
+                                 const btCollisionObject& object, const QueryFilter& query) {
+    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
+    const auto counts = [&](int index) {
+        const Collider* c = PartOf(rec, index);
+        return c && !(query.except && InFamily(*c, query.except));
+    };
+    using shapeoverlap::Answer;
+    const auto classify = [&](const btCollisionShape& shape, const btTransform& pose) {
+        shapeoverlap::Solid other;
+        return solid && shapeoverlap::SolidOf(shape, pose, other)
+                   ? shapeoverlap::Classify(*solid, other, reach)
+                   : Answer::Unsure;
+    };
+    const btCollisionShape& shape = *object.getCollisionShape();
+    bool unsure = false;
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes() && !unsure; ++i) {
+            if (!counts(i)) {
+                continue;
+            }
+            const Answer a = classify(*compound.getChildShape(i),
+                                      object.getWorldTransform() * compound.getChildTransform(i));
+            if (a == Answer::Hit) {
+                return true;
+            }
+            unsure = a == Answer::Unsure;
+        }
+    } else if (counts(-1)) {
+        const Answer a = classify(shape, object.getWorldTransform());
+        if (a != Answer::Unsure) {
+            return a == Answer::Hit;
+        }
+        unsure = true;
+    }
+    if (!unsure) {
+        return false;
+    }
+    OverlapCallback cb(query, &probe);
+    world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), cb);
+    return std::any_of(cb.found.begin(), cb.found.end(), [&](const auto& f) { return counts(f.second); });
+}
+
+bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                               QueryTriggers triggers) {
+    if (!(radius >= 0.0f)) {
+        return false;
+    }
+    _impl->Flush();
+    btSphereShape sphere(radius);
+    return _impl->Any(sphere, Offset(center), layerMask, triggers);
+}
+
+bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                            const glm::quat& orientation, uint32_t layerMask, QueryTriggers triggers,
+                            const Transform* except) {
+    _impl->Flush();
+    const btVector3 half = Bt(glm::abs(halfExtents));
+    btBoxShape box(half);
+    FitMargin(box, half);
+    return _impl->Any(box, Pose(center, glm::normalize(orientation)), layerMask, triggers, except);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
