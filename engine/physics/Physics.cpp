@@ -32,6 +32,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
                  : std::vector<RaycastHit>{};
 }
 
+void Physics::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits, uint32_t layerMask,
+                               QueryTriggers triggers) {
+    hits.clear();
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+        world->RaycastColliders(rays, hits, layerMask, triggers);
+    }
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                               QueryTriggers triggers) {
     PhysicsWorld* world = PhysicsWorld::Current();

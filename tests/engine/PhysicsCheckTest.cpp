@@ -1,5 +1,6 @@
-// Physics::CheckSphere and CheckBox: the yes/no forms of OverlapSphere and OverlapBox. They must
-// answer exactly what the lists would (empty or not), whatever shortcut they take.
+// The query shortcuts: Physics::CheckSphere and CheckBox, the yes/no forms of OverlapSphere and
+// OverlapBox, and RaycastColliders, several RaycastAll rays in one walk. Each must answer exactly
+// what the long form would, whatever shortcut it takes.
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -7,12 +8,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,6 +160,84 @@ TEST_F(PhysicsCheckTest, AgreesWithTheOverlapListsEverywhere) {
     // Both answers are common, so neither side of the shortcut goes untested.
     EXPECT_GT(hits, 1000);
     EXPECT_GT(misses, 1000);
+}
+
+TEST_F(PhysicsCheckTest, RaycastCollidersReportsEachColliderAnyRayHitsOnce) {
+    GameObject* near = Box("near", vec3(0, 0, 3), vec3(1), false);
+    GameObject* far = Box("far", vec3(0, 0, 6), vec3(1), true);
+    GameObject* side = Box("side", vec3(2, 0, 3), vec3(1), false);
+    side->SetLayer(world.layers().NameToLayer("Props"));
+    GameObject* sensor = Box("sensor", vec3(-2, 0, 3), vec3(1), false);
+    sensor->GetComponent<Collider>()->SetIsTrigger(true);
+    engine.Frame(0.02f);
+    Collider* nearC = near->GetComponent<Collider>();
+    Collider* farC = far->GetComponent<Collider>();
+    Collider* sideC = side->GetComponent<Collider>();
+    Collider* sensorC = sensor->GetComponent<Collider>();
+    const eng::Ray ahead{vec3(0), vec3(0, 0, 1), 10.0f};
+    const eng::Ray short_{vec3(0), vec3(0, 0, 1), 2.0f};
+    const eng::Ray right{vec3(2, 0, 0), vec3(0, 0, 2), 10.0f}; // not a unit direction
+    const eng::Ray left{vec3(-2, 0, 0), vec3(0, 0, 1), 10.0f};
+    const eng::Ray none{vec3(0), vec3(0), 10.0f}; // no direction: no ray
+    struct Case {
+        const char* name;
+        std::vector<eng::Ray> rays;
+        uint32_t mask;
+        QueryTriggers triggers;
+        std::vector<Collider*> expected;
+    };
+    const uint32_t all = Physics::kAllLayers;
+    const Case cases[] = {
+        {"one ray through two boxes", {ahead}, all, QueryTriggers::Ignore, {nearC, farC}},
+        {"a ray ending before the first", {short_}, all, QueryTriggers::Ignore, {}},
+        {"rays sharing a box report it once",
+         {ahead, ahead, right},
+         all,
+         QueryTriggers::Ignore,
+         {nearC, farC, sideC}},
+        {"the side box's layer left out",
+         {ahead, right},
+         Physics::GetMask({"Default"}),
+         QueryTriggers::Ignore,
+         {nearC, farC}},
+        {"a trigger reported", {left}, all, QueryTriggers::Collide, {sensorC}},
+        {"a trigger ignored", {left}, all, QueryTriggers::Ignore, {}},
+        {"a ray without direction", {none}, all, QueryTriggers::Collide, {}},
+        {"no rays", {}, all, QueryTriggers::Collide, {}},
+    };
+    std::vector<Collider*> hits{sensorC}; // cleared first
+    for (const Case& c : cases) {
+        Physics::RaycastColliders(c.rays, hits, c.mask, c.triggers);
+        EXPECT_EQ(hits, c.expected) << c.name;
+    }
+
+    // Fans of rays from one eye over a spot, as the camera looks at the hole, against the
+    // rays cast one by one; more than one packet's worth of rays as well.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int hitCount = 0;
+    for (int fan = 0; fan < 300; ++fan) {
+        const vec3 eye = vec3(unit(rng) * 4, 3 + unit(rng) * 2, -4 + unit(rng));
+        const vec3 spot = vec3(unit(rng) * 3, unit(rng), 4 + unit(rng) * 2);
+        std::vector<eng::Ray> rays;
+        std::vector<Collider*> expected;
+        for (int r = 0; r < 1 + fan % 11; ++r) {
+            const vec3 target = spot + vec3(unit(rng), unit(rng), unit(rng)) * 1.5f;
+            rays.push_back({eye, target - eye, glm::length(target - eye)});
+            for (const eng::RaycastHit& h : Physics::RaycastAll(eye, target - eye, glm::length(target - eye),
+                                                                all, QueryTriggers::Collide)) {
+                expected.push_back(h.collider);
+            }
+        }
+        std::sort(expected.begin(), expected.end(), [](const Collider* a, const Collider* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        Physics::RaycastColliders(rays, hits, all, QueryTriggers::Collide);
+        EXPECT_EQ(hits, expected) << "fan " << fan;
+        hitCount += static_cast<int>(hits.size());
+    }
+    EXPECT_GT(hitCount, 100);
 }
 
 } // namespace
