@@ -63,6 +63,29 @@ void Eatable::ApplyForce(const glm::vec3& force) {
     }
 }
 
+void Eatable::TipTowards(const glm::vec3& centre) {
+    // Slim: at least two and a half times as tall as it is wide. Upright: leaning less than
+    // about 45 degrees; past that its own weight takes it over.
+    constexpr float kSlim = 2.5f, kUpright = 0.7f, kTipAcceleration = 10.0f; // rad/s^2
+    eng::Rigidbody* body = _rigidbody.Get();
+    if (!body || bound.y < kSlim * std::max(bound.x, bound.z)) {
+        return;
+    }
+    const eng::Transform& t = transform();
+    if (t.up().y < kUpright) {
+        return;
+    }
+    glm::vec3 towards = centre - t.position();
+    towards.y = 0.0f;
+    const float length = glm::length(towards);
+    if (length < 1e-4f) {
+        return;
+    }
+    // Turning about up x towards brings the up axis over towards the centre.
+    const glm::vec3 axis = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), towards / length);
+    body->AddTorque(axis * kTipAcceleration, eng::ForceMode::Acceleration);
+}
+
 void Eatable::WakeUp() {
     if (eng::Rigidbody* body = _rigidbody.Get()) {
         body->SetIsKinematic(false);

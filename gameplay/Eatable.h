@@ -54,6 +54,9 @@ public:
     void OnLevelStart();
     // A continuous force on the body; a kinematic body does not move.
     void ApplyForce(const glm::vec3& force);
+    // Something tall and slim (a lamp post, a sign, a person) leans its top towards `centre`
+    // while it still stands: the hole's pull at its middle alone would slide it in upright.
+    void TipTowards(const glm::vec3& centre);
     // Clears the kinematic flag and wakes the body (the hole accepted the object). The way to
     // free a resting object: only then does its height watch run again.
     void WakeUp();

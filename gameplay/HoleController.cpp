@@ -643,6 +643,7 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
             eatable->Release();
         } else {
             eatable->ApplyForce(SuctionForce(eatable->transform().position()));
+            eatable->TipTowards(transform().position());
             DropWhenCentred(*eatable->gameObject(), kFallRadius);
             KeepRimFor(*eatable->gameObject());
         }

@@ -425,6 +425,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> movedKinematic;
     std::vector<Ref<Rigidbody>> moves;
     std::vector<BodyRecord*> changed;
+    bool stepping = false; // between following the transforms and the step: see UpdateBounds
     btAlignedObjectArray<btPersistentManifold*> manifolds;
     std::unordered_map<const MeshData*, MeshEntry> meshes;
     std::unordered_map<ShapeKey, SharedShape, ShapeKeyHash> shapeCache;
@@ -467,6 +468,8 @@ struct PhysicsWorld::Impl {
 
     // ---- step
     void FollowTransforms();
+    void UpdateBounds(btCollisionObject* object);
+    bool ResizeTrigger(BodyRecord& rec);
     void Follow(BodyRecord& rec);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
@@ -1216,7 +1219,9 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     if (rec.kind == BodyRecord::Kind::Body) {
         const Transform& t = rec.rb->transform();
         const btTransform frame = PoseOf(t);
-        bool reshape = !SameScale(t.lossyScale(), rec.scale);
+        // Without a collider (all of them switched off, as for something flying to the grinder)
+        // the body has no shape for a scale to change: the next collider rebuilds it anyway.
+        bool reshape = !rec.members.empty() && !SameScale(t.lossyScale(), rec.scale);
         for (const ChildWatch& w : rec.childWatches) {
             if (!w.transform->IsChildOf(&t)) {
                 // A collider moved out from under the body: it finds its new owner.
@@ -1252,7 +1257,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         Queue(slot);
         return;
     }
-    if (!SameScale(t.lossyScale(), rec.scale)) {
+    if (!SameScale(t.lossyScale(), rec.scale) && !ResizeTrigger(rec)) {
         MarkDirty(rec);
         return;
     }
@@ -1263,7 +1268,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     }
     rec.object->setWorldTransform(pose);
     rec.object->setInterpolationWorldTransform(pose);
-    world.updateSingleAabb(rec.object);
+    UpdateBounds(rec.object);
     if (rec.kind == BodyRecord::Kind::Static) {
         // What rested on it where it was, or touches it where it is now, wakes: one query over
         // both places (a moved static is ground moved every step, as the rim with the hole).
@@ -1275,6 +1280,46 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     } else if (rec.owner) {
         rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
     }
+}
+
+// A moved object's place in the broadphase. Right before a step, objects awake are left to the
+// step itself, which places every awake object once (moving them here as well would do the
+// broadphase work twice for every walker and car); asleep and static ones it never looks at, so
+// they are placed here, and so is everything between steps, where queries must see it.
+void PhysicsWorld::Impl::UpdateBounds(btCollisionObject* object) {
+    if (!(stepping && object->isActive())) {
+        world.updateSingleAabb(object);
+    }
+}
+
+// A trigger that changed size (the hole's, growing with it, at every frame of the growth) takes
+// its new shape where it is: no new object, no new broadphase entry, no pairs lost and found.
+// False when it has to be built afresh.
+bool PhysicsWorld::Impl::ResizeTrigger(BodyRecord& rec) {
+    if (rec.kind != BodyRecord::Kind::Trigger || !rec.object || rec.isMesh) {
+        return false;
+    }
+    Collider& c = *rec.members.front();
+    const glm::vec3 scale = c.transform().lossyScale();
+    const ColliderShape s = ShapeFor(c, scale, false);
+    BodyRecord old; // holds the old shape until the object lets go of it
+    old.shapes.swap(rec.shapes);
+    old.ownParts.swap(rec.ownParts);
+    btCollisionShape* shape = AcquireShape(s, rec);
+    if (!shape) {
+        rec.shapes.swap(old.shapes);
+        rec.ownParts.swap(old.ownParts);
+        return false;
+    }
+    rec.object->setCollisionShape(shape);
+    rec.shape = shape;
+    rec.scale = scale;
+    rec.frame = Offset(s.centroid);
+    rec.frameInverse = rec.frame.inverse();
+    // The pairs stay; what Bullet made for the old shape goes, and the step makes it anew.
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rec.object->getBroadphaseHandle(), &dispatcher);
+    ReleaseShapes(old);
+    return true;
 }
 
 // Moves a body so that its transform frame is at `transformFrame`. Kinematic bodies sweep (their
@@ -1289,7 +1334,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
         AddPartBoxes(*body, wakeBoxes);
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(body);
+        UpdateBounds(body);
         AddPartBoxes(*body, wakeBoxes, true);
         WakeOnParts(wakeBoxes);
     } else if (rec.kinematic) {
@@ -1299,12 +1344,12 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
     }
     if (!rec.isStatic) {
         body->activate(true);
-        world.updateSingleAabb(body);
+        UpdateBounds(body);
     }
     for (BodyRecord* rider : rec.riders) {
         if (rider->object) {
             rider->object->setWorldTransform(transformFrame * rider->ownerFrame);
-            world.updateSingleAabb(rider->object);
+            UpdateBounds(rider->object);
         }
     }
 }
@@ -1484,9 +1529,11 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     im.Flush();
+    im.stepping = true;
     im.FollowTransforms();
     im.Flush(); // shapes that following the transforms rescaled
     im.ApplyMoves();
+    im.stepping = false;
     const auto before = std::chrono::steady_clock::now();
     im.world.stepSimulation(dt, 0);
     _librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();

@@ -244,6 +244,32 @@ TEST_F(PhysicsTest, MovingABodyWithTurnedPartsKeepsItsShape) {
     }
 }
 
+// Something flying to the grinder has its collider switched off and grows back from nothing:
+// without a collider its body has no shape to rescale at every frame of that, and the collider
+// switched on again gets the size the object has by then.
+TEST_F(PhysicsTest, ABodyWithItsColliderOffIsNotRemadeAsItScalesAndComesBackAtItsNewSize) {
+    Ground();
+    GameObject* box = Box("box", vec3(0, 3.0f, 0), true, true);
+    Frames(1);
+    auto* collider = box->GetComponent<Collider>();
+    collider->SetEnabled(false);
+    Frames(1);
+    const int64_t built = world.stats().builds;
+    for (int i = 1; i <= 30; ++i) {
+        box->transform().SetLocalScale(vec3(0.1f * static_cast<float>(i)));
+        Frames(1);
+    }
+    EXPECT_EQ(world.stats().builds, built);
+    collider->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(world.stats().builds, built + 1);
+    // Three times its size: a unit box now reaches 1.5 m above its centre, up to y = 4.5.
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(vec3(0, 10, 0), vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, 4.5f, 0.05f);
+}
+
 // ---- layers
 
 TEST_F(PhysicsTest, LayerThatIgnoresTheGroundDropsARestingBoxAtTheNextStepKeepingItsVelocity) {
@@ -342,6 +368,31 @@ TEST_F(TriggerTest, EnterStayExitInTheOrderTheCollidersWereMade) {
                        "zone exit v2", "v2 exit zone", "zone stay v1", "v1 stay zone",     // step 3
                    }));
     (void)v1;
+}
+
+// The hole's triggers grow with it at every frame of its growth: the trigger takes its new
+// size where it is, so what stays inside sees no exit, what the grown trigger reaches enters
+// once, and what it no longer reaches after shrinking leaves.
+TEST_F(TriggerTest, AGrowingTriggerKeepsWhatIsInsideAndMeetsWhatItReaches) {
+    Visitor("near", vec3(1, 0, 0));
+    Visitor("far", vec3(5, 0, 0)); // reached once the zone's half size (2 x scale) passes 4.5
+    Frames(2);
+    const int64_t built = world.stats().builds;
+    auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    log.clear();
+    for (int i = 1; i <= 20; ++i) {
+        zone->transform().SetLocalScale(vec3(1.0f + 0.1f * static_cast<float>(i)));
+        Frames(1);
+    }
+    EXPECT_EQ(world.stats().builds, built) << "remade at every change of size";
+    EXPECT_EQ(count("zone exit near"), 0);
+    EXPECT_EQ(count("zone enter far"), 1);
+    EXPECT_EQ(count("zone stay near"), 20);
+    log.clear();
+    zone->transform().SetLocalScale(vec3(1.0f));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone stay near", "near stay zone", "zone exit far",
+                                             "far exit zone"}));
 }
 
 TEST_F(TriggerTest, ALayerSwitchEndsThePairAtTheNextStepAndSwitchingBackStartsItAgain) {

@@ -107,6 +107,29 @@ TEST_F(HoleRimTest, ABoxLetGoOfOnItsWayInKeepsTheRecordOfItsSwallow) {
         << "measured from the release, not from when it was taken";
 }
 
+// Pulled at its middle alone, a lamp post slides in upright and drops like a lift; standing at
+// the edge, tall slim things lean over towards the middle and fall in head first.
+TEST_F(HoleRimTest, TallSlimThingsAtTheEdgeToppleInTowardsTheMiddle) {
+    for (const char* kind : {"StreetLamp", "RoadSign", "Person"}) {
+        SCOPED_TRACE(kind);
+        world.Hole().currentCapacity = 0;
+        const glm::vec3 at = spot + glm::vec3(0.9f * world.Hole().holeRadius, 0.0f, 0.0f);
+        eng::GameObject* go = world.Spawn(kind, at);
+        auto* eatable = go->GetComponent<Eatable>();
+        eatable->SetChangeDistance();
+        eatable->OnLevelStart();
+        float leanIn = 0.0f; // the up axis's share pointing at the hole's middle (-x)
+        for (int frame = 0; frame < static_cast<int>(3.0f / GameWorld::kFrame) && !eatable->isEated();
+             ++frame) {
+            world.Frames(1);
+            leanIn = std::max(leanIn, -go->transform().up().x);
+        }
+        EXPECT_TRUE(eatable->isEated());
+        EXPECT_GT(eatable->swallowTilt(), 30.0f) << "it dropped in upright";
+        EXPECT_GT(leanIn, 0.4f) << "it did not lean towards the middle";
+    }
+}
+
 TEST_F(HoleRimTest, ABoxWhollyOverTheOpeningDropsThroughAtOnce) {
     eng::GameObject& crate = Crate(0.5f);
     const Watch w = Run(crate, 2.0f);
