@@ -275,6 +275,10 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
             if (p.y < -0.5f || p.y > kInFlightHeight) {
                 continue; // falling, or in the air
             }
+            const float d = FlatDistance(p, at);
+            if (d >= bestDistance && d >= bestStandingDistance) {
+                continue; // it could not win: spare the checks below
+            }
             const int32_t id = go->GetInstanceID();
             if (auto it = _ignoreUntil.find(id); it != _ignoreUntil.end() && it->second > now) {
                 continue;
@@ -285,7 +289,6 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
             if (ApparentSize(*go) > fitShare * 2.0f * radius) {
                 continue;
             }
-            const float d = FlatDistance(p, at);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = go;
