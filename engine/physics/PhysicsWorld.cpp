@@ -1730,7 +1730,7 @@ uint32_t PhysicsWorld::Impl::RayPacket::Crossing(const btDbvtVolume& box) const 
             enter = (Lanes)((later & (Mask)nearer) | (~later & (Mask)enter));
             leave = (Lanes)((sooner & (Mask)further) | (~sooner & (Mask)leave));
         }
-        const Mask hit = (enter <= leave) & (enter < length[g]) & (leave > 0);
+        const Mask hit = (enter <= leave) & (enter < length[g]) & (leave > btScalar(0));
         for (std::size_t i = 0; i < kWidth; ++i) {
             crossing |= static_cast<uint32_t>(hit[i] != 0) << (g * kWidth + i);
         }
