@@ -1,7 +1,8 @@
 // Street life and road meshes in the first level: building every road mesh of the level once,
 // and one game frame of one physics step with 100 walkers and 30 cars added on the level's
 // walks and car route (Arg 1) against the same level with every walker, car and spawner
-// switched off (Arg 0).
+// switched off (Arg 0). And the path following alone: the same walkers and cars moved one
+// physics step's way along their paths and put there, per object moved.
 #include "bench/GameBenchRun.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
@@ -118,5 +119,49 @@ void BM_StreetLifeFrame(benchmark::State& state) {
     state.counters["cars"] = static_cast<double>(engine.FindObjectsOfType<CarMovement>().size());
 }
 BENCHMARK(BM_StreetLifeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_PathFollowing(benchmark::State& state) {
+    LevelRun run;
+    if (!run.ok) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    std::vector<PathCreator*> walks, routes;
+    for (PathCreator* p : run.engine->FindObjectsOfType<PathCreator>()) {
+        const std::string& name = p->gameObject()->name;
+        if (name.find("Walk") != std::string::npos) {
+            walks.push_back(p);
+        } else if (name.find("CarRoute") != std::string::npos) {
+            routes.push_back(p);
+        }
+    }
+    if (walks.empty() || routes.empty()) {
+        state.SkipWithError("the level has no walks or no car route");
+        return;
+    }
+    struct Mover {
+        PathPositioner* positioner;
+        float step;
+    };
+    std::vector<Mover> movers;
+    // Walking and driving speeds of the shipped settings, one physics step's way.
+    for (int i = 0; i < 100; ++i) {
+        eng::GameObject* go = PutOnPath(run, "Walker", walks[static_cast<std::size_t>(i) % walks.size()],
+                                        static_cast<float>(i) / 100.0f);
+        movers.push_back({go->GetComponent<PathPositioner>(), 1.5f * 0.02f});
+    }
+    for (int i = 0; i < 30; ++i) {
+        eng::GameObject* go = PutOnPath(run, "Driver", routes[static_cast<std::size_t>(i) % routes.size()],
+                                        static_cast<float>(i) / 30.0f);
+        movers.push_back({go->GetComponent<PathPositioner>(), 6.0f * 0.02f});
+    }
+    for (auto _ : state) {
+        for (const Mover& m : movers) {
+            m.positioner->MoveAlong(m.step);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(movers.size()));
+}
+BENCHMARK(BM_PathFollowing)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -13,15 +14,27 @@ namespace {
 uint64_t g_transformVersion = 0;
 }
 
+// A world matrix is only made after its parent's, so below a dirty transform everything is dirty
+// already: the walk stops there. The version is bumped here only: a descendant's changeVersion
+// takes the newest of its chain, so it moves on with this one.
 void Transform::MarkDirty() {
     _version = ++g_transformVersion;
-    if (_worldDirty && _children.empty()) {
-        return;
+    if (!_worldDirty) {
+        MarkWorldDirty();
     }
+}
+
+void Transform::MarkWorldDirty() {
     _worldDirty = true;
     for (Transform* child : _children) {
-        child->MarkDirty();
+        if (!child->_worldDirty) {
+            child->MarkWorldDirty();
+        }
     }
+}
+
+void Transform::MarkUnchanged() {
+    _version = ++g_transformVersion;
 }
 
 uint64_t Transform::changeVersion() const {
@@ -32,21 +45,63 @@ uint64_t Transform::changeVersion() const {
     return v;
 }
 
+namespace {
+
+// Bit for bit (a -0 is not a +0): a value that compares equal but is not the same bits could
+// still change what is computed from it.
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// glm::normalize to the bit (the same steps), without the division when the length is exactly
+// one: q times one is q.
+glm::quat Normalized(const glm::quat& q) {
+    const float len = glm::length(q);
+    if (len == 1.0f) {
+        return q;
+    }
+    if (len <= 0.0f) {
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    const float oneOverLen = 1.0f / len;
+    return glm::quat(q.w * oneOverLen, q.x * oneOverLen, q.y * oneOverLen, q.z * oneOverLen);
+}
+
+} // namespace
+
 void Transform::SetLocalPosition(const glm::vec3& value) {
+    if (SameBits(value, _localPosition)) {
+        MarkUnchanged();
+        return;
+    }
     _localPosition = value;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& value) {
-    _localRotation = glm::normalize(value);
+    const glm::quat rotation = Normalized(value);
+    if (SameBits(rotation, _localRotation)) {
+        MarkUnchanged();
+        return;
+    }
+    _localRotation = rotation;
     MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& value) {
+    if (SameBits(value, _localScale)) {
+        MarkUnchanged();
+        return;
+    }
     _localScale = value;
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    const glm::quat normalized = Normalized(rotation);
+    if (SameBits(position, _localPosition) && SameBits(normalized, _localRotation)) {
+        MarkUnchanged();
+        return;
+    }
     _localPosition = position;
-    _localRotation = glm::normalize(rotation);
+    _localRotation = normalized;
     MarkDirty();
 }
 

@@ -65,7 +65,12 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // A pose was set: the version moves on and the world matrices below are made again.
     void MarkDirty();
+    void MarkWorldDirty();
+    // A pose was set to the very value it had: still a write for those who watch the version,
+    // but every world matrix stays right.
+    void MarkUnchanged();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -12,7 +12,6 @@
 #include "geometry/PathPositioner.h"
 
 #include <algorithm>
-#include <cmath>
 
 void CarMovement::OnEnable() {
     _rigidbody = gameObject()->GetComponent<eng::Rigidbody>();
@@ -34,9 +33,7 @@ void CarMovement::OnPhysicsStep() {
     }
     _speed =
         BlockedAhead() ? std::max(0.0f, _speed - kBrake * dt) : std::min(cruise, _speed + kAccelerate * dt);
-    const float length = positioner->pathCreator->path().length;
-    positioner->distance = std::fmod(positioner->distance + _speed * dt, length);
-    positioner->SnapPosition();
+    positioner->MoveAlong(_speed * dt);
 }
 
 bool CarMovement::BlockedAhead() const {

@@ -8,8 +8,6 @@
 #include "gameplay/HoleController.h"
 #include "geometry/PathPositioner.h"
 
-#include <cmath>
-
 const char* Human::StateName(AnimState animState) {
     switch (animState) {
     case AnimState::Idle:
@@ -44,14 +42,12 @@ void Human::OnEnable() {
 
 void Human::OnPhysicsStep() {
     Murn::PathCreation::PathPositioner* positioner = _pathPositioner.Get();
-    if (isFall || !positioner || !positioner->HasPath()) {
+    if (isFall || !positioner) {
         return;
     }
-    const float length = positioner->pathCreator->path().length;
-    positioner->distance =
-        std::fmod(positioner->distance + Setting::Instance->humanSpeed * eng::Time::fixedDeltaTime(), length);
-    positioner->SnapPosition();
-    SetAnimator(AnimState::Walk);
+    if (positioner->MoveAlong(Setting::Instance->humanSpeed * eng::Time::fixedDeltaTime())) {
+        SetAnimator(AnimState::Walk);
+    }
 }
 
 void Human::OnTriggerEnter(eng::Collider& other) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
@@ -17,6 +18,22 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
 
 float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+}
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0;
+}
+
+// v * (1 - f) + v * f rounds back to v for every share f from +0 to 1 when each component is
+// ±0 or ±1 (checked for every float in that range); for other components it need not.
+bool BlendsToItself(const glm::vec3& v) {
+    for (int i = 0; i < 3; ++i) {
+        const float c = std::abs(v[i]);
+        if (c != 0.0f && c != 1.0f) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Dense steps per segment: enough that the control-net bound gives steps of 5 cm or less.
@@ -110,6 +127,20 @@ void VertexPath::Finish(const glm::vec3& up) {
         lastRight = right;
         localNormals[i] = SafeNormalize(glm::cross(localTangents[i], right));
     }
+    _segments.resize(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        Segment& s = _segments[i];
+        s.span = times[i + 1] - times[i];
+        s.fixedFrame = SameBits(localTangents[i], localTangents[i + 1]) &&
+                       SameBits(localNormals[i], localNormals[i + 1]) && BlendsToItself(localTangents[i]) &&
+                       BlendsToItself(localNormals[i]);
+        if (s.fixedFrame) {
+            s.direction = SafeNormalize(localTangents[i]);
+            s.normal = SafeNormalize(localNormals[i]);
+            s.right = SafeNormalize(glm::cross(s.normal, s.direction));
+            s.rotation = glm::quatLookAtLH(s.direction, s.normal);
+        }
+    }
 }
 
 float VertexPath::ApplyEndOfPath(float t, EndOfPathInstruction eop) {
@@ -129,16 +160,43 @@ float VertexPath::ApplyEndOfPath(float t, EndOfPathInstruction eop) {
     return std::clamp(t, 0.0f, 1.0f);
 }
 
-TimeOnPathData VertexPath::GetDataOnPathData(float t, EndOfPathInstruction eop) const {
-    t = ApplyEndOfPath(t, eop);
-    // The last point whose time is not after t, so that prev < next always.
+inline int VertexPath::SegmentAt(float t, int hint) const {
+    // The segment whose start is not after t and whose end is after it, the first and the last
+    // segment taking what lies beyond them: the last point whose time is not after t, so that
+    // prev < next always.
+    const int last = NumPoints() - 2;
+    const auto holds = [&](int s) {
+        return (s == 0 || times[static_cast<std::size_t>(s)] <= t) &&
+               (s == last || t < times[static_cast<std::size_t>(s) + 1]);
+    };
+    if (hint >= 0 && hint <= last) {
+        if (holds(hint)) {
+            return hint;
+        }
+        if (hint < last && holds(hint + 1)) {
+            return hint + 1;
+        }
+    }
     const auto it = std::upper_bound(times.begin(), times.end(), t);
-    int prev = static_cast<int>(it - times.begin()) - 1;
-    prev = std::clamp(prev, 0, NumPoints() - 2);
-    const int next = prev + 1;
-    const float span = times[static_cast<std::size_t>(next)] - times[static_cast<std::size_t>(prev)];
+    return std::clamp(static_cast<int>(it - times.begin()) - 1, 0, last);
+}
+
+TimeOnPathData VertexPath::GetDataOnPathData(float t, EndOfPathInstruction eop) const {
+    int segment = -1;
+    return GetDataOnPathData(t, eop, segment);
+}
+
+inline TimeOnPathData VertexPath::DataAt(float t, EndOfPathInstruction eop, int& segment) const {
+    t = ApplyEndOfPath(t, eop);
+    const int prev = SegmentAt(t, segment);
+    segment = prev;
+    const float span = _segments[static_cast<std::size_t>(prev)].span;
     const float pct = span > 0.0f ? (t - times[static_cast<std::size_t>(prev)]) / span : 0.0f;
-    return {prev, next, std::clamp(pct, 0.0f, 1.0f)};
+    return {prev, prev + 1, std::clamp(pct, 0.0f, 1.0f)};
+}
+
+TimeOnPathData VertexPath::GetDataOnPathData(float t, EndOfPathInstruction eop, int& segment) const {
+    return DataAt(t, eop, segment);
 }
 
 glm::vec3 VertexPath::GetPointAtTime(float t, EndOfPathInstruction eop) const {
@@ -165,17 +223,37 @@ glm::vec3 VertexPath::GetRight(float t, EndOfPathInstruction eop) const {
     return SafeNormalize(glm::cross(GetNormal(t, eop), GetDirection(t, eop)));
 }
 
-PathFrame VertexPath::GetFrame(float t, EndOfPathInstruction eop) const {
-    const TimeOnPathData d = GetDataOnPathData(t, eop);
+inline bool VertexPath::FrameOn(const TimeOnPathData& d, PathFrame& frame) const {
     const auto a = static_cast<std::size_t>(d.previousIndex);
     const auto b = static_cast<std::size_t>(d.nextIndex);
     const float f = d.percentBetweenIndices;
-    PathFrame frame;
     frame.point = glm::mix(localPoints[a], localPoints[b], f);
+    const Segment& s = _segments[a];
+    // A share of -0 (a time of -0 at the start) would blend a -0 component into +0.
+    if (s.fixedFrame && !std::signbit(f) && f <= 1.0f) {
+        frame.direction = s.direction;
+        frame.normal = s.normal;
+        frame.right = s.right;
+        return true;
+    }
     frame.direction = SafeNormalize(glm::mix(localTangents[a], localTangents[b], f));
     frame.normal = SafeNormalize(glm::mix(localNormals[a], localNormals[b], f));
     frame.right = SafeNormalize(glm::cross(frame.normal, frame.direction));
+    return false;
+}
+
+PathFrame VertexPath::GetFrame(float t, EndOfPathInstruction eop) const {
+    PathFrame frame;
+    FrameOn(GetDataOnPathData(t, eop), frame);
     return frame;
+}
+
+PathPose VertexPath::GetPose(float t, EndOfPathInstruction eop, int& segment) const {
+    const TimeOnPathData d = DataAt(t, eop, segment);
+    PathPose pose;
+    pose.rotation = FrameOn(d, pose.frame) ? _segments[static_cast<std::size_t>(d.previousIndex)].rotation
+                                           : glm::quatLookAtLH(pose.frame.direction, pose.frame.normal);
+    return pose;
 }
 
 PathFrame VertexPath::GetFrameAtDistance(float d, EndOfPathInstruction eop) const {

@@ -4,6 +4,8 @@
 // (up) and right vectors, and the length along the path at each point. Every query answers in
 // the path's own space and takes a distance or a time (a fraction of the length) along it,
 // with a rule for values beyond the ends. A closed path repeats its first point at the end.
+// What each segment (the piece between two points) always answers is worked out once, when the
+// path is made: objects following it ask every physics step.
 #include "geometry/BezierPath.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -28,6 +30,12 @@ struct PathFrame {
     glm::vec3 direction{0, 0, 1};
     glm::vec3 normal{0, 1, 0};
     glm::vec3 right{1, 0, 0};
+};
+
+// A place on the path and the rotation that looks along it with the normal as up.
+struct PathPose {
+    PathFrame frame;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 struct VertexPathSettings {
@@ -65,6 +73,10 @@ public:
     [[nodiscard]] static float ApplyEndOfPath(float t, EndOfPathInstruction eop);
     [[nodiscard]] TimeOnPathData
     GetDataOnPathData(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    // The same, looking first at the segment `segment` and the one after it (a point moving along
+    // the path is mostly still there), then searching; `segment` is set to the answer's. Any
+    // value is a safe hint: -1 when there is none.
+    [[nodiscard]] TimeOnPathData GetDataOnPathData(float t, EndOfPathInstruction eop, int& segment) const;
 
     [[nodiscard]] glm::vec3 GetPointAtTime(float t,
                                            EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
@@ -74,6 +86,9 @@ public:
     [[nodiscard]] glm::vec3 GetRight(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     // Point, direction, normal and right at once, from one look-up of the place.
     [[nodiscard]] PathFrame GetFrame(float t, EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
+    // GetFrame and GetRotation at once (the same values, bit for bit), from a segment hint as
+    // GetDataOnPathData takes it.
+    [[nodiscard]] PathPose GetPose(float t, EndOfPathInstruction eop, int& segment) const;
     [[nodiscard]] PathFrame GetFrameAtDistance(float d,
                                                EndOfPathInstruction eop = EndOfPathInstruction::Loop) const;
     // Looking along the direction with the normal as up.
@@ -96,8 +111,27 @@ public:
     [[nodiscard]] glm::vec3 GetClosestPointOnPath(const glm::vec3& point) const;
 
 private:
+    // What a segment answers wherever on it the place is. A segment whose two ends share a
+    // direction and a normal made only of 0 and ±1 (a road along an axis) has one frame all
+    // along: blending a vector with itself gives it back exactly for such components, so these
+    // are the values the blend would give, bit for bit. Others blend per call.
+    struct Segment {
+        float span = 0.0f; // time from its start to its end
+        bool fixedFrame = false;
+        glm::vec3 direction{0, 0, 1};
+        glm::vec3 normal{0, 1, 0};
+        glm::vec3 right{1, 0, 0};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     void Finish(const glm::vec3& up);
+    [[nodiscard]] int SegmentAt(float t, int hint) const;
+    [[nodiscard]] TimeOnPathData DataAt(float t, EndOfPathInstruction eop, int& segment) const;
+    // The frame at `d`; true when it is its segment's fixed frame.
+    bool FrameOn(const TimeOnPathData& d, PathFrame& frame) const;
     [[nodiscard]] float TimeOf(float d) const { return length > 0.0f ? d / length : 0.0f; }
+
+    std::vector<Segment> _segments;
 };
 
 } // namespace Murn::PathCreation

@@ -215,19 +215,7 @@ float BoundingRadius(PrimitiveMesh mesh) {
 }
 
 Bounds PrimitiveBounds(PrimitiveMesh mesh) {
-    switch (mesh) {
-    case PrimitiveMesh::Cylinder:
-    case PrimitiveMesh::Capsule:
-        return {glm::vec3(0.0f), glm::vec3(0.5f, 1.0f, 0.5f)};
-    case PrimitiveMesh::Plane:
-    case PrimitiveMesh::Disc:
-        return {glm::vec3(0.0f), glm::vec3(0.5f, 0.0f, 0.5f)};
-    case PrimitiveMesh::Box:
-    case PrimitiveMesh::Cone:
-    case PrimitiveMesh::Sphere:
-        break;
-    }
-    return {glm::vec3(0.0f), glm::vec3(0.5f)};
+    return PrimitiveMeshBounds(mesh);
 }
 
 } // namespace eng::render

@@ -18,6 +18,7 @@
 namespace eng {
 class MeshFilter;
 class MeshRenderer;
+class ViewVolume;
 } // namespace eng
 
 namespace eng::render {
@@ -37,8 +38,6 @@ struct RuntimeMeshScene {
 
 // The mesh's vertices and triangles as the GPU takes them.
 [[nodiscard]] Geometry GeometryOf(const Mesh& mesh);
-
-class ViewVolume;
 
 // Sorts the renderer, whose object carries `filter`, into `out` when it draws a run-time
 // mesh; false when the filter has no mesh. `instance.model` is the drawn world matrix. With a

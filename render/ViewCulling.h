@@ -1,29 +1,12 @@
 #pragma once
 // What a view can see, for leaving out of a pass what cannot show in it: the camera's frustum
-// for the picture, the light's box for the shadow map. Meshes are judged by their world box
-// (the mesh's own box carried through the model matrix and boxed again), which is never smaller
-// than the mesh, so nothing that shows is left out.
-#include "engine/physics/Bounds.h"
-
-#include <array>
-#include <glm/mat4x4.hpp>
-#include <glm/vec4.hpp>
+// for the picture, the light's box for the shadow map. The volume and the world box live in the
+// engine, which asks the same question to stop animating what nobody can see.
+#include "engine/graphics/ViewVolume.h"
 
 namespace eng::render {
 
-// The box that holds `local` (a box in the mesh's own space) once moved by `model`.
-[[nodiscard]] Bounds WorldBox(const Bounds& local, const glm::mat4& model);
-
-class ViewVolume {
-public:
-    // Everything a view-projection matrix (clip z in [-1, 1]) maps inside its clip volume.
-    // An identity matrix sees the cube [-1, 1]^3.
-    explicit ViewVolume(const glm::mat4& viewProjection = glm::mat4(1.0f));
-    // False only when the box lies wholly outside one of the volume's planes.
-    [[nodiscard]] bool MaySee(const Bounds& box) const;
-
-private:
-    std::array<glm::vec4, 6> _planes{}; // inside where dot(plane.xyz, p) + plane.w >= 0
-};
+using eng::ViewVolume;
+using eng::WorldBox;
 
 } // namespace eng::render

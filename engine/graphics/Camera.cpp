@@ -31,16 +31,21 @@ void Camera::OnDisable() {
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
     const glm::vec3 eye = t.position();
+    const glm::quat rotation = t.rotation();
     // The world is left-handed (x right, y up, z forward), so are view and projection.
-    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+    return glm::lookAtLH(eye, eye + rotation * glm::vec3(0, 0, 1), rotation * glm::vec3(0, 1, 0));
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
+glm::mat4 Camera::ViewProjectionMatrix() const {
+    return ProjectionMatrix(kAspect) * ViewMatrix();
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec4 clip = ProjectionMatrix(kAspect) * ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ViewProjectionMatrix() * glm::vec4(world, 1.0f);
     const glm::vec3 toPoint = world - transform().position();
     const float depth = glm::dot(toPoint, transform().forward());
     if (clip.w == 0.0f) {
@@ -54,7 +59,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 void Camera::ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
     const glm::vec2 ndc{screen.x / Input::kLogicalSize.x * 2.0f - 1.0f,
                         1.0f - screen.y / Input::kLogicalSize.y * 2.0f};
-    const glm::mat4 inv = glm::inverse(ProjectionMatrix(kAspect) * ViewMatrix());
+    const glm::mat4 inv = glm::inverse(ViewProjectionMatrix());
     glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inv * glm::vec4(ndc, 1.0f, 1.0f);
     nearPoint /= nearPoint.w;

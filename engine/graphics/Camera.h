@@ -28,6 +28,9 @@ public:
     // Screen space is the logical 540x960 picture, origin top-left, y down.
     [[nodiscard]] glm::mat4 ViewMatrix() const;
     [[nodiscard]] glm::mat4 ProjectionMatrix(float aspect) const;
+    // Projection (of the logical picture's aspect) times view: what the picture shows, the same
+    // headless and in the window.
+    [[nodiscard]] glm::mat4 ViewProjectionMatrix() const;
     // x, y in logical pixels; z = distance along the view (negative: behind the camera).
     [[nodiscard]] glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     // The ray from the camera through a screen point.

@@ -5,6 +5,7 @@
 // game code below never touches GL.
 #include "engine/Component.h"
 #include "engine/EnabledSet.h"
+#include "engine/physics/Bounds.h"
 
 #include <cstdint>
 #include <glm/vec4.hpp>
@@ -16,6 +17,9 @@ class MeshFilter;
 class Rigidbody;
 
 enum class PrimitiveMesh { Box, Cylinder, Cone, Sphere, Capsule, Plane, Disc };
+
+// The unit primitive's own box (flat for the plane and the disc).
+[[nodiscard]] Bounds PrimitiveMeshBounds(PrimitiveMesh mesh);
 
 class MeshRenderer : public Behaviour {
 public:
@@ -43,6 +47,8 @@ public:
     // beside it, or null; looked up again only after the object's components or parents change.
     [[nodiscard]] Rigidbody* Body() const;
     [[nodiscard]] MeshFilter* Filter() const;
+    // The box of what this renderer draws, in its object's own space.
+    [[nodiscard]] Bounds LocalBounds() const;
 
 protected:
     void OnEnabledStateChanged(bool enabled) final;

@@ -4,12 +4,18 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/content/FieldReader.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ViewVolume.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace eng {
@@ -43,6 +49,18 @@ const AnimatorState* Animator::FindState(const std::string& name) const {
     return nullptr;
 }
 
+const AnimatorState* Animator::CurrentStatePtr() const {
+    // The list of states is laid out before playing; while it keeps its storage, the state found
+    // last is still the one.
+    if (_currentState && _statesSeen == states.data() && _statesCount == states.size()) {
+        return _currentState;
+    }
+    _currentState = FindState(_current);
+    _statesSeen = states.data();
+    _statesCount = states.size();
+    return _currentState;
+}
+
 bool Animator::HasState(const std::string& stateName) const {
     return FindState(stateName) != nullptr;
 }
@@ -53,7 +71,18 @@ void Animator::Play(const std::string& stateName) {
         Log::Warning("Animator on '" + gameObject()->name + "': no state named '" + stateName + "'");
         return;
     }
+    // What the new state does not animate keeps the value the old one gave it at this moment,
+    // as if it had been written all along.
+    if (_transformsCulled) {
+        if (const AnimatorState* old = CurrentStatePtr()) {
+            Apply(*old);
+        }
+        _transformsCulled = false;
+    }
     _current = stateName;
+    _currentState = state;
+    _statesSeen = states.data();
+    _statesCount = states.size();
     _time = 0.0f;
     _startedOnce = true;
     _targets.clear();
@@ -63,48 +92,83 @@ void Animator::Play(const std::string& stateName) {
             Log::Error("Animator on '" + gameObject()->name + "': state '" + stateName + "' animates '" +
                        track.target + "', which is not below it");
         }
-        _targets.emplace_back(t ? t->gameObject() : nullptr);
+        Target target;
+        target.object = t ? t->gameObject() : nullptr;
+        target.felt = cullingMode != AnimatorCulling::AlwaysAnimate && t &&
+                      t->gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
+        _targets.push_back(std::move(target));
     }
     Apply(*state);
 }
 
 bool Animator::IsPlaying() const {
-    const AnimatorState* state = FindState(_current);
+    const AnimatorState* state = CurrentStatePtr();
     return state && (state->loop || _time < state->duration);
 }
 
 void Animator::OnEnable() {
+    _boundsMeasured = false; // what it draws may have changed while it was off
     if (!defaultState.empty() && (!keepStateOnDisable || !_startedOnce)) {
         Play(defaultState);
     }
 }
 
+void Animator::OnDisable() {
+    // A disabled animator writes nothing more, so what it left out of view must be right before
+    // the object is seen again.
+    if (_transformsCulled) {
+        if (const AnimatorState* state = CurrentStatePtr()) {
+            Apply(*state);
+        }
+        _transformsCulled = false;
+    }
+}
+
 void Animator::OnFrame() {
-    const AnimatorState* state = FindState(_current);
+    const AnimatorState* state = CurrentStatePtr();
     if (!state) {
         return;
     }
-    const Engine* engine = Engine::Current();
-    const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
-    if (!state->loop && _time >= state->duration) {
+    const bool holding = !state->loop && _time >= state->duration;
+    if (holding && !_transformsCulled) {
         return; // holding the last frame
     }
-    _time += dt;
-    if (state->loop && state->duration > 0.0f) {
-        _time = std::fmod(_time, state->duration);
-    } else {
-        _time = std::min(_time, state->duration);
+    if (!holding) {
+        const Engine* engine = Engine::Current();
+        const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
+        _time += dt;
+        if (state->loop && state->duration > 0.0f) {
+            _time = std::fmod(_time, state->duration);
+        } else {
+            _time = std::min(_time, state->duration);
+        }
+    }
+    if (!_boundsMeasured) {
+        MeasureBounds();
+    }
+    if (OutOfView()) {
+        if (!holding) {
+            Apply(*state, false);
+        }
+        _transformsCulled = true;
+        return;
     }
     Apply(*state);
+    _transformsCulled = false;
 }
 
-void Animator::Apply(const AnimatorState& state) {
+void Animator::Apply(const AnimatorState& state, bool transforms) {
     for (std::size_t i = 0; i < state.tracks.size() && i < _targets.size(); ++i) {
-        GameObject* go = _targets[i].Get();
+        const AnimationTrack& track = state.tracks[i];
+        const bool pose = track.property == AnimationTrack::Property::Scale ||
+                          track.property == AnimationTrack::Property::Rotation;
+        if (!transforms && pose && !_targets[i].felt) {
+            continue;
+        }
+        GameObject* go = _targets[i].object.Get();
         if (!go) {
             continue;
         }
-        const AnimationTrack& track = state.tracks[i];
         const glm::vec3 v = track.Sample(_time);
         switch (track.property) {
         case AnimationTrack::Property::Scale:
@@ -119,9 +183,9 @@ void Animator::Apply(const AnimatorState& state) {
             if (auto* group = go->GetComponent<CanvasGroup>()) {
                 group->alpha = v.x;
             } else {
-                std::vector<Graphic*> graphics;
-                go->GetComponents(graphics);
-                for (Graphic* g : graphics) {
+                _graphics.clear();
+                go->GetComponents(_graphics);
+                for (Graphic* g : _graphics) {
                     g->color.a = v.x;
                 }
             }
@@ -134,6 +198,128 @@ void Animator::Apply(const AnimatorState& state) {
             break;
         }
     }
+}
+
+namespace {
+
+// How far past what is drawn at the state's start the object may reach: limbs swinging about
+// their own pivots (the sphere about the centre already holds any turn about it), the drawn
+// pose running up to a physics step ahead of the game's, and the camera moving after the
+// animators ran.
+constexpr float kSwingAllowance = 1.5f;
+constexpr float kMargin = 0.5f;
+// Below this height of the sun over the horizon (sine of it) shadows grow too long to bound.
+constexpr float kLowestSun = 0.1f;
+
+// What the game's camera sees this frame, worked out once a frame for every animator that asks:
+// a camera that moves later in the frame moves less than the margin.
+struct FrameView {
+    const Engine* engine = nullptr;
+    int64_t frame = -1;
+    const Camera* camera = nullptr;
+
+    ViewVolume volume{glm::mat4(1.0f)};
+    bool cull = false; // a camera is there to judge by
+    bool shadows = false;
+    glm::vec3 shadowStep{0.0f}; // where a point's shadow lands per metre of its height
+    bool unboundedShadows = false;
+};
+
+const FrameView& CurrentView() {
+    static FrameView view;
+    const Engine* engine = Engine::Current();
+    const int64_t frame = engine ? engine->frameCount() : -1;
+    const Camera* camera = Camera::Current();
+    if (view.engine == engine && view.frame == frame && view.camera == camera) {
+        return view;
+    }
+    view = FrameView{};
+    view.engine = engine;
+    view.frame = frame;
+    view.camera = camera;
+    if (camera && camera->isActiveAndEnabled()) {
+        view.volume = ViewVolume(camera->ViewProjectionMatrix());
+        view.cull = true;
+    }
+    const Light* light = Light::Current();
+    if (light && light->isActiveAndEnabled() && light->shadows == LightShadows::Hard) {
+        view.shadows = true;
+        const glm::vec3 forward = light->transform().forward();
+        const float length = glm::length(forward);
+        const glm::vec3 dir = length > 1e-5f ? forward / length : glm::vec3(0, -1, 0);
+        if (-dir.y < kLowestSun) {
+            view.unboundedShadows = true;
+        } else {
+            view.shadowStep = dir / -dir.y;
+        }
+    }
+    return view;
+}
+
+} // namespace
+
+void Animator::MeasureBounds() {
+    _boundsMeasured = true;
+    _boundsRadius = 0.0f;
+    if (cullingMode == AnimatorCulling::AlwaysAnimate || gameObject()->GetComponent<RectTransform>()) {
+        return;
+    }
+    std::vector<MeshRenderer*> renderers;
+    gameObject()->GetComponentsInChildren(renderers, true);
+    if (renderers.empty()) {
+        return;
+    }
+    const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+    std::vector<Bounds> boxes;
+    boxes.reserve(renderers.size());
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const MeshRenderer* r : renderers) {
+        boxes.push_back(WorldBox(r->LocalBounds(), toLocal * r->transform().localToWorldMatrix()));
+        lo = glm::min(lo, boxes.back().min());
+        hi = glm::max(hi, boxes.back().max());
+    }
+    _boundsCenter = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (const Bounds& box : boxes) {
+        radius = std::max(radius, glm::length(box.center - _boundsCenter) + glm::length(box.extents));
+    }
+    _boundsRadius = radius * kSwingAllowance + kMargin;
+}
+
+bool Animator::OutOfView() const {
+    if (_boundsRadius <= 0.0f) {
+        return false;
+    }
+    const FrameView& view = CurrentView();
+    if (!view.cull || view.unboundedShadows) {
+        return false;
+    }
+    const Transform& t = transform();
+    glm::vec3 center;
+    float scale;
+    if (!t.parent()) {
+        // A walker stands at the top of its tree: its pose is at hand without the world matrix,
+        // which nothing else needs while it is out of view.
+        const glm::vec3 s = t.localScale();
+        center = t.localPosition() + t.localRotation() * (s * _boundsCenter);
+        scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    } else {
+        const glm::mat4& model = t.localToWorldMatrix();
+        center = glm::vec3(model * glm::vec4(_boundsCenter, 1.0f));
+        scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                    glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                    glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    }
+    Bounds box{center, glm::vec3(_boundsRadius * scale)};
+    if (view.shadows) {
+        // The shadow falls along the light onto the ground (or below it, where the object is):
+        // the box grows to hold the box moved as far as its top's shadow lands.
+        const float height = box.max().y - std::min(box.min().y, 0.0f);
+        const glm::vec3 reach = view.shadowStep * height;
+        box = Bounds::FromMinMax(glm::min(box.min(), box.min() + reach),
+                                 glm::max(box.max(), box.max() + reach));
+    }
+    return !view.volume.MaySee(box);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/physics/Bounds.h"
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@ namespace eng {
 
 class FieldReader;
 class GameObject;
+class Graphic;
 
 // One animated value of an object below the animator: its Transform scale, its rectangle's
 // anchored position, its alpha (the CanvasGroup's, else its graphics' colour alpha) or its
@@ -32,6 +35,16 @@ struct AnimatorState {
     std::vector<AnimationTrack> tracks;
 };
 
+// Whether an animator keeps writing the transforms of a world object nobody can see.
+enum class AnimatorCulling {
+    AlwaysAnimate, // every track is written every frame (and always for interface objects)
+    // While the object cannot be seen by the game's camera (nor cast a shadow into its view), its
+    // scale and rotation tracks are not written; time runs on and the pose of the current time
+    // is written the frame it comes back into view. Only for parts that are seen, never felt:
+    // a track whose target carries a collider is always written.
+    CullOutOfView,
+};
+
 // Plays named states made of keyframe tracks. Play starts a state from its beginning and
 // shows its first frame at once; a state that does not loop holds its last frame until the
 // next Play. Time is the game's scaled time unless unscaledTime is set. Enabling the animator
@@ -48,6 +61,7 @@ public:
     // Keeps the current state and its values across a disable: only the first enable plays the
     // default state.
     bool keepStateOnDisable = false;
+    AnimatorCulling cullingMode = AnimatorCulling::AlwaysAnimate;
 
     // Unknown names are reported in the log and change nothing.
     void Play(const std::string& stateName);
@@ -57,8 +71,12 @@ public:
     [[nodiscard]] float StateTime() const { return _time; }
     // True while a state that does not loop has not reached its end, or a looping one runs.
     [[nodiscard]] bool IsPlaying() const;
+    // True while the transforms show an older pose than the current time: the last frame found
+    // the object out of view and left them alone.
+    [[nodiscard]] bool transformsCulled() const { return _transformsCulled; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
 
     // Reads the "states" field: [{"name": ..., "loop": false, "tracks": [{"target": "Panel",
@@ -66,14 +84,38 @@ public:
     static void ReadStates(FieldReader& reader, std::vector<AnimatorState>& out);
 
 private:
+    struct Target {
+        Ref<GameObject> object;
+        bool felt = false; // a collider on it or below: physics reads its pose
+    };
+
     const AnimatorState* FindState(const std::string& name) const;
-    void Apply(const AnimatorState& state);
+    // The current state, found again by name only when the list of states changed.
+    const AnimatorState* CurrentStatePtr() const;
+    // Writes every track at the current time; without transforms, only what is not a pose
+    // nobody can see.
+    void Apply(const AnimatorState& state, bool transforms = true);
+    // Measures what the animated object draws, in its own space, for telling whether it is in
+    // view; the swing allowance holds every pose its states reach.
+    void MeasureBounds();
+    [[nodiscard]] bool OutOfView() const;
 
     std::string _current;
+    mutable const AnimatorState* _currentState = nullptr;
+    mutable const AnimatorState* _statesSeen = nullptr;
+    mutable std::size_t _statesCount = 0;
     float _time = 0.0f;
     bool _startedOnce = false;
+    bool _transformsCulled = false;
     // Targets of the current state's tracks, resolved when it starts.
-    std::vector<Ref<GameObject>> _targets;
+    std::vector<Target> _targets;
+    // A sphere about _boundsCenter (in the animator object's own space) that holds everything
+    // drawn below it with room for the limbs to swing; radius 0 when nothing is drawn (or the
+    // object is an interface element), and the animator then always animates.
+    glm::vec3 _boundsCenter{0.0f};
+    float _boundsRadius = 0.0f;
+    bool _boundsMeasured = false;    // at the first frame after each enable
+    std::vector<Graphic*> _graphics; // kept for its storage: an alpha track fills it each frame
 };
 
 } // namespace eng

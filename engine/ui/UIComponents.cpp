@@ -147,6 +147,10 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
         }
         r.OptionalField("unscaledTime", a.unscaledTime);
         r.OptionalField("keepStateOnDisable", a.keepStateOnDisable);
+        static constexpr std::array<EnumName<AnimatorCulling>, 2> kCulling{
+            {{"AlwaysAnimate", AnimatorCulling::AlwaysAnimate},
+             {"CullOutOfView", AnimatorCulling::CullOutOfView}}};
+        r.OptionalField("cullingMode", a.cullingMode, std::span<const EnumName<AnimatorCulling>>(kCulling));
     });
     registry.RegisterComponent<JoystickImage>("JoystickImage", [](JoystickImage& j, FieldReader& r) {
         ReadGraphic(j, r);

@@ -5,6 +5,7 @@
 #include "geometry/BezierPath.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -122,6 +123,71 @@ TEST(VertexPath, AClosedPathEndsWhereItStartsAndLoopsSmoothly) {
     // Smooth through the first anchor: the direction just before and just after agree.
     EXPECT_GT(glm::dot(path.GetDirectionAtDistance(path.length - 0.01f), path.GetDirectionAtDistance(0.01f)),
               0.99f);
+}
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A point moving along a path asks with the segment of its last answer as a hint, and roads
+// along an axis keep one frame per segment made when the path is built: neither may change a
+// single bit of what the plain queries answer, wherever the next place lies.
+TEST(VertexPath, PoseFromASegmentHintIsBitForBitThePlainQueries) {
+    struct Case {
+        const char* name;
+        VertexPath path;
+    };
+    const Case cases[] = {
+        {"road along x", VertexPath(BezierPath::FromAnchors(
+                             {{-34, 0, -5.8f}, {-11, 0, -5.8f}, {12, 0, -5.8f}, {34, 0, -5.8f}}, false))},
+        // Equal tangents at both ends of each piece, but not along an axis.
+        {"diagonal polyline",
+         VertexPath(std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3.5f, 0, 3.5f}})},
+        {"quarter circle", VertexPath(QuarterCircle())},
+        // Straights and U-turns, as a car route.
+        {"closed route",
+         VertexPath(BezierPath::FromAnchors(
+             {{-28, 0, -1.5f}, {0, 0, -1.5f}, {28, 0, -1.5f}, {28, 0, 1.5f}, {0, 0, 1.5f}, {-28, 0, 1.5f}},
+             true))},
+        // A -0 in the direction: a share of -0 blends it into +0.
+        {"-0 in the direction", VertexPath(std::vector<glm::vec3>{{0, 0, 0}, {0, -0.0f, 10}})},
+    };
+    for (const Case& c : cases) {
+        // Small steps on past the end (looping), jumps back and forth, the ends, -0 and
+        // values beyond the ends.
+        std::vector<float> times;
+        for (float t = 0.0f; t < 1.3f; t += 0.0037f) {
+            times.push_back(t);
+        }
+        for (float t : {0.9f, 0.1f, 0.5f, 0.49f, 1.0f, 0.0f, -0.0f, 1.0f, -0.2f, 1.7f, 0.0f}) {
+            times.push_back(t);
+        }
+        for (const EndOfPathInstruction eop :
+             {EndOfPathInstruction::Loop, EndOfPathInstruction::Stop, EndOfPathInstruction::Reverse}) {
+            for (const int firstHint : {-1, 0, 1000}) {
+                int segment = firstHint;
+                for (const float t : times) {
+                    const std::string where = std::string(c.name) + " at t " + std::to_string(t) + " rule " +
+                                              std::to_string(static_cast<int>(eop)) + " first hint " +
+                                              std::to_string(firstHint);
+                    int dataSegment = segment;
+                    const auto hinted = c.path.GetDataOnPathData(t, eop, dataSegment);
+                    const auto plain = c.path.GetDataOnPathData(t, eop);
+                    EXPECT_EQ(hinted.previousIndex, plain.previousIndex) << where;
+                    EXPECT_TRUE(SameBits(hinted.percentBetweenIndices, plain.percentBetweenIndices)) << where;
+                    const auto pose = c.path.GetPose(t, eop, segment);
+                    EXPECT_EQ(segment, plain.previousIndex) << where;
+                    EXPECT_TRUE(SameBits(pose.frame.point, c.path.GetPointAtTime(t, eop))) << where;
+                    EXPECT_TRUE(SameBits(pose.frame.direction, c.path.GetDirection(t, eop))) << where;
+                    EXPECT_TRUE(SameBits(pose.frame.normal, c.path.GetNormal(t, eop))) << where;
+                    EXPECT_TRUE(SameBits(pose.frame.right, c.path.GetRight(t, eop))) << where;
+                    EXPECT_TRUE(SameBits(pose.rotation, c.path.GetRotation(t, eop))) << where;
+                    const auto frame = c.path.GetFrame(t, eop);
+                    EXPECT_TRUE(SameBits(frame.direction, pose.frame.direction)) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST(VertexPath, BadInputIsRefusedWithItsReason) {

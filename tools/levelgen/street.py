@@ -153,7 +153,9 @@ def _walker_animator(name):
             keys.append([round(t, 3)] + [round(a if i == axis else 0.0, 2) for i in range(3)])
         return {"target": target, "property": "rotation", "keys": keys}
     step = 0.5
-    return {"type": "Animator", "defaultState": "Idle", "states": [
+    # Out of the camera's view the limbs stay put (time runs on): they carry no colliders, so
+    # their swing is only ever seen.
+    return {"type": "Animator", "cullingMode": "CullOutOfView", "defaultState": "Idle", "states": [
         {"name": "Idle", "loop": True, "tracks": [
             {"target": "Body", "property": "scale", "keys": [[0, 1, 1, 1], [1.0, 1.0, 1.02, 1.02], [2.0, 1, 1, 1]]}]},
         {"name": "Walking (2)", "loop": True, "tracks": [

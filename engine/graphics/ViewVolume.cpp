@@ -1,8 +1,8 @@
-#include "render/ViewCulling.h"
+#include "engine/graphics/ViewVolume.h"
 
 #include <glm/geometric.hpp>
 
-namespace eng::render {
+namespace eng {
 
 Bounds WorldBox(const Bounds& local, const glm::mat4& model) {
     const glm::vec3 center(model * glm::vec4(local.center, 1.0f));
@@ -34,4 +34,4 @@ bool ViewVolume::MaySee(const Bounds& box) const {
     return true;
 }
 
-} // namespace eng::render
+} // namespace eng

@@ -1,0 +1,139 @@
+// The transform's cached world matrices and change versions: whatever is written, and in
+// whatever order, a descendant's world matrix is the one made afresh from the chain, its change
+// version moves on with every write above it (physics tells game-side moves by it), and a value
+// set to the very bits it had keeps the cached matrices but still counts as a write.
+#include "engine/Transform.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+#include <cstring>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The world matrix of `t` made from its chain's local values, with no cache.
+glm::mat4 Fresh(const eng::Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                            glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? Fresh(*t.parent()) * local : local;
+}
+
+struct Chain {
+    eng::Engine engine;
+    eng::Transform* root;
+    eng::Transform* mid;
+    eng::Transform* leaf;
+    eng::Transform* sibling;
+    Chain() {
+        root = &engine.CreateGameObject("root")->transform();
+        mid = &engine.CreateGameObject("mid")->transform();
+        leaf = &engine.CreateGameObject("leaf")->transform();
+        sibling = &engine.CreateGameObject("sibling")->transform();
+        mid->SetParent(root, false);
+        leaf->SetParent(mid, false);
+        sibling->SetParent(mid, false);
+        root->SetLocalPosition({1, 2, 3});
+        mid->SetLocalEulerAngles({0, 30, 0});
+        leaf->SetLocalPosition({0, -0.5f, 0.25f});
+        leaf->SetLocalScale({0.2f, 1, 0.3f});
+    }
+};
+
+TEST(Transform, EveryWriteAboveReachesTheWorldMatricesAndVersionsBelow) {
+    using Write = std::function<void(Chain&)>;
+    struct Case {
+        const char* what;
+        Write write;
+    };
+    const Case cases[] = {
+        {"the root moves",
+         [](Chain& c) {
+             c.root->SetLocalPosition({4, 0, -1});
+         }},
+        {"the middle turns by Euler angles",
+         [](Chain& c) {
+             c.mid->SetLocalEulerAngles({28, 0, 0});
+         }},
+        {"the middle turns by a quaternion that is not unit",
+         [](Chain& c) { c.mid->SetLocalRotation(glm::quat(2, 0.3f, 0, 0)); }},
+        {"the root grows",
+         [](Chain& c) {
+             c.root->SetLocalScale({2, 2, 2});
+         }},
+        {"the root is placed and turned",
+         [](Chain& c) {
+             c.root->SetLocalPositionAndRotation({0, 1, 0}, glm::angleAxis(0.4f, glm::vec3(0, 0, 1)));
+         }},
+        {"the root moves twice, the second time while still dirty",
+         [](Chain& c) {
+             c.root->SetLocalPosition({5, 5, 5});
+             c.root->SetLocalPosition({6, 5, 5});
+         }},
+        {"the middle moves after the sibling's matrix was made again",
+         [](Chain& c) {
+             c.root->SetLocalPosition({0, 0, 9});
+             (void)c.sibling->localToWorldMatrix();
+             c.mid->SetLocalPosition({0, 3, 0});
+         }},
+        {"the middle is set to a -0 where it had a +0 (not the same bits)",
+         [](Chain& c) {
+             c.mid->SetLocalPosition({-0.0f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chain chain;
+        // Matrices made and cached before the write.
+        ASSERT_TRUE(SameBits(chain.leaf->localToWorldMatrix(), Fresh(*chain.leaf)));
+        const uint64_t before = chain.leaf->changeVersion();
+        c.write(chain);
+        EXPECT_NE(chain.leaf->changeVersion(), before);
+        EXPECT_TRUE(SameBits(chain.leaf->localToWorldMatrix(), Fresh(*chain.leaf)));
+        EXPECT_TRUE(SameBits(chain.sibling->localToWorldMatrix(), Fresh(*chain.sibling)));
+        EXPECT_TRUE(SameBits(chain.mid->localToWorldMatrix(), Fresh(*chain.mid)));
+    }
+}
+
+TEST(Transform, SettingTheSameBitsIsStillAWriteButKeepsTheMatrices) {
+    Chain chain;
+    const glm::mat4 world = chain.leaf->localToWorldMatrix();
+    for (const auto& write : std::vector<std::function<void()>>{
+             [&] {
+                 chain.mid->SetLocalEulerAngles({0, 30, 0});
+             },
+             [&] {
+                 chain.root->SetLocalPosition({1, 2, 3});
+             },
+             [&] {
+                 chain.leaf->SetLocalScale({0.2f, 1, 0.3f});
+             },
+             [&] {
+                 chain.root->SetLocalPositionAndRotation({1, 2, 3}, glm::quat(1, 0, 0, 0));
+             }}) {
+        const uint64_t before = chain.leaf->changeVersion();
+        write();
+        EXPECT_GT(chain.leaf->changeVersion(), before) << "physics must still see the write";
+        EXPECT_TRUE(SameBits(chain.leaf->localToWorldMatrix(), world));
+    }
+}
+
+TEST(Transform, RotationsAreStoredExactlyAsNormalisedByGlm) {
+    eng::Engine engine;
+    eng::Transform& t = engine.CreateGameObject("t")->transform();
+    for (const glm::quat& q : {glm::quat(1, 0, 0, 0), glm::quat(2, 0, 0, 0), glm::quat(0.6f, 0.8f, 0, 0),
+                               glm::angleAxis(glm::radians(28.0f), glm::vec3(1, 0, 0)),
+                               glm::quat(0.3f, -0.2f, 0.9f, 0.1f), glm::quat(0, 0, 0, 0)}) {
+        t.SetLocalRotation(q);
+        EXPECT_TRUE(SameBits(t.localRotation(), glm::normalize(q)))
+            << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
+}
+
+} // namespace
