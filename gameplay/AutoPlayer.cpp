@@ -23,6 +23,7 @@
 #include "platform/AdvertisementManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -274,6 +275,10 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
             if (p.y < -0.5f || p.y > kInFlightHeight) {
                 continue; // falling, or in the air
             }
+            const float d = FlatDistance(p, at);
+            if (d >= bestDistance && d >= bestStandingDistance) {
+                continue; // it could not win: spare the checks below
+            }
             const int32_t id = go->GetInstanceID();
             if (auto it = _ignoreUntil.find(id); it != _ignoreUntil.end() && it->second > now) {
                 continue;
@@ -284,7 +289,6 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
             if (ApparentSize(*go) > fitShare * 2.0f * radius) {
                 continue;
             }
-            const float d = FlatDistance(p, at);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = go;
@@ -428,16 +432,17 @@ glm::vec2 AutoPlayer::AvoidWalls(const glm::vec3& from, glm::vec2 direction, flo
     }
     const uint32_t mask = 1u << static_cast<uint32_t>(wall);
     const float reach = std::min(distance, kLookAhead) + holeRadius;
+    // Three parallel rays across the hole's width, cast together.
     auto clear = [&](glm::vec2 dir) {
         const glm::vec3 d(dir.x, 0.0f, dir.y);
         const glm::vec3 side(-dir.y, 0.0f, dir.x);
+        std::array<eng::Ray, 3> rays;
+        std::size_t i = 0;
         for (float offset : {0.0f, 0.9f * holeRadius, -0.9f * holeRadius}) {
-            const glm::vec3 origin = from + glm::vec3(0.0f, 0.5f, 0.0f) + side * offset;
-            if (eng::Physics::Raycast(origin, d, reach, mask, eng::QueryTriggers::Ignore)) {
-                return false;
-            }
+            rays[i++] = eng::Ray{from + glm::vec3(0.0f, 0.5f, 0.0f) + side * offset, d, reach};
         }
-        return true;
+        eng::Physics::RaycastColliders(rays, _wallHits, mask, eng::QueryTriggers::Ignore);
+        return _wallHits.empty();
     };
     if (clear(direction)) {
         return direction;

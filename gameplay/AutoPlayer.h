@@ -19,8 +19,9 @@
 #include <vector>
 
 namespace eng {
+class Collider;
 class Joystick;
-}
+} // namespace eng
 class Eatable;
 class Grinder;
 class HoleController;
@@ -116,8 +117,9 @@ private:
     float _detourTime = 0.0f;
     glm::vec2 _detour{0.0f};
     int _avoidSide = 1;
-    glm::vec2 _wanted{0.0f}; // the way to the goal, as last felt for walls
-    glm::vec2 _felt{0.0f};   // the way chosen around them
+    glm::vec2 _wanted{0.0f};               // the way to the goal, as last felt for walls
+    glm::vec2 _felt{0.0f};                 // the way chosen around them
+    std::vector<eng::Collider*> _wallHits; // the feelers' last hits, kept for its storage
     float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
 

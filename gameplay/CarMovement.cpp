@@ -55,8 +55,7 @@ bool CarMovement::BlockedAhead() const {
     const glm::vec3 halfExtents(halfWidth * 0.8f, std::max(0.25f * size.y, 0.1f), 0.5f * kGap);
     const uint32_t mask = 1u << static_cast<uint32_t>(PhysicsLayerNames::Default());
     // Its own box, and a trailer or cab it is joined to, are left out before they are tested.
-    return !eng::Physics::OverlapBox(centre, halfExtents, t.rotation(), mask, eng::QueryTriggers::Ignore, &t)
-                .empty();
+    return eng::Physics::CheckBox(centre, halfExtents, t.rotation(), mask, eng::QueryTriggers::Ignore, &t);
 }
 
 void CarMovement::OnTriggerEnter(eng::Collider& other) {

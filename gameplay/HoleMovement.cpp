@@ -99,7 +99,7 @@ glm::vec3 HoleMovement::Unblocked(const glm::vec3& from, const glm::vec3& to) co
     const HoleController* hole = holeController.Get();
     const float radius = hole ? std::max(hole->holeRadius, 0.1f) : 1.0f;
     auto touches = [&](const glm::vec3& p, float r) {
-        return !eng::Physics::OverlapSphere(p, r, mask, eng::QueryTriggers::Ignore).empty();
+        return eng::Physics::CheckSphere(p, r, mask, eng::QueryTriggers::Ignore);
     };
     auto blocked = [&](const glm::vec3& p) { return touches(p, radius); };
     if (!blocked(to)) {

@@ -100,24 +100,28 @@ void SeeThrough::OnFrame() {
     if (const int wall = PhysicsLayerNames::Wall(); wall >= 0) {
         mask |= 1u << static_cast<uint32_t>(wall);
     }
+    std::array<eng::Ray, kAims.size()> rays;
+    std::size_t count = 0;
     for (const glm::vec3& aim : kAims) {
         const glm::vec3 target = centre + aim * radius + glm::vec3(0.0f, kAimHeight, 0.0f);
         const glm::vec3 toTarget = target - eye;
         const float distance = glm::length(toTarget);
-        if (distance < 1e-3f) {
+        if (distance >= 1e-3f) {
+            rays[count++] = eng::Ray{eye, toTarget / distance, distance};
+        }
+    }
+    // All five rays in one walk of the world: they fan out from the camera over a spot.
+    eng::Physics::RaycastColliders(std::span<const eng::Ray>(rays.data(), count), _hits, mask,
+                                   eng::QueryTriggers::Ignore);
+    for (eng::Collider* collider : _hits) {
+        if (collider->bounds().size().y < minHeight) {
             continue;
         }
-        for (const eng::RaycastHit& hit :
-             eng::Physics::RaycastAll(eye, toTarget / distance, distance, mask, eng::QueryTriggers::Ignore)) {
-            if (!hit.collider || hit.collider->bounds().size().y < minHeight) {
-                continue;
-            }
-            eng::GameObject* object = hit.collider->gameObject();
-            if (object == gameObject() || object->transform().IsChildOf(&transform())) {
-                continue; // the hole's own rim and body
-            }
-            Cover(*object);
+        eng::GameObject* object = collider->gameObject();
+        if (object == gameObject() || object->transform().IsChildOf(&transform())) {
+            continue; // the hole's own rim and body
         }
+        Cover(*object);
     }
     const float dt = eng::Time::deltaTime();
     const float step = fadeTime > 0.0f ? dt / fadeTime : 1.0f;

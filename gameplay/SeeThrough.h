@@ -12,6 +12,9 @@
 #include <vector>
 
 class HoleController;
+namespace eng {
+class Collider;
+}
 
 class SeeThrough : public Murn::MurnMonoBehaviour {
 public:
@@ -44,4 +47,5 @@ private:
 
     eng::Ref<HoleController> _hole;
     std::vector<Tracked> _tracked;
+    std::vector<eng::Collider*> _hits; // this frame's ray hits, kept for its storage
 };

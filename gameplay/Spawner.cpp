@@ -43,7 +43,7 @@ bool Spawner::SpotIsClear() const {
     }
     const uint32_t mask = 1u << static_cast<uint32_t>(PhysicsLayerNames::Default());
     const glm::vec3 centre = transform().position() + glm::vec3(0.0f, clearRadius * 0.5f + 0.1f, 0.0f);
-    return eng::Physics::OverlapSphere(centre, clearRadius, mask, eng::QueryTriggers::Ignore).empty();
+    return !eng::Physics::CheckSphere(centre, clearRadius, mask, eng::QueryTriggers::Ignore);
 }
 
 void Spawner::Spawn() {

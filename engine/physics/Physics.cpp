@@ -32,6 +32,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
                  : std::vector<RaycastHit>{};
 }
 
+void Physics::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits, uint32_t layerMask,
+                               QueryTriggers triggers) {
+    hits.clear();
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+        world->RaycastColliders(rays, hits, layerMask, triggers);
+    }
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                               QueryTriggers triggers) {
     PhysicsWorld* world = PhysicsWorld::Current();
@@ -44,6 +52,17 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
     PhysicsWorld* world = PhysicsWorld::Current();
     return world ? world->OverlapBox(center, halfExtents, orientation, layerMask, triggers, except)
                  : std::vector<Collider*>{};
+}
+
+bool Physics::CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->CheckSphere(center, radius, layerMask, triggers);
+}
+
+bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                       uint32_t layerMask, QueryTriggers triggers, const Transform* except) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->CheckBox(center, halfExtents, orientation, layerMask, triggers, except);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

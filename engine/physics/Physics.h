@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,13 @@ struct RaycastHit {
     [[nodiscard]] Transform* transform() const;
 };
 
+// A ray for the queries that take several: from origin along direction, up to maxDistance.
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    float maxDistance = std::numeric_limits<float>::infinity();
+};
+
 class Physics {
 public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -56,6 +64,12 @@ public:
     [[nodiscard]] static std::vector<RaycastHit>
     RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    // The colliders RaycastAll would hit along any of the rays, each once, in creation order, into
+    // `hits` (cleared first). Rays that run close together (a camera looking at a spot) share one
+    // walk of the broadphase instead of one walk each.
+    static void RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
+                                 uint32_t layerMask = kAllLayers,
+                                 QueryTriggers triggers = QueryTriggers::Collide);
     // Colliders touching the sphere or box, in creation order.
     [[nodiscard]] static std::vector<Collider*>
     OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
@@ -66,6 +80,16 @@ public:
     OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                const glm::quat& orientation = glm::quat(1, 0, 0, 0), uint32_t layerMask = kAllLayers,
                QueryTriggers triggers = QueryTriggers::Collide, const Transform* except = nullptr);
+    // Whether OverlapSphere / OverlapBox would find anything, without building the list: stops at
+    // the first collider that counts and allocates nothing.
+    [[nodiscard]] static bool CheckSphere(const glm::vec3& center, float radius,
+                                          uint32_t layerMask = kAllLayers,
+                                          QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                       const glm::quat& orientation = glm::quat(1, 0, 0, 0),
+                                       uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide,
+                                       const Transform* except = nullptr);
 
     // The collision matrix of the current world's layers (takes effect at the next step).
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderTexCoord.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeOverlap.h"
 #include "engine/physics/TriggerTracker.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -479,6 +480,25 @@ struct PhysicsWorld::Impl {
     [[nodiscard]] static Collider* PartOf(const BodyRecord& rec, int childIndex);
     std::vector<Collider*> Overlaps(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
                                     QueryTriggers triggers, const Transform* except = nullptr);
+    bool Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask, QueryTriggers triggers,
+             const Transform* except = nullptr);
+    bool Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
+                 const btCollisionObject& object, const QueryFilter& query);
+    std::vector<const btDbvtNode*> queryStack; // reused by the yes/no queries
+    // Up to eight rays walked together, laid out for the slab test of all of them at once.
+    struct RayPacket {
+        // Four rays to a register, two registers.
+        static constexpr std::size_t kWidth = 4, kGroups = 2, kSize = kWidth * kGroups;
+        using Lanes = btScalar __attribute__((vector_size(kWidth * sizeof(btScalar))));
+        using Mask = int32_t __attribute__((vector_size(kWidth * sizeof(int32_t))));
+        static_assert(sizeof(btScalar) == sizeof(int32_t));
+        std::size_t count = 0;
+        btTransform from[kSize], to[kSize];
+        Lanes origin[3][kGroups], inverse[3][kGroups], length[kGroups];
+        [[nodiscard]] uint32_t Crossing(const btDbvtVolume& box) const;
+    };
+    RayPacket rayPacket;                                          // reused by RaycastColliders
+    std::vector<std::pair<const btDbvtNode*, uint32_t>> rayStack; // node, rays still on it
     [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
         return rb._body ? AsBody(rb._body->object) : nullptr;
     }
@@ -1701,6 +1721,122 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return hits;
 }
 
+// The rays of the packet that cross the box: btRayAabb2 for each ray, as the library's own ray
+// test calls it (same products, so the same answer to the last bit), without its branches. With
+// the inverse of a direction, the nearer of the two slab crossings is the smaller one.
+uint32_t PhysicsWorld::Impl::RayPacket::Crossing(const btDbvtVolume& box) const {
+    uint32_t crossing = 0;
+    for (std::size_t g = 0; g * kWidth < count; ++g) {
+        Lanes enter = Lanes{} - btScalar(BT_LARGE_FLOAT), leave = Lanes{} + btScalar(BT_LARGE_FLOAT);
+        for (int k = 0; k < 3; ++k) {
+            const Lanes a = (box.Mins()[k] - origin[k][g]) * inverse[k][g];
+            const Lanes b = (box.Maxs()[k] - origin[k][g]) * inverse[k][g];
+            // Selects by bit mask: the form of min and max that every target vectorises.
+            const Mask aFirst = a < b;
+            const Lanes nearer = (Lanes)((aFirst & (Mask)a) | (~aFirst & (Mask)b));
+            const Lanes further = (Lanes)((aFirst & (Mask)b) | (~aFirst & (Mask)a));
+            const Mask later = enter < nearer, sooner = further < leave;
+            enter = (Lanes)((later & (Mask)nearer) | (~later & (Mask)enter));
+            leave = (Lanes)((sooner & (Mask)further) | (~sooner & (Mask)leave));
+        }
+        const Mask hit = (enter <= leave) & (enter < length[g]) & (leave > btScalar(0));
+        for (std::size_t i = 0; i < kWidth; ++i) {
+            crossing |= static_cast<uint32_t>(hit[i] != 0) << (g * kWidth + i);
+        }
+    }
+    return crossing;
+}
+
+void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
+                                    uint32_t layerMask, QueryTriggers triggers) {
+    hits.clear();
+    Impl& im = *_impl;
+    im.Flush();
+    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+    Impl::RayPacket& packet = im.rayPacket;
+    // A node is opened while any ray of the packet still crosses it, and each ray meets exactly
+    // the nodes and objects the library's own ray test would show it.
+    for (std::size_t next = 0; next < rays.size();) {
+        packet.count = 0;
+        for (; next < rays.size() && packet.count < Impl::RayPacket::kSize; ++next) {
+            const Ray& ray = rays[next];
+            const float length = glm::length(ray.direction);
+            const float reach = std::min(ray.maxDistance, Physics::kMaxRayLength);
+            if (length <= 1e-5f || !(reach > 0.0f)) {
+                continue;
+            }
+            const glm::vec3 dir = ray.direction / length;
+            const btVector3 from = Bt(ray.origin), to = Bt(ray.origin + dir * reach);
+            const std::size_t i = packet.count++;
+            packet.from[i].setIdentity();
+            packet.from[i].setOrigin(from);
+            packet.to[i].setIdentity();
+            packet.to[i].setOrigin(to);
+            btVector3 unit = to - from;
+            unit.normalize();
+            const std::size_t g = i / Impl::RayPacket::kWidth, lane = i % Impl::RayPacket::kWidth;
+            for (int k = 0; k < 3; ++k) {
+                packet.origin[k][g][lane] = from[k];
+                packet.inverse[k][g][lane] =
+                    unit[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / unit[k];
+            }
+            packet.length[g][lane] = unit.dot(to - from);
+        }
+        if (packet.count == 0) {
+            continue;
+        }
+        for (std::size_t i = packet.count; i < Impl::RayPacket::kSize; ++i) { // spare lanes cross nothing
+            const std::size_t g = i / Impl::RayPacket::kWidth, lane = i % Impl::RayPacket::kWidth;
+            for (int k = 0; k < 3; ++k) {
+                packet.origin[k][g][lane] = 0;
+                packet.inverse[k][g][lane] = 1;
+            }
+            packet.length[g][lane] = -1;
+        }
+        const uint32_t everyRay = (1u << static_cast<uint32_t>(packet.count)) - 1u;
+        for (const btDbvt& set : im.broadphase.m_sets) {
+            if (!set.m_root) {
+                continue;
+            }
+            im.rayStack.clear();
+            im.rayStack.emplace_back(set.m_root, everyRay);
+            while (!im.rayStack.empty()) {
+                const auto [node, active] = im.rayStack.back();
+                im.rayStack.pop_back();
+                const uint32_t crossing = packet.Crossing(node->volume) & active;
+                if (crossing == 0) {
+                    continue;
+                }
+                if (node->isinternal()) {
+                    im.rayStack.emplace_back(node->childs[0], crossing);
+                    im.rayStack.emplace_back(node->childs[1], crossing);
+                    continue;
+                }
+                auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+                if (!cb.needsCollision(proxy)) {
+                    continue;
+                }
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                for (uint32_t left = crossing; left != 0; left &= left - 1) {
+                    const auto i = static_cast<std::size_t>(std::countr_zero(left));
+                    btCollisionWorld::rayTestSingle(packet.from[i], packet.to[i], object,
+                                                    object->getCollisionShape(), object->getWorldTransform(),
+                                                    cb);
+                }
+            }
+        }
+    }
+    for (const RayHitRecord& h : cb.hits) {
+        const auto& rec = *static_cast<const BodyRecord*>(h.object->getUserPointer());
+        if (Collider* collider = Impl::PartOf(rec, h.shapePart == -1 ? h.triangleIndex : -1)) {
+            hits.push_back(collider);
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+}
+
 std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose,
                                                     uint32_t layerMask, QueryTriggers queryTriggers,
                                                     const Transform* except) {
@@ -1720,6 +1856,116 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, con
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
+}
+
+// The yes/no queries answer what Overlaps(...).empty() would, stopping at the first collider that
+// counts. Most pairs are told apart by the quick box and sphere tests; only the unclear ones (and
+// other shapes) go through the library's own contact test, so no answer differs from Overlaps.
+bool PhysicsWorld::Impl::Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
+                             QueryTriggers queryTriggers, const Transform* except) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    shapeoverlap::Solid solid;
+    const bool quick = shapeoverlap::SolidOf(shape, pose, solid);
+    const btScalar reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
+    const QueryFilter query{layerMask, queryTriggers == QueryTriggers::Collide, except};
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    // The broadphase's two trees (moving and resting objects), walked as its own aabbTest
+    // walks them, but free to stop.
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) {
+            continue;
+        }
+        queryStack.clear();
+        queryStack.push_back(set.m_root);
+        while (!queryStack.empty()) {
+            const btDbvtNode* node = queryStack.back();
+            queryStack.pop_back();
+            if (!Intersect(node->volume, volume)) {
+                continue;
+            }
+            if (node->isinternal()) {
+                queryStack.push_back(node->childs[0]);
+                queryStack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            if (query.Accept(proxy) &&
+                Touches(probe, quick ? &solid : nullptr, reach,
+                        *static_cast<const btCollisionObject*>(proxy->m_clientObject), query)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a part of `object` that the query counts touches the probe.
+bool PhysicsWorld::Impl::Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
+                                 const btCollisionObject& object, const QueryFilter& query) {
+    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
+    const auto counts = [&](int index) {
+        const Collider* c = PartOf(rec, index);
+        return c && !(query.except && InFamily(*c, query.except));
+    };
+    using shapeoverlap::Answer;
+    const auto classify = [&](const btCollisionShape& shape, const btTransform& pose) {
+        shapeoverlap::Solid other;
+        return solid && shapeoverlap::SolidOf(shape, pose, other)
+                   ? shapeoverlap::Classify(*solid, other, reach)
+                   : Answer::Unsure;
+    };
+    const btCollisionShape& shape = *object.getCollisionShape();
+    bool unsure = false;
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes() && !unsure; ++i) {
+            if (!counts(i)) {
+                continue;
+            }
+            const Answer a = classify(*compound.getChildShape(i),
+                                      object.getWorldTransform() * compound.getChildTransform(i));
+            if (a == Answer::Hit) {
+                return true;
+            }
+            unsure = a == Answer::Unsure;
+        }
+    } else if (counts(-1)) {
+        const Answer a = classify(shape, object.getWorldTransform());
+        if (a != Answer::Unsure) {
+            return a == Answer::Hit;
+        }
+        unsure = true;
+    }
+    if (!unsure) {
+        return false;
+    }
+    OverlapCallback cb(query, &probe);
+    world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), cb);
+    return std::any_of(cb.found.begin(), cb.found.end(), [&](const auto& f) { return counts(f.second); });
+}
+
+bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                               QueryTriggers triggers) {
+    if (!(radius >= 0.0f)) {
+        return false;
+    }
+    _impl->Flush();
+    btSphereShape sphere(radius);
+    return _impl->Any(sphere, Offset(center), layerMask, triggers);
+}
+
+bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                            const glm::quat& orientation, uint32_t layerMask, QueryTriggers triggers,
+                            const Transform* except) {
+    _impl->Flush();
+    const btVector3 half = Bt(glm::abs(halfExtents));
+    btBoxShape box(half);
+    FitMargin(box, half);
+    return _impl->Any(box, Pose(center, glm::normalize(orientation)), layerMask, triggers, except);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,

@@ -63,6 +63,13 @@ public:
                                                     const glm::quat& orientation, uint32_t layerMask,
                                                     QueryTriggers triggers,
                                                     const Transform* except = nullptr);
+    void RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits, uint32_t layerMask,
+                          QueryTriggers triggers);
+    [[nodiscard]] bool CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                   QueryTriggers triggers);
+    [[nodiscard]] bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                const glm::quat& orientation, uint32_t layerMask, QueryTriggers triggers,
+                                const Transform* except = nullptr);
     void SyncTransforms();
 
     struct Stats {
