@@ -86,9 +86,15 @@ public:
     virtual void OnAfterFrame() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // A type without a handler of its own reaches these defaults, which note it: from then on
+    // the trigger tracker leaves this behaviour out of that callback (as if it had looked the
+    // type's handlers up). An override therefore never calls them.
+    virtual void OnTriggerEnter(Collider& /*other*/) { _triggerDefaults |= kTriggerEnter; }
+    virtual void OnTriggerStay(Collider& /*other*/) { _triggerDefaults |= kTriggerStay; }
+    virtual void OnTriggerExit(Collider& /*other*/) { _triggerDefaults |= kTriggerExit; }
+    enum TriggerCall : uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kAllTriggerCalls = 7 };
+    // The trigger callbacks found to have no handler in this behaviour's type.
+    [[nodiscard]] uint8_t triggerDefaults() const { return _triggerDefaults; }
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     // Immediate-mode debug drawing, called only when a debug overlay is on.
@@ -108,6 +114,7 @@ private:
     bool _enabledState = false; // OnEnable delivered and OnDisable not yet
     bool _started = false;
     bool _startQueued = false;
+    uint8_t _triggerDefaults = 0; // TriggerCall bits
     std::size_t _listIndex = static_cast<std::size_t>(-1);
     std::size_t _phaseIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
                                   static_cast<std::size_t>(-1)};

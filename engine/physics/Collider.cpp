@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerTracker.h"
 
 #include <algorithm>
 #include <glm/gtc/constants.hpp>
@@ -68,6 +69,8 @@ ColliderShape AxialShape(ColliderShape::Kind kind, float radius, float height, i
 } // namespace
 
 // ---- Collider
+
+Collider::Collider() = default;
 
 Collider::~Collider() {
     Leave();

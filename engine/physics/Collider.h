@@ -22,6 +22,7 @@ namespace eng {
 class PhysicsWorld;
 class Rigidbody;
 struct ColliderSlot;
+struct TriggerReceivers;
 
 // Triangles or a point cloud with optional texture coordinates; shared between colliders.
 struct MeshData {
@@ -50,6 +51,7 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
+    Collider(); // out of line, like the destructor: the trigger receivers stay an incomplete type here
     ~Collider() override;
 
     [[nodiscard]] bool isTrigger() const { return _isTrigger; }
@@ -83,6 +85,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class TriggerTracker;
     void Join();
     void Leave();
 
@@ -92,6 +95,7 @@ private:
     float _friction = 0.5f; // Bullet's own default
     PhysicsWorld* _world = nullptr;
     ColliderSlot* _slot = nullptr;
+    std::unique_ptr<TriggerReceivers> _triggerReceivers; // made at its first trigger callback
 };
 
 class BoxCollider final : public Collider {

@@ -15,35 +15,25 @@ template <class T> bool KeyLess(const T& x, const T& y) {
     return std::tie(x.idA, x.idB) < std::tie(y.idA, y.idB);
 }
 
-// Behaviours of an object, taken before any of them runs: a callback may add or remove
-// components. Small objects fit the inline buffer.
-struct Receivers {
+// The receivers of one call, taken before any of them runs: a callback may add or remove
+// components, or destroy the collider whose list this came from. Small lists fit the inline
+// buffer.
+struct Snapshot {
     static constexpr std::size_t kInline = 8;
     Ref<Behaviour> inlineRefs[kInline];
     std::vector<Ref<Behaviour>> more;
     std::size_t count = 0;
 
-    // Skips the Transform and the two physics components already known, which spares most
-    // objects every dynamic_cast.
-    void Collect(GameObject& go, const Component* skipA, const Component* skipB) {
-        const Component* transform = &go.transform();
-        for (const auto& component : go.components()) {
-            Component* c = component.get();
-            if (c == transform || c == skipA || c == skipB) {
-                continue;
-            }
-            if (auto* b = c->AsBehaviour()) {
-                if (count < kInline) {
-                    inlineRefs[count] = b;
-                } else {
-                    more.emplace_back(b);
-                }
-                ++count;
-            }
+    void Add(const Ref<Behaviour>& b) {
+        if (count < kInline) {
+            inlineRefs[count] = b;
+        } else {
+            more.push_back(b);
         }
+        ++count;
     }
-    [[nodiscard]] Behaviour* At(std::size_t i) const {
-        return i < kInline ? inlineRefs[i].Get() : more[i - kInline].Get();
+    [[nodiscard]] const Ref<Behaviour>& At(std::size_t i) const {
+        return i < kInline ? inlineRefs[i] : more[i - kInline];
     }
 };
 
@@ -101,19 +91,19 @@ void TriggerTracker::Deliver() {
     for (const Event& e : _events) {
         switch (e.kind) {
         case Kind::Enter:
-            Send(Call::Enter, e.a, e.b);
-            Send(Call::Enter, e.b, e.a);
+            Send(Behaviour::kTriggerEnter, e.a, e.b);
+            Send(Behaviour::kTriggerEnter, e.b, e.a);
             break;
         case Kind::Stay:
-            Send(Call::Stay, e.a, e.b);
-            Send(Call::Stay, e.b, e.a);
+            Send(Behaviour::kTriggerStay, e.a, e.b);
+            Send(Behaviour::kTriggerStay, e.b, e.a);
             break;
         case Kind::Exit:
-            Send(Call::Exit, e.a, e.b);
-            Send(Call::Exit, e.b, e.a);
+            Send(Behaviour::kTriggerExit, e.a, e.b);
+            Send(Behaviour::kTriggerExit, e.b, e.a);
             break;
         case Kind::LeftExit:
-            Send(Call::Exit, e.a, e.b);
+            Send(Behaviour::kTriggerExit, e.a, e.b);
             break;
         }
     }
@@ -151,7 +141,7 @@ void TriggerTracker::DeliverExitsOf(const Collider& collider, bool quitting) {
     }
     std::sort(due.begin(), due.end(), KeyLess<PendingExit>);
     for (const PendingExit& p : due) {
-        Send(Call::Exit, p.survivor, p.exiting);
+        Send(Behaviour::kTriggerExit, p.survivor, p.exiting);
     }
 }
 
@@ -162,39 +152,114 @@ void TriggerTracker::Clear() {
     _events.clear();
 }
 
+// Skips the Transform and the two physics components already known, which spares most
+// objects every virtual cast.
+void TriggerTracker::Collect(TriggerReceivers& into, GameObject& go, const Object* skipA, const Object* skipB) {
+    const Component* transform = &go.transform();
+    for (const auto& component : go.components()) {
+        Component* c = component.get();
+        if (c == transform || c == skipA || c == skipB) {
+            continue;
+        }
+        if (Behaviour* b = c->AsBehaviour()) {
+            const auto calls = static_cast<uint8_t>(Behaviour::kAllTriggerCalls & ~b->triggerDefaults());
+            if (calls != 0) {
+                into.entries.push_back({b, calls});
+                into.calls |= calls;
+            }
+        }
+    }
+}
+
+TriggerReceivers& TriggerTracker::ReceiversOf(Collider& collider) {
+    if (!collider._triggerReceivers) {
+        collider._triggerReceivers = std::make_unique<TriggerReceivers>();
+    }
+    TriggerReceivers& r = *collider._triggerReceivers;
+    GameObject* go = collider.gameObject();
+    Rigidbody* rb = collider.attachedRigidbody();
+    GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
+    if (bodyObject == go) {
+        bodyObject = nullptr;
+    }
+    // Components added to or removed from an ancestor move the version too, but the body is
+    // compared as well: the world may not have moved the collider to its new body yet.
+    if (r.built && r.version == go->componentsVersion() && r.body == rb &&
+        (!bodyObject || r.bodyVersion == bodyObject->componentsVersion())) {
+        return r;
+    }
+    r.entries.clear();
+    r.calls = 0;
+    r.built = true;
+    r.version = go->componentsVersion();
+    r.body = rb;
+    r.bodyVersion = bodyObject ? bodyObject->componentsVersion() : 0;
+    Collect(r, *go, &collider, rb);
+    if (bodyObject) {
+        Collect(r, *bodyObject, rb, nullptr);
+    }
+    return r;
+}
+
+void TriggerTracker::Refilter(TriggerReceivers& receivers) {
+    receivers.calls = 0;
+    std::erase_if(receivers.entries, [&](TriggerReceivers::Entry& e) {
+        if (const Behaviour* b = e.behaviour.Get()) {
+            e.calls = static_cast<uint8_t>(e.calls & ~b->triggerDefaults());
+        }
+        receivers.calls |= e.calls;
+        return e.calls == 0;
+    });
+}
+
 void TriggerTracker::Send(Call call, const Ref<Collider>& self, const Ref<Collider>& other) {
     Collider* s = self.Get();
     Collider* o = other.Get();
-    if (!s || !o || !s->isRegistered() || (call != Call::Exit && !o->isRegistered())) {
+    if (!s || !o || !s->isRegistered() || (call != Behaviour::kTriggerExit && !o->isRegistered())) {
         return;
     }
-    GameObject* go = s->gameObject();
-    Rigidbody* rb = s->attachedRigidbody();
-    Receivers receivers;
-    receivers.Collect(*go, s, rb);
-    if (rb && rb->gameObject() != go) {
-        receivers.Collect(*rb->gameObject(), rb, nullptr);
+    const TriggerReceivers& receivers = ReceiversOf(*s);
+    if (!(receivers.calls & call)) {
+        return;
     }
-    for (std::size_t k = 0; k < receivers.count; ++k) {
-        Behaviour* b = receivers.At(k);
+    Snapshot snapshot;
+    for (const TriggerReceivers::Entry& e : receivers.entries) {
+        if (e.calls & call) {
+            snapshot.Add(e.behaviour);
+        }
+    }
+    bool noHandler = false;
+    for (std::size_t k = 0; k < snapshot.count; ++k) {
+        const Ref<Behaviour>& ref = snapshot.At(k);
+        Behaviour* b = ref.Get();
         if (!b || !b->isActiveAndEnabled() || b->IsDestroyRequested() ||
             b->gameObject()->IsDestroyRequested()) {
+            continue;
+        }
+        if (b->triggerDefaults() & call) {
+            noHandler = true; // found out through another collider's list
             continue;
         }
         if (!IsAlive(o)) {
             return;
         }
         switch (call) {
-        case Call::Enter:
+        case Behaviour::kTriggerEnter:
             b->OnTriggerEnter(*o);
             break;
-        case Call::Stay:
+        case Behaviour::kTriggerStay:
             b->OnTriggerStay(*o);
             break;
-        case Call::Exit:
+        default:
             b->OnTriggerExit(*o);
             break;
         }
+        if (const Behaviour* after = ref.Get(); after && (after->triggerDefaults() & call)) {
+            noHandler = true;
+        }
+    }
+    if (noHandler && IsAlive(s) && s->_triggerReceivers) {
+        Refilter(*s->_triggerReceivers);
     }
 }
 

@@ -19,7 +19,28 @@
 
 namespace eng {
 
+class Behaviour;
 class Collider;
+class GameObject;
+class Rigidbody;
+
+// The behaviours one collider's side of a pair calls, in call order, kept on the collider: a
+// collider inside a trigger is asked for them at every step, and they change only with the
+// components of its object or of its body's object, or when it moves to another body. Each
+// entry keeps the callbacks its behaviour may have: a behaviour found to have no handler of its
+// own for one (see Behaviour) is left out of that one.
+struct TriggerReceivers {
+    struct Entry {
+        Ref<Behaviour> behaviour;
+        uint8_t calls; // Behaviour::TriggerCall bits
+    };
+    std::vector<Entry> entries;
+    uint8_t calls = 0; // union over the entries
+    bool built = false;
+    uint64_t version = 0;     // the collider's object's componentsVersion when built
+    const Rigidbody* body = nullptr;
+    uint64_t bodyVersion = 0; // the body's object's, when that is another object
+};
 
 class TriggerTracker {
 public:
@@ -51,8 +72,13 @@ private:
         Ref<Collider> a, b; // LeftExit: a is the survivor, b the collider that left
     };
 
-    enum class Call : uint8_t { Enter, Stay, Exit };
+    using Call = uint8_t; // one Behaviour::TriggerCall
     static void Send(Call call, const Ref<Collider>& self, const Ref<Collider>& other);
+    // The collider's receivers, made again first if its objects' components or its body changed.
+    static TriggerReceivers& ReceiversOf(Collider& collider);
+    static void Collect(TriggerReceivers& into, GameObject& go, const Object* skipA, const Object* skipB);
+    // Drops the callbacks behaviours were found to have no handler for.
+    static void Refilter(TriggerReceivers& receivers);
 
     std::vector<Overlap> _current;  // pairs of the last delivery, sorted by (idA, idB)
     std::vector<Overlap> _reported; // pairs of this step

@@ -463,6 +463,67 @@ TEST_F(TriggerTest, AVisitorDestroyedDuringDeliveryGetsNoFurtherCallbacks) {
     (void)v;
 }
 
+// Each side's receivers are kept between steps: they must follow components added and removed
+// on the way, and a collider moved under another body.
+TEST_F(TriggerTest, CallbacksFollowTheComponentsOfTheColliderAndOfItsBody) {
+    using Log = std::vector<std::string>;
+    GameObject* v = Visitor("v", vec3(0, 0, 0));
+    Frames(1);
+    log.clear();
+    TriggerSpy* late = Spy(zone);
+    late->onStay = [&](TriggerSpy&, Collider&) { log.emplace_back("(late)"); };
+    Frames(1);
+    EXPECT_EQ(log, (Log{"zone stay v", "zone stay v", "(late)", "v stay zone"}));
+    log.clear();
+    engine.Destroy(late);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"zone stay v", "v stay zone"}));
+
+    GameObject* a = Box("a", vec3(20, 0, 0), true, true);
+    GameObject* b = Box("b", vec3(-20, 0, 0), true, true);
+    Spy(a);
+    Spy(b);
+    GameObject* part = engine.CreateGameObject("part", &a->transform());
+    part->transform().SetPosition(vec3(1, 0, 0));
+    part->AddComponent<BoxCollider>()->SetSize(vec3(0.5f));
+    Spy(part);
+    Frames(1);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (Log{"zone stay v", "v stay zone", "zone stay part", "part stay zone", "a stay zone"}));
+    log.clear();
+    part->transform().SetParent(&b->transform()); // stays where it is, now a part of b
+    Frames(1);
+    EXPECT_EQ(log, (Log{"zone stay v", "v stay zone", "zone stay part", "part stay zone", "b stay zone"}));
+    (void)v;
+}
+
+// A behaviour handling only some of the callbacks: the others reach the defaults, and it still
+// gets what it handles, in its place among the object's behaviours.
+TEST_F(TriggerTest, ABehaviourHandlingOnlyStaysGetsItsStaysInOrder) {
+    struct StayOnly : eng::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void OnTriggerStay(Collider& other) override { log->push_back("only-stay " + other.gameObject()->name); }
+    };
+    zone->AddComponent<StayOnly>()->log = &log;
+    Spy(zone);
+    GameObject* v = Visitor("v", vec3(0, 0, 0));
+    Frames(3);
+    v->transform().SetPosition(vec3(10, 0, 0));
+    Frames(2);
+    v->transform().SetPosition(vec3(0, 0, 0));
+    Frames(2);
+    using Log = std::vector<std::string>;
+    const Log in{"zone enter v", "zone enter v", "v enter zone"}; // the zone's two spies: StayOnly between them has none
+    const Log stay{"zone stay v", "only-stay v", "zone stay v", "v stay zone"};
+    const Log out{"zone exit v", "zone exit v", "v exit zone"};
+    Log expected;
+    for (const Log* part : {&in, &stay, &stay, &out, &in, &stay}) {
+        expected.insert(expected.end(), part->begin(), part->end());
+    }
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(PhysicsTest, ChildTriggerOfAMovingBodyReportsToBothObjectsAndSurvivesRescaling) {
     GameObject* crate = Box("crate", vec3(103, 0, 0), false); // static: the body is the hole
     Spy(crate);
