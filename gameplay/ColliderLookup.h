@@ -6,8 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <tuple>
-#include <unordered_map>
+#include <vector>
 
 template <class T> [[nodiscard]] T* FindOnCollider(const eng::Collider& collider) {
     eng::GameObject* go = collider.gameObject();
@@ -32,6 +34,8 @@ template <class T> [[nodiscard]] T* FindOnCollider(const eng::Collider& collider
 
 // What the hole's triggers care about in a collider, looked up once per collider. Entries hold
 // references, so a destroyed object reads as absent; Forget drops an entry when its overlap ends.
+// A trigger holds a few dozen entries at most and asks for one at every step of every overlap:
+// they sit in instance id order in one array, which a search walks without chasing nodes.
 template <class... Kinds> class ColliderKinds {
 public:
     struct Entry {
@@ -39,16 +43,28 @@ public:
         template <class T> [[nodiscard]] T* Get() const { return std::get<eng::Ref<T>>(refs).Get(); }
     };
 
-    const Entry& Of(const eng::Collider& collider) {
-        auto [it, inserted] = _entries.try_emplace(collider.GetInstanceID());
-        if (inserted) {
-            it->second.refs =
-                std::tuple<eng::Ref<Kinds>...>(eng::Ref<Kinds>(FindOnCollider<Kinds>(collider))...);
+    // A copy: the caller may reach another Of or Forget through what it then calls.
+    [[nodiscard]] Entry Of(const eng::Collider& collider) {
+        const int32_t id = collider.GetInstanceID();
+        const auto at = std::lower_bound(_ids.begin(), _ids.end(), id);
+        const auto index = static_cast<std::size_t>(at - _ids.begin());
+        if (at != _ids.end() && *at == id) {
+            return _entries[index];
         }
-        return it->second;
+        Entry entry{std::tuple<eng::Ref<Kinds>...>(eng::Ref<Kinds>(FindOnCollider<Kinds>(collider))...)};
+        _ids.insert(at, id);
+        _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(index), entry);
+        return entry;
     }
-    void Forget(const eng::Collider& collider) { _entries.erase(collider.GetInstanceID()); }
+    void Forget(const eng::Collider& collider) {
+        const auto at = std::lower_bound(_ids.begin(), _ids.end(), collider.GetInstanceID());
+        if (at != _ids.end() && *at == collider.GetInstanceID()) {
+            _entries.erase(_entries.begin() + (at - _ids.begin()));
+            _ids.erase(at);
+        }
+    }
 
 private:
-    std::unordered_map<int32_t, Entry> _entries;
+    std::vector<int32_t> _ids; // ascending, one per entry
+    std::vector<Entry> _entries;
 };

@@ -26,7 +26,7 @@ void ForceArea::OnTriggerStay(eng::Collider& other) {
         return;
     }
     const float power = Setting::Instance->holeAreaSuckPower;
-    const auto& kind = _kinds.Of(other);
+    const auto kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         const glm::vec3 p = eatable->transform().position();
         if (p.y < kGroundLevel) {

@@ -598,7 +598,7 @@ void HoleController::OnTriggerEnter(eng::Collider& other) {
     if (_levelOver) {
         return;
     }
-    const auto& kind = _kinds.Of(other);
+    const auto kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (!IsCapacityFull() && eatable->layerChangeDistance() >= eatable->minRadius) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::HoleLayer());
@@ -636,7 +636,7 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
     if (_levelOver) {
         return; // no more pull, and no release into the grinder
     }
-    const auto& kind = _kinds.Of(other);
+    const auto kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (eatable->minRadius > eatable->layerChangeDistance() || IsCapacityFull()) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
