@@ -5,35 +5,37 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <new>
 #include <tuple>
+#include <type_traits>
 
 namespace eng {
 
 namespace {
 
-template <class T> bool KeyLess(const T& x, const T& y) {
-    return std::tie(x.idA, x.idB) < std::tie(y.idA, y.idB);
-}
-
 // The receivers of one call, taken before any of them runs: a callback may add or remove
 // components, or destroy the collider whose list this came from. Small lists fit the inline
-// buffer.
+// buffer, which is left unset until used (a send usually has one receiver or none).
 struct Snapshot {
     static constexpr std::size_t kInline = 8;
-    Ref<Behaviour> inlineRefs[kInline];
+    static_assert(std::is_trivially_copyable_v<Ref<Behaviour>> && std::is_trivially_destructible_v<Ref<Behaviour>>);
+    alignas(Ref<Behaviour>) unsigned char storage[kInline * sizeof(Ref<Behaviour>)];
     std::vector<Ref<Behaviour>> more;
     std::size_t count = 0;
 
     void Add(const Ref<Behaviour>& b) {
         if (count < kInline) {
-            inlineRefs[count] = b;
+            std::construct_at(reinterpret_cast<Ref<Behaviour>*>(storage) + count, b);
         } else {
             more.push_back(b);
         }
         ++count;
     }
     [[nodiscard]] const Ref<Behaviour>& At(std::size_t i) const {
-        return i < kInline ? inlineRefs[i] : more[i - kInline];
+        return i < kInline ? *std::launder(reinterpret_cast<const Ref<Behaviour>*>(storage) + i)
+                           : more[i - kInline];
     }
 };
 
@@ -43,45 +45,56 @@ void TriggerTracker::Report(Collider& a, Collider& b) {
     if (&a == &b) {
         return;
     }
-    Collider* first = &a;
-    Collider* second = &b;
-    if (second->GetInstanceID() < first->GetInstanceID()) {
-        std::swap(first, second);
+    const int32_t ia = a.GetInstanceID();
+    const int32_t ib = b.GetInstanceID();
+    if (ia < ib) {
+        _reported.push_back({KeyOf(ia, ib), &a, &b});
+    } else {
+        _reported.push_back({KeyOf(ib, ia), &b, &a});
     }
-    _reported.push_back({first->GetInstanceID(), second->GetInstanceID(), first, second});
 }
 
 void TriggerTracker::Deliver() {
-    std::sort(_reported.begin(), _reported.end(), KeyLess<Overlap>);
-    _reported.erase(
-        std::unique(_reported.begin(), _reported.end(),
-                    [](const Overlap& x, const Overlap& y) { return x.idA == y.idA && x.idB == y.idB; }),
-        _reported.end());
+    // Bullet finds the pairs in nearly the same order at every step: the sort has little to do.
+    std::sort(_reported.begin(), _reported.end(), [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
+    _reported.erase(std::unique(_reported.begin(), _reported.end(),
+                                [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
+                    _reported.end());
 
     _events.clear();
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < _current.size() || j < _reported.size()) {
-        if (j == _reported.size() || (i < _current.size() && KeyLess(_current[i], _reported[j]))) {
+        if (j == _reported.size() || (i < _current.size() && _current[i].key < _reported[j].key)) {
             const Overlap& o = _current[i++];
-            _events.push_back({o.idA, o.idB, Kind::Exit, o.a, o.b});
-        } else if (i == _current.size() || KeyLess(_reported[j], _current[i])) {
+            _events.push_back({o.key, Kind::Exit, o.a, o.b});
+        } else if (i == _current.size() || _reported[j].key < _current[i].key) {
             const Overlap& o = _reported[j++];
-            _events.push_back({o.idA, o.idB, Kind::Enter, o.a, o.b});
+            _events.push_back({o.key, Kind::Enter, o.a, o.b});
         } else {
             const Overlap& o = _reported[j++];
             ++i;
-            _events.push_back({o.idA, o.idB, Kind::Stay, o.a, o.b});
+            _events.push_back({o.key, Kind::Stay, o.a, o.b});
         }
     }
     if (!_pending.empty()) {
+        // The exits of colliders that left go in among the pairs' events: by pair, and within a
+        // pair after the pair's own exit and before a new enter. The merge keeps the order of
+        // each side for equal places, as a stable sort of both would.
+        _leftExits.clear();
         for (const PendingExit& p : _pending) {
-            _events.push_back({p.idA, p.idB, Kind::LeftExit, p.survivor, p.exiting});
+            Event e{p.key, Kind::LeftExit, p.survivor, p.exiting};
+            auto at = _leftExits.end();
+            while (at != _leftExits.begin() && e.key < (at - 1)->key) {
+                --at;
+            }
+            _leftExits.insert(at, e);
         }
         _pending.clear();
-        std::stable_sort(_events.begin(), _events.end(), [](const Event& x, const Event& y) {
-            return std::tie(x.idA, x.idB, x.kind) < std::tie(y.idA, y.idB, y.kind);
-        });
+        _merged.clear();
+        std::merge(_events.begin(), _events.end(), _leftExits.begin(), _leftExits.end(), std::back_inserter(_merged),
+                   [](const Event& x, const Event& y) { return std::tie(x.key, x.kind) < std::tie(y.key, y.kind); });
+        _events.swap(_merged);
     }
     _current.swap(_reported);
     _reported.clear();
@@ -113,17 +126,16 @@ void TriggerTracker::Deliver() {
 void TriggerTracker::ColliderRemoved(const Collider& collider) {
     const int32_t id = collider.GetInstanceID();
     // Nobody is left to tell about the exits this collider was waiting for.
-    std::erase_if(_pending,
-                  [&](const PendingExit& p) { return p.exitingId != id && (p.idA == id || p.idB == id); });
+    std::erase_if(_pending, [&](const PendingExit& p) { return p.exitingId != id && HasId(p.key, id); });
     std::erase_if(_current, [&](const Overlap& o) {
-        if (o.idA != id && o.idB != id) {
+        if (!HasId(o.key, id)) {
             return false;
         }
-        const bool leftIsA = o.idA == id;
-        _pending.push_back({o.idA, o.idB, id, leftIsA ? o.a : o.b, leftIsA ? o.b : o.a});
+        const bool leftIsA = o.key >> 32 == Half(id);
+        _pending.push_back({o.key, id, leftIsA ? o.a : o.b, leftIsA ? o.b : o.a});
         return true;
     });
-    std::erase_if(_reported, [&](const Overlap& o) { return o.idA == id || o.idB == id; });
+    std::erase_if(_reported, [&](const Overlap& o) { return HasId(o.key, id); });
 }
 
 void TriggerTracker::DeliverExitsOf(const Collider& collider, bool quitting) {
@@ -139,7 +151,7 @@ void TriggerTracker::DeliverExitsOf(const Collider& collider, bool quitting) {
     if (quitting) {
         return;
     }
-    std::sort(due.begin(), due.end(), KeyLess<PendingExit>);
+    std::sort(due.begin(), due.end(), [](const PendingExit& x, const PendingExit& y) { return x.key < y.key; });
     for (const PendingExit& p : due) {
         Send(Behaviour::kTriggerExit, p.survivor, p.exiting);
     }

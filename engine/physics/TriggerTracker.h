@@ -57,17 +57,23 @@ public:
 
 private:
     enum class Kind : uint8_t { Exit, LeftExit, Enter, Stay };
+    // The two colliders' instance ids, the lower first, in one number that sorts like the
+    // pair (lower id, then higher).
+    using PairKey = uint64_t;
+    static PairKey Half(int32_t id) { return static_cast<uint32_t>(id) ^ 0x80000000u; } // signed order
+    static PairKey KeyOf(int32_t low, int32_t high) { return Half(low) << 32 | Half(high); }
+    static bool HasId(PairKey key, int32_t id) { return key >> 32 == Half(id) || (key & 0xffffffffu) == Half(id); }
     struct Overlap {
-        int32_t idA, idB; // idA < idB
-        Ref<Collider> a, b;
+        PairKey key;
+        Ref<Collider> a, b; // a has the lower id
     };
     struct PendingExit {
-        int32_t idA, idB;
+        PairKey key;
         int32_t exitingId;
         Ref<Collider> exiting, survivor;
     };
     struct Event {
-        int32_t idA, idB;
+        PairKey key;
         Kind kind;
         Ref<Collider> a, b; // LeftExit: a is the survivor, b the collider that left
     };
@@ -80,10 +86,12 @@ private:
     // Drops the callbacks behaviours were found to have no handler for.
     static void Refilter(TriggerReceivers& receivers);
 
-    std::vector<Overlap> _current;  // pairs of the last delivery, sorted by (idA, idB)
+    std::vector<Overlap> _current;  // pairs of the last delivery, sorted by key
     std::vector<Overlap> _reported; // pairs of this step
     std::vector<PendingExit> _pending;
     std::vector<Event> _events;
+    std::vector<Event> _leftExits, _merged; // kept for their capacity: a delivery allocates nothing
+
 };
 
 } // namespace eng
