@@ -543,7 +543,7 @@ void HoleController::OnFrame() {
     if (full && !_isClosed) {
         Grinder* grinder = _grinder.Get();
         if (!grinder || !grinder->isActiveAndEnabled()) {
-            grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+            grinder = Grinder::FirstEnabled();
             _grinder = grinder;
         }
         GameplayHooks::Activate(moneyIndicator.Get(), grinder ? &grinder->transform() : nullptr);
