@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace eng {
@@ -267,16 +268,19 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     if (i >= _objects.size() || _objects[i].get() != object) {
         return nullptr;
     }
-    _hasHoles = true;
+    _firstHole = std::min(_firstHole, i);
     return std::move(_objects[i]); // leaves a hole, closed by Compact
 }
 
 void Scene::Compact() {
-    if (!_hasHoles) {
+    if (_firstHole >= _objects.size()) {
+        _firstHole = kNoHole;
         return;
     }
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < _objects.size(); ++read) {
+    // The objects before the first hole keep their places: the walk starts there (a level's
+    // town comes first, the walkers and cars made and destroyed while it is played come last).
+    std::size_t write = _firstHole;
+    for (std::size_t read = _firstHole; read < _objects.size(); ++read) {
         if (_objects[read]) {
             _objects[read]->_sceneIndex = write;
             if (write != read) {
@@ -286,7 +290,7 @@ void Scene::Compact() {
         }
     }
     _objects.resize(write);
-    _hasHoles = false;
+    _firstHole = kNoHole;
 }
 
 } // namespace eng

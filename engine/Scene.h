@@ -36,7 +36,8 @@ private:
     bool _loaded = false;
     bool _unloading = false;
     std::vector<std::unique_ptr<GameObject>> _objects; // an object knows its index (GameObject::_sceneIndex)
-    bool _hasHoles = false;
+    static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
+    std::size_t _firstHole = kNoHole; // the lowest index released since the last Compact
 };
 
 } // namespace eng
