@@ -309,6 +309,15 @@ void Engine::RegisterBehaviour(Behaviour* b) {
         if (phases & (1u << list)) {
             b->_phaseIndex[list] = _phaseLists[list].size();
             _phaseLists[list].push_back(b);
+            _phaseLive[list].push_back(Live(b));
+        }
+    }
+}
+
+void Engine::RefreshLive(const Behaviour* b) {
+    for (int list = 0; list < 3; ++list) {
+        if (TakesPart(b, list)) {
+            _phaseLive[list][b->_phaseIndex[list]] = Live(b);
         }
     }
 }
@@ -323,6 +332,7 @@ void Engine::UnregisterBehaviour(Behaviour* b) {
         auto& l = _phaseLists[list];
         if (b->_phaseIndex[list] < l.size() && l[b->_phaseIndex[list]] == b) {
             l[b->_phaseIndex[list]] = nullptr;
+            _phaseLive[list][b->_phaseIndex[list]] = 0;
         }
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
     }
@@ -342,8 +352,10 @@ void Engine::SetTakesPart(Behaviour* b, int list, bool value) {
     if (value) {
         b->_phaseIndex[list] = l.size();
         l.push_back(b); // a walk under way stops at the size it started with
+        _phaseLive[list].push_back(Live(b));
     } else {
         l[b->_phaseIndex[list]] = nullptr;
+        _phaseLive[list][b->_phaseIndex[list]] = 0;
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
         _phaseListHasHoles[list] = true; // only this list needs closing up
     }
@@ -365,14 +377,17 @@ void Engine::CompactBehaviours() {
             continue;
         }
         auto& l = _phaseLists[list];
+        auto& live = _phaseLive[list];
         std::size_t lw = 0;
         for (std::size_t r = 0; r < l.size(); ++r) {
             if (Behaviour* b = l[r]) {
                 b->_phaseIndex[list] = lw;
+                live[lw] = live[r];
                 l[lw++] = b;
             }
         }
         l.resize(lw);
+        live.resize(lw);
         _phaseListHasHoles[list] = false;
     }
     _behavioursHaveHoles = false;
@@ -398,6 +413,7 @@ void Engine::CallCreate(Behaviour* b) {
 
 void Engine::CallEnable(Behaviour* b) {
     b->_enabledState = true;
+    RefreshLive(b);
     QueueStart(b);
     b->OnEnabledStateChanged(true);
     b->OnEnable();
@@ -405,6 +421,7 @@ void Engine::CallEnable(Behaviour* b) {
 
 void Engine::CallDisable(Behaviour* b) {
     b->_enabledState = false;
+    RefreshLive(b);
     b->OnEnabledStateChanged(false);
     b->OnDisable();
 }
@@ -423,6 +440,7 @@ void Engine::RunPendingStarts() {
                 continue; // a behaviour disabled before its start is queued again when enabled
             }
             b->_started = true;
+            RefreshLive(b);
             b->OnStart();
         }
     }
@@ -430,8 +448,14 @@ void Engine::RunPendingStarts() {
 
 void Engine::ForEachBehaviour(int list, void (Behaviour::*phase)()) {
     const std::vector<Behaviour*>& behaviours = _phaseLists[list];
+    // The live flags sit side by side: the walk passes the disabled ones (pooled objects
+    // waiting to be used) without a look at the behaviours themselves.
+    const std::vector<uint8_t>& live = _phaseLive[list];
     const std::size_t n = behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!live[i]) {
+            continue;
+        }
         Behaviour* b = behaviours[i];
         if (b && b->_enabledState && b->_started) {
             (b->*phase)();
