@@ -269,12 +269,20 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
         return nullptr;
     }
     _firstHole = std::min(_firstHole, i);
+    ++_holes;
     return std::move(_objects[i]); // leaves a hole, closed by Compact
 }
 
 void Scene::Compact() {
     if (_firstHole >= _objects.size()) {
         _firstHole = kNoHole;
+        _holes = 0;
+        return;
+    }
+    // Every walk of the list passes holes by, so they may wait: the list is closed up once they
+    // are an eighth of it, not after every frame that destroyed something (each close-up moves
+    // every object behind the first hole).
+    if (_holes < kHolesBeforeCompact && _holes * 8 < _objects.size()) {
         return;
     }
     // The objects before the first hole keep their places: the walk starts there (a level's
@@ -291,6 +299,7 @@ void Scene::Compact() {
     }
     _objects.resize(write);
     _firstHole = kNoHole;
+    _holes = 0;
 }
 
 } // namespace eng
