@@ -325,7 +325,7 @@ void Engine::RefreshLive(const Behaviour* b) {
 void Engine::UnregisterBehaviour(Behaviour* b) {
     if (b->_listIndex < _behaviours.size() && _behaviours[b->_listIndex] == b) {
         _behaviours[b->_listIndex] = nullptr;
-        _behavioursHaveHoles = true;
+        ++_behaviourHoles;
     }
     b->_listIndex = static_cast<std::size_t>(-1);
     for (int list = 0; list < 3; ++list) {
@@ -333,6 +333,7 @@ void Engine::UnregisterBehaviour(Behaviour* b) {
         if (b->_phaseIndex[list] < l.size() && l[b->_phaseIndex[list]] == b) {
             l[b->_phaseIndex[list]] = nullptr;
             _phaseLive[list][b->_phaseIndex[list]] = 0;
+            _phaseListHasHoles[list] = true;
         }
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
     }
@@ -361,8 +362,11 @@ void Engine::SetTakesPart(Behaviour* b, int list, bool value) {
     }
 }
 
-void Engine::CompactBehaviours() {
-    if (_behavioursHaveHoles) {
+void Engine::CompactBehaviours(bool now) {
+    // The list of every behaviour is walked only by rare calls (pause, quit), which pass holes
+    // by: it is closed up once an eighth of it is holes, not after every frame that destroyed
+    // something (each close-up touches every behaviour).
+    if (_behaviourHoles > 0 && (now || _behaviourHoles * 8 >= _behaviours.size())) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < _behaviours.size(); ++r) {
             if (Behaviour* b = _behaviours[r]) {
@@ -371,9 +375,10 @@ void Engine::CompactBehaviours() {
             }
         }
         _behaviours.resize(w);
+        _behaviourHoles = 0;
     }
     for (int list = 0; list < 3; ++list) {
-        if (!_behavioursHaveHoles && !_phaseListHasHoles[list]) {
+        if (!_phaseListHasHoles[list]) {
             continue;
         }
         auto& l = _phaseLists[list];
@@ -390,7 +395,6 @@ void Engine::CompactBehaviours() {
         live.resize(lw);
         _phaseListHasHoles[list] = false;
     }
-    _behavioursHaveHoles = false;
 }
 
 std::size_t Engine::behaviourCount() const {
@@ -751,7 +755,7 @@ void Engine::Quit() {
     _destroyQueue.clear();
     _pendingStart.clear();
     _tweens->KillAll();
-    CompactBehaviours();
+    CompactBehaviours(true);
     _inFrame = false;
 }
 
