@@ -138,7 +138,9 @@ struct BodyRecord {
     bool isStatic = false; // Body: a static body (ground the game moves), placed, never stepped
     bool dirty = false;
     bool filterDirty = false;
-    uint32_t stamp = 0; // de-duplicates per-step lists
+    uint32_t stamp = 0;        // de-duplicates per-step lists
+    uint32_t placed = 0;       // Body: the step (stamp) whose following placed it and its riders
+    uint64_t riderVersion = 0; // rider: its changeVersionBelow the owner's transform at ownerFrame
     std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone,
                 dynamicIndex = kNone;
 };
@@ -471,6 +473,7 @@ struct PhysicsWorld::Impl {
     void FollowTransforms();
     void UpdateBounds(btCollisionObject* object);
     bool ResizeTrigger(BodyRecord& rec);
+    static void NoteOwnerFrame(BodyRecord& rider, const btTransform& frame);
     void Follow(BodyRecord& rec);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
@@ -1034,7 +1037,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
             Add(watchedBodies, &rec, &BodyRecord::watchIndex);
         }
         for (BodyRecord* rider : rec.riders) {
-            rider->ownerFrame = frameInverse * PoseOf(*rider->source) * rider->frame;
+            NoteOwnerFrame(*rider, frameInverse * PoseOf(*rider->source) * rider->frame);
         }
         return;
     }
@@ -1062,7 +1065,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         dynamicObjects.push_back(body);
     }
     for (BodyRecord* rider : rec.riders) {
-        rider->ownerFrame = frameInverse * PoseOf(*rider->source) * rider->frame;
+        NoteOwnerFrame(*rider, frameInverse * PoseOf(*rider->source) * rider->frame);
     }
 }
 
@@ -1100,7 +1103,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
         world.addCollisionObject(ghost, group, mask);
         Add(triggers, &rec, &BodyRecord::triggerIndex);
         if (rec.owner) {
-            rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
+            NoteOwnerFrame(rec, PoseOf(rec.owner->rb->transform()).inverse() * pose);
         }
     } else {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape);
@@ -1210,11 +1213,29 @@ void PhysicsWorld::Impl::FollowTransforms() {
             }
         }
     }
+    // Bodies first: a trigger riding on one goes with it (PlaceBody), and needs following on its
+    // own only if it moved against it (the hole's triggers ride on it at every step it moves).
     for (BodyRecord* rec : changed) {
-        if (!rec->dirty) {
+        if (!rec->dirty && rec->kind == BodyRecord::Kind::Body) {
             Follow(*rec);
         }
     }
+    for (BodyRecord* rec : changed) {
+        if (rec->dirty || rec->kind == BodyRecord::Kind::Body) {
+            continue;
+        }
+        if (rec->owner && rec->owner->placed == stamp && rec->owner->rb &&
+            rec->source->changeVersionBelow(&rec->owner->rb->transform()) == rec->riderVersion) {
+            continue;
+        }
+        Follow(*rec);
+    }
+}
+
+void PhysicsWorld::Impl::NoteOwnerFrame(BodyRecord& rider, const btTransform& frame) {
+    rider.ownerFrame = frame;
+    rider.riderVersion =
+        rider.owner && rider.owner->rb ? rider.source->changeVersionBelow(&rider.owner->rb->transform()) : 0;
 }
 
 void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
@@ -1286,7 +1307,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         hi.setMax(newHi);
         WakeWithin(lo, hi);
     } else if (rec.owner) {
-        rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
+        NoteOwnerFrame(rec, PoseOf(rec.owner->rb->transform()).inverse() * pose);
     }
 }
 
@@ -1360,6 +1381,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
             UpdateBounds(rider->object);
         }
     }
+    rec.placed = stamp;
 }
 
 void PhysicsWorld::Impl::ApplyMoves() {
