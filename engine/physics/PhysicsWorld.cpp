@@ -291,10 +291,19 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// A moved object wakes only what can touch it: a body its layers let through (the hole's rim
+// meets only what the hole took, so the props it passes under sleep on).
+bool CanTouch(const btBroadphaseProxy* proxy, const btBroadphaseProxy* mover) {
+    static const PairFilter filter;
+    return !mover || filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(proxy),
+                                                    const_cast<btBroadphaseProxy*>(mover));
+}
+
 struct WakeCallback final : btBroadphaseAabbCallback {
+    const btBroadphaseProxy* mover = nullptr; // null: everything there wakes
     bool process(const btBroadphaseProxy* proxy) override {
         auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (body && !body->isStaticOrKinematicObject()) {
+        if (body && !body->isStaticOrKinematicObject() && CanTouch(proxy, mover)) {
             body->activate();
         }
         return true;
@@ -306,9 +315,10 @@ struct WakeCallback final : btBroadphaseAabbCallback {
 // the gaps of its bounding box.
 struct PartsWakeCallback final : btBroadphaseAabbCallback {
     const btAlignedObjectArray<btVector3>* boxes = nullptr; // lo, hi pairs
+    const btBroadphaseProxy* mover = nullptr;               // null: everything there wakes
     bool process(const btBroadphaseProxy* proxy) override {
         auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!body || body->isStaticOrKinematicObject()) {
+        if (!body || body->isStaticOrKinematicObject() || !CanTouch(proxy, mover)) {
             return true;
         }
         for (int i = 0; i + 1 < boxes->size(); i += 2) {
@@ -450,10 +460,10 @@ struct PhysicsWorld::Impl {
     void Assign(ColliderSlot& slot);
     void Flush();
     void WakeAround(const btCollisionObject& object);
-    void WakeWithin(const btVector3& lo, const btVector3& hi);
+    void WakeWithin(const btVector3& lo, const btVector3& hi, const btCollisionObject* mover = nullptr);
     void AddPartBoxes(const btCollisionObject& object, btAlignedObjectArray<btVector3>& boxes,
                       bool grow = false) const;
-    void WakeOnParts(const btAlignedObjectArray<btVector3>& boxes);
+    void WakeOnParts(const btAlignedObjectArray<btVector3>& boxes, const btCollisionObject* mover = nullptr);
     btAlignedObjectArray<btVector3> wakeBoxes;
 
     // ---- building
@@ -698,8 +708,10 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
     WakeWithin(lo, hi);
 }
 
-void PhysicsWorld::Impl::WakeWithin(const btVector3& lo, const btVector3& hi) {
+void PhysicsWorld::Impl::WakeWithin(const btVector3& lo, const btVector3& hi,
+                                    const btCollisionObject* mover) {
     WakeCallback wake;
+    wake.mover = mover ? mover->getBroadphaseHandle() : nullptr;
     broadphase.aabbTest(lo, hi, wake);
 }
 
@@ -710,7 +722,7 @@ void PhysicsWorld::Impl::AddPartBoxes(const btCollisionObject& object, btAligned
     const btCollisionShape* shape = object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
     const bool compound = shape->isCompound();
-    const auto* parts = static_cast<const btCompoundShape*>(shape);
+    const auto* parts = compound ? static_cast<const btCompoundShape*>(shape) : nullptr;
     const int n = compound ? parts->getNumChildShapes() : 1;
     grow = grow && boxes.size() == 2 * n;
     btVector3 lo, hi;
@@ -730,7 +742,8 @@ void PhysicsWorld::Impl::AddPartBoxes(const btCollisionObject& object, btAligned
     }
 }
 
-void PhysicsWorld::Impl::WakeOnParts(const btAlignedObjectArray<btVector3>& boxes) {
+void PhysicsWorld::Impl::WakeOnParts(const btAlignedObjectArray<btVector3>& boxes,
+                                     const btCollisionObject* mover) {
     if (boxes.size() < 2) {
         return;
     }
@@ -741,6 +754,7 @@ void PhysicsWorld::Impl::WakeOnParts(const btAlignedObjectArray<btVector3>& boxe
     }
     PartsWakeCallback wake;
     wake.boxes = &boxes;
+    wake.mover = mover ? mover->getBroadphaseHandle() : nullptr;
     broadphase.aabbTest(lo, hi, wake);
 }
 
@@ -1305,7 +1319,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         rec.object->getCollisionShape()->getAabb(pose, newLo, newHi);
         lo.setMin(newLo);
         hi.setMax(newHi);
-        WakeWithin(lo, hi);
+        WakeWithin(lo, hi, rec.object);
     } else if (rec.owner) {
         NoteOwnerFrame(rec, PoseOf(rec.owner->rb->transform()).inverse() * pose);
     }
@@ -1365,7 +1379,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
         body->setInterpolationWorldTransform(pose);
         UpdateBounds(body);
         AddPartBoxes(*body, wakeBoxes, true);
-        WakeOnParts(wakeBoxes);
+        WakeOnParts(wakeBoxes, body);
     } else if (rec.kinematic) {
         body->setWorldTransform(pose);
     } else {
