@@ -439,6 +439,10 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<Rigidbody>> moves;
     std::vector<BodyRecord*> changed;
     bool stepping = false; // between following the transforms and the step: see UpdateBounds
+    // Collision groups of the dynamic bodies that may be asleep (never fewer than there are):
+    // moved ground that none of them can touch has nothing to wake. Made exact after each step,
+    // widened wherever the game puts a body to sleep.
+    int sleepingGroups = ~0;
     btAlignedObjectArray<btPersistentManifold*> manifolds;
     std::unordered_map<const MeshData*, MeshEntry> meshes;
     std::unordered_map<ShapeKey, SharedShape, ShapeKeyHash> shapeCache;
@@ -484,6 +488,11 @@ struct PhysicsWorld::Impl {
     void UpdateBounds(btCollisionObject* object);
     bool ResizeTrigger(BodyRecord& rec);
     static void NoteOwnerFrame(BodyRecord& rider, const btTransform& frame);
+    // Whether a body asleep may be one that `moved` can touch.
+    [[nodiscard]] bool MayWake(const btCollisionObject& moved) const {
+        const btBroadphaseProxy* proxy = moved.getBroadphaseHandle();
+        return !proxy || (sleepingGroups & proxy->m_collisionFilterMask) != 0;
+    }
     void Follow(BodyRecord& rec);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
@@ -1067,6 +1076,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     }
     if (asleep) {
         body->setActivationState(ISLAND_SLEEPING);
+        sleepingGroups |=
+            body->getBroadphaseHandle() ? body->getBroadphaseHandle()->m_collisionFilterGroup : ~0;
     } else {
         body->activate(true);
     }
@@ -1306,13 +1317,14 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     }
     const btTransform pose = PoseOf(t) * rec.frame;
     btVector3 lo, hi;
-    if (rec.kind == BodyRecord::Kind::Static) {
+    const bool wake = rec.kind == BodyRecord::Kind::Static && MayWake(*rec.object);
+    if (wake) {
         rec.object->getCollisionShape()->getAabb(rec.object->getWorldTransform(), lo, hi);
     }
     rec.object->setWorldTransform(pose);
     rec.object->setInterpolationWorldTransform(pose);
     UpdateBounds(rec.object);
-    if (rec.kind == BodyRecord::Kind::Static) {
+    if (wake) {
         // What rested on it where it was, or touches it where it is now, wakes: one query over
         // both places (a moved static is ground moved every step, as the rim with the hole).
         btVector3 newLo, newHi;
@@ -1320,7 +1332,8 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         lo.setMin(newLo);
         hi.setMax(newHi);
         WakeWithin(lo, hi, rec.object);
-    } else if (rec.owner) {
+    }
+    if (rec.owner) {
         NoteOwnerFrame(rec, PoseOf(rec.owner->rb->transform()).inverse() * pose);
     }
 }
@@ -1373,13 +1386,18 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
     if (rec.isStatic) {
         // Ground moved: placed, no sweep. What rested on its parts where they were, or touches
         // them where they are now, wakes (one query for the lot).
+        const bool wake = MayWake(*body);
         wakeBoxes.resize(0);
-        AddPartBoxes(*body, wakeBoxes);
+        if (wake) {
+            AddPartBoxes(*body, wakeBoxes);
+        }
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
         UpdateBounds(body);
-        AddPartBoxes(*body, wakeBoxes, true);
-        WakeOnParts(wakeBoxes, body);
+        if (wake) {
+            AddPartBoxes(*body, wakeBoxes, true);
+            WakeOnParts(wakeBoxes, body);
+        }
     } else if (rec.kinematic) {
         body->setWorldTransform(pose);
     } else {
@@ -1422,8 +1440,11 @@ void PhysicsWorld::Impl::ApplyMoves() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
+    int sleeping = 0;
     for (std::size_t i = 0; i < dynamicObjects.size(); ++i) {
         if (!dynamicObjects[i]->isActive()) {
+            const btBroadphaseProxy* proxy = dynamicObjects[i]->getBroadphaseHandle();
+            sleeping |= proxy ? proxy->m_collisionFilterGroup : ~0;
             continue;
         }
         BodyRecord* rec = dynamicBodies[i];
@@ -1432,6 +1453,7 @@ void PhysicsWorld::Impl::WriteBack() {
         rec->source->SetPositionAndRotation(Glm(frame.getOrigin()), Glm(frame.getRotation()));
         Refresh(*rec, frame);
     }
+    sleepingGroups = sleeping;
     for (BodyRecord* rec : movedKinematic) {
         rec->rb->transform().SetPositionAndRotation(Glm(rec->moveTarget.getOrigin()),
                                                     Glm(rec->moveTarget.getRotation()));
@@ -2209,6 +2231,8 @@ void PhysicsWorld::SetBodyAsleep(Rigidbody& body, bool asleep) {
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->setActivationState(ISLAND_SLEEPING);
+        const btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+        _impl->sleepingGroups |= proxy ? proxy->m_collisionFilterGroup : ~0;
     } else {
         rb->activate(true);
     }

@@ -661,6 +661,11 @@ TEST_F(PhysicsTest, MovedGroundWakesOnlyWhatItsLayersLetTouchIt) {
     Frames(1);
     EXPECT_FALSE(Body(crate).IsSleeping());
     EXPECT_TRUE(Body(passer).IsSleeping());
+    // Put to sleep by the game after a step that left it awake: moving the deck still wakes it.
+    Body(crate).Sleep();
+    deck->transform().SetPosition(vec3(0.04f, 0, 0));
+    Frames(1);
+    EXPECT_FALSE(Body(crate).IsSleeping());
 }
 
 TEST_F(PhysicsTest, StaticBodyIsGroundTheGameMovesWithoutSpeedWakingWhatRestsOnItsParts) {
