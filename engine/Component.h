@@ -92,7 +92,12 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) { _triggerDefaults |= kTriggerEnter; }
     virtual void OnTriggerStay(Collider& /*other*/) { _triggerDefaults |= kTriggerStay; }
     virtual void OnTriggerExit(Collider& /*other*/) { _triggerDefaults |= kTriggerExit; }
-    enum TriggerCall : uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kAllTriggerCalls = 7 };
+    enum TriggerCall : uint8_t {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kAllTriggerCalls = 7
+    };
     // The trigger callbacks found to have no handler in this behaviour's type.
     [[nodiscard]] uint8_t triggerDefaults() const { return _triggerDefaults; }
     virtual void OnApplicationPause(bool /*paused*/) {}

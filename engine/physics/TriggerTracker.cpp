@@ -20,7 +20,8 @@ namespace {
 // buffer, which is left unset until used (a send usually has one receiver or none).
 struct Snapshot {
     static constexpr std::size_t kInline = 8;
-    static_assert(std::is_trivially_copyable_v<Ref<Behaviour>> && std::is_trivially_destructible_v<Ref<Behaviour>>);
+    static_assert(std::is_trivially_copyable_v<Ref<Behaviour>> &&
+                  std::is_trivially_destructible_v<Ref<Behaviour>>);
     alignas(Ref<Behaviour>) unsigned char storage[kInline * sizeof(Ref<Behaviour>)];
     std::vector<Ref<Behaviour>> more;
     std::size_t count = 0;
@@ -56,7 +57,8 @@ void TriggerTracker::Report(Collider& a, Collider& b) {
 
 void TriggerTracker::Deliver() {
     // Bullet finds the pairs in nearly the same order at every step: the sort has little to do.
-    std::sort(_reported.begin(), _reported.end(), [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
+    std::sort(_reported.begin(), _reported.end(),
+              [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
     _reported.erase(std::unique(_reported.begin(), _reported.end(),
                                 [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
                     _reported.end());
@@ -92,8 +94,9 @@ void TriggerTracker::Deliver() {
         }
         _pending.clear();
         _merged.clear();
-        std::merge(_events.begin(), _events.end(), _leftExits.begin(), _leftExits.end(), std::back_inserter(_merged),
-                   [](const Event& x, const Event& y) { return std::tie(x.key, x.kind) < std::tie(y.key, y.kind); });
+        std::merge(
+            _events.begin(), _events.end(), _leftExits.begin(), _leftExits.end(), std::back_inserter(_merged),
+            [](const Event& x, const Event& y) { return std::tie(x.key, x.kind) < std::tie(y.key, y.kind); });
         _events.swap(_merged);
     }
     _current.swap(_reported);
@@ -151,7 +154,8 @@ void TriggerTracker::DeliverExitsOf(const Collider& collider, bool quitting) {
     if (quitting) {
         return;
     }
-    std::sort(due.begin(), due.end(), [](const PendingExit& x, const PendingExit& y) { return x.key < y.key; });
+    std::sort(due.begin(), due.end(),
+              [](const PendingExit& x, const PendingExit& y) { return x.key < y.key; });
     for (const PendingExit& p : due) {
         Send(Behaviour::kTriggerExit, p.survivor, p.exiting);
     }
@@ -166,7 +170,8 @@ void TriggerTracker::Clear() {
 
 // Skips the Transform and the two physics components already known, which spares most
 // objects every virtual cast.
-void TriggerTracker::Collect(TriggerReceivers& into, GameObject& go, const Object* skipA, const Object* skipB) {
+void TriggerTracker::Collect(TriggerReceivers& into, GameObject& go, const Object* skipA,
+                             const Object* skipB) {
     const Component* transform = &go.transform();
     for (const auto& component : go.components()) {
         Component* c = component.get();

@@ -37,7 +37,7 @@ struct TriggerReceivers {
     std::vector<Entry> entries;
     uint8_t calls = 0; // union over the entries
     bool built = false;
-    uint64_t version = 0;     // the collider's object's componentsVersion when built
+    uint64_t version = 0; // the collider's object's componentsVersion when built
     const Rigidbody* body = nullptr;
     uint64_t bodyVersion = 0; // the body's object's, when that is another object
 };
@@ -62,7 +62,9 @@ private:
     using PairKey = uint64_t;
     static PairKey Half(int32_t id) { return static_cast<uint32_t>(id) ^ 0x80000000u; } // signed order
     static PairKey KeyOf(int32_t low, int32_t high) { return Half(low) << 32 | Half(high); }
-    static bool HasId(PairKey key, int32_t id) { return key >> 32 == Half(id) || (key & 0xffffffffu) == Half(id); }
+    static bool HasId(PairKey key, int32_t id) {
+        return key >> 32 == Half(id) || (key & 0xffffffffu) == Half(id);
+    }
     struct Overlap {
         PairKey key;
         Ref<Collider> a, b; // a has the lower id
@@ -91,7 +93,6 @@ private:
     std::vector<PendingExit> _pending;
     std::vector<Event> _events;
     std::vector<Event> _leftExits, _merged; // kept for their capacity: a delivery allocates nothing
-
 };
 
 } // namespace eng

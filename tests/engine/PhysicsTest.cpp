@@ -503,7 +503,9 @@ TEST_F(TriggerTest, CallbacksFollowTheComponentsOfTheColliderAndOfItsBody) {
 TEST_F(TriggerTest, ABehaviourHandlingOnlyStaysGetsItsStaysInOrder) {
     struct StayOnly : eng::Behaviour {
         std::vector<std::string>* log = nullptr;
-        void OnTriggerStay(Collider& other) override { log->push_back("only-stay " + other.gameObject()->name); }
+        void OnTriggerStay(Collider& other) override {
+            log->push_back("only-stay " + other.gameObject()->name);
+        }
     };
     zone->AddComponent<StayOnly>()->log = &log;
     Spy(zone);
@@ -514,7 +516,8 @@ TEST_F(TriggerTest, ABehaviourHandlingOnlyStaysGetsItsStaysInOrder) {
     v->transform().SetPosition(vec3(0, 0, 0));
     Frames(2);
     using Log = std::vector<std::string>;
-    const Log in{"zone enter v", "zone enter v", "v enter zone"}; // the zone's two spies: StayOnly between them has none
+    const Log in{"zone enter v", "zone enter v",
+                 "v enter zone"}; // the zone's two spies: StayOnly between them has none
     const Log stay{"zone stay v", "only-stay v", "zone stay v", "v stay zone"};
     const Log out{"zone exit v", "zone exit v", "v exit zone"};
     Log expected;
