@@ -195,7 +195,14 @@ void Animator::OnFrame() {
         const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
         _time += dt;
         if (state->loop && state->duration > 0.0f) {
-            _time = std::fmod(_time, state->duration);
+            const float d = state->duration;
+            // A frame mostly wraps a loop once at most: for d <= t < 2d, t - d is exact, so it is
+            // fmod's very result without its cost.
+            if (_time >= d && _time < d + d) {
+                _time -= d;
+            } else if (!(_time >= 0.0f && _time < d)) {
+                _time = std::fmod(_time, d);
+            }
         } else {
             _time = std::min(_time, state->duration);
         }

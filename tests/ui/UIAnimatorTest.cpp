@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/ui/UITestScene.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,15 @@ TEST_F(UIAnimator, LoopingStatesWrapAndUnknownStatesChangeNothing) {
     EXPECT_NEAR(Anim().StateTime(), 0.5f, 1e-3f);
     EXPECT_NEAR(ui.Object("Canvas/Menu").transform().localScale().x, 1.5f, 1e-3f);
     EXPECT_TRUE(Anim().IsPlaying());
+
+    // However far a frame carries it, the time wraps to the very value fmod gives.
+    Anim().Play("Spin");
+    float expected = 0.0f;
+    for (float dt : {0.3f, 0.7f, 0.0001f, 0.25f, 0.9999f, 1.0f, 0.6f, 0.5f}) {
+        ui.Frames(1, dt);
+        expected = std::fmod(expected + ui.engine->deltaTime(), 1.0f);
+        EXPECT_EQ(Anim().StateTime(), expected) << "after a frame of " << dt;
+    }
 
     std::vector<std::string> lines;
     eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
