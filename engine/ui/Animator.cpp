@@ -278,13 +278,11 @@ constexpr float kLowestSun = 0.1f;
 // What the game's camera sees this frame, worked out once a frame for every animator that asks:
 // a camera that moves later in the frame moves less than the margin.
 //
-// Each animator is judged by a cube about its sphere, grown along the light to hold the cube
-// moved as far as its top's shadow lands, against the six planes of the view. The planes'
-// factors are laid out once a frame so that each animator's test is a few multiply-adds per
-// plane: for a cube of half-size r about c whose shadow grows it by step * h (h >= 0), a plane
-// (n, w) keeps it when dot(n, c) + w + r * (|n.x| + |n.y| + |n.z|) + h * k >= 0, with
-// k = (dot(n, step) + dot(|n|, |step|)) / 2 the reach of the grown box along the plane per metre
-// of height.
+// Each animator is judged by its sphere, swept along the light as far as its top's shadow lands
+// (a capsule), against the six planes of the view, laid out once a frame with unit normals so
+// that each animator's test is a few multiply-adds per plane: a sphere of radius r about c whose
+// shadow sweeps it on by step * h (h >= 0) is kept by a plane (n, w) when
+// dot(n, c) + w + r + h * max(dot(n, step), 0) >= 0.
 struct FrameView {
     const Engine* engine = nullptr;
     int64_t frame = -1;
@@ -292,16 +290,15 @@ struct FrameView {
 
     bool cull = false; // a camera is there to judge by, and shadows are bounded
     bool shadows = false;
-    std::array<float, 6> nx{}, ny{}, nz{}, w{}, spread{}, shadowReach{};
+    std::array<float, 6> nx{}, ny{}, nz{}, w{}, shadowReach{};
 
-    // False when the cube of half-size r about c (and its shadow) lies wholly outside a plane.
+    // False when the sphere of radius r about c (and its shadow) lies wholly outside a plane.
     [[nodiscard]] bool MaySee(const glm::vec3& c, float r) const {
         // The shadow falls onto the ground (or below it, where the object is).
         const float height = shadows ? (c.y + r) - std::min(c.y - r, 0.0f) : 0.0f;
         bool inside = true;
         for (std::size_t i = 0; i < 6; ++i) {
-            inside &= nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r * spread[i] + height * shadowReach[i] >=
-                      0.0f;
+            inside &= nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] >= 0.0f;
         }
         return inside;
     }
@@ -337,13 +334,16 @@ const FrameView& CurrentView() {
     const ViewVolume volume(camera->ViewProjectionMatrix());
     for (std::size_t i = 0; i < 6; ++i) {
         const glm::vec4& p = volume.planes()[i];
-        const glm::vec3 n(p);
+        const float length = glm::length(glm::vec3(p));
+        if (!(length > 0.0f) || !std::isfinite(length)) {
+            return view; // a degenerate view: nothing is culled
+        }
+        const glm::vec3 n = glm::vec3(p) / length;
         view.nx[i] = n.x;
         view.ny[i] = n.y;
         view.nz[i] = n.z;
-        view.w[i] = p.w;
-        view.spread[i] = std::abs(n.x) + std::abs(n.y) + std::abs(n.z);
-        view.shadowReach[i] = (glm::dot(n, shadowStep) + glm::dot(glm::abs(n), glm::abs(shadowStep))) * 0.5f;
+        view.w[i] = p.w / length;
+        view.shadowReach[i] = std::max(glm::dot(n, shadowStep), 0.0f);
     }
     view.cull = true;
     return view;
