@@ -70,6 +70,8 @@ void BM_GameFrameVsBulletStep(benchmark::State& state) {
     const auto stats = physics.stats();
     state.counters["bodies"] = stats.bodies;
     state.counters["awake"] = stats.awakeBodies;
+    state.counters["statics"] = stats.staticColliders;
+    state.counters["triggers"] = stats.triggers;
 }
 // A fixed stretch of play (one minute of game time), so every run measures the same part of
 // the level rather than an emptied town.

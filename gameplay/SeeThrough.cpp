@@ -23,6 +23,7 @@ constexpr float kAimHeight = 0.3f;
 void SeeThrough::OnEnable() {
     _hole = gameObject()->GetComponent<HoleController>();
     _tracked.clear();
+    _lookNow = false; // the first frame looks
 }
 
 void SeeThrough::OnDisable() {
@@ -90,12 +91,29 @@ void SeeThrough::OnFrame() {
     if (!hole || !camera) {
         return;
     }
+    // What covers the hole is looked for every second frame; the fade runs every frame. A cover
+    // found a frame late starts its 0.2 s fade 20 ms later, which nobody sees, and the rays are
+    // the costliest part of the behaviour.
+    _lookNow = !_lookNow;
+    if (_lookNow) {
+        Look(*hole, *camera);
+    }
+    const float dt = eng::Time::deltaTime();
+    const float step = fadeTime > 0.0f ? dt / fadeTime : 1.0f;
+    for (Tracked& t : _tracked) {
+        t.fade = std::clamp(t.fade + (t.covering ? step : -step), 0.0f, 1.0f);
+        Apply(t, alpha);
+    }
+    std::erase_if(_tracked, [](const Tracked& t) { return !t.object || (!t.covering && t.fade <= 0.0f); });
+}
+
+void SeeThrough::Look(const HoleController& hole, const eng::Camera& camera) {
     for (Tracked& t : _tracked) {
         t.covering = false;
     }
-    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 eye = camera.transform().position();
     const glm::vec3 centre = transform().position();
-    const float radius = std::max(hole->holeRadius, 0.1f);
+    const float radius = std::max(hole.holeRadius, 0.1f);
     uint32_t mask = 1u << static_cast<uint32_t>(PhysicsLayerNames::Default());
     if (const int wall = PhysicsLayerNames::Wall(); wall >= 0) {
         mask |= 1u << static_cast<uint32_t>(wall);
@@ -123,11 +141,4 @@ void SeeThrough::OnFrame() {
         }
         Cover(*object);
     }
-    const float dt = eng::Time::deltaTime();
-    const float step = fadeTime > 0.0f ? dt / fadeTime : 1.0f;
-    for (Tracked& t : _tracked) {
-        t.fade = std::clamp(t.fade + (t.covering ? step : -step), 0.0f, 1.0f);
-        Apply(t, alpha);
-    }
-    std::erase_if(_tracked, [](const Tracked& t) { return !t.object || (!t.covering && t.fade <= 0.0f); });
 }

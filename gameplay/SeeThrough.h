@@ -13,8 +13,9 @@
 
 class HoleController;
 namespace eng {
+class Camera;
 class Collider;
-}
+} // namespace eng
 
 class SeeThrough : public Murn::MurnMonoBehaviour {
 public:
@@ -43,9 +44,12 @@ private:
     };
     void Cover(eng::GameObject& object);
     static void Apply(Tracked& t, float seeThroughAlpha);
+    // Marks what lies between the camera and the hole as covering, the rest as not.
+    void Look(const HoleController& hole, const eng::Camera& camera);
     void RestoreAll();
 
     eng::Ref<HoleController> _hole;
     std::vector<Tracked> _tracked;
     std::vector<eng::Collider*> _hits; // this frame's ray hits, kept for its storage
+    bool _lookNow = false;             // flips every frame: the rays are cast on every second one
 };

@@ -138,7 +138,9 @@ struct BodyRecord {
     bool isStatic = false; // Body: a static body (ground the game moves), placed, never stepped
     bool dirty = false;
     bool filterDirty = false;
-    uint32_t stamp = 0; // de-duplicates per-step lists
+    uint32_t stamp = 0;        // de-duplicates per-step lists
+    uint32_t placed = 0;       // Body: the step (stamp) whose following placed it and its riders
+    uint64_t riderVersion = 0; // rider: its changeVersionBelow the owner's transform at ownerFrame
     std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone,
                 dynamicIndex = kNone;
 };
@@ -289,10 +291,19 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// A moved object wakes only what can touch it: a body its layers let through (the hole's rim
+// meets only what the hole took, so the props it passes under sleep on).
+bool CanTouch(const btBroadphaseProxy* proxy, const btBroadphaseProxy* mover) {
+    static const PairFilter filter;
+    return !mover || filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(proxy),
+                                                    const_cast<btBroadphaseProxy*>(mover));
+}
+
 struct WakeCallback final : btBroadphaseAabbCallback {
+    const btBroadphaseProxy* mover = nullptr; // null: everything there wakes
     bool process(const btBroadphaseProxy* proxy) override {
         auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (body && !body->isStaticOrKinematicObject()) {
+        if (body && !body->isStaticOrKinematicObject() && CanTouch(proxy, mover)) {
             body->activate();
         }
         return true;
@@ -304,9 +315,10 @@ struct WakeCallback final : btBroadphaseAabbCallback {
 // the gaps of its bounding box.
 struct PartsWakeCallback final : btBroadphaseAabbCallback {
     const btAlignedObjectArray<btVector3>* boxes = nullptr; // lo, hi pairs
+    const btBroadphaseProxy* mover = nullptr;               // null: everything there wakes
     bool process(const btBroadphaseProxy* proxy) override {
         auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!body || body->isStaticOrKinematicObject()) {
+        if (!body || body->isStaticOrKinematicObject() || !CanTouch(proxy, mover)) {
             return true;
         }
         for (int i = 0; i + 1 < boxes->size(); i += 2) {
@@ -427,6 +439,10 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<Rigidbody>> moves;
     std::vector<BodyRecord*> changed;
     bool stepping = false; // between following the transforms and the step: see UpdateBounds
+    // Collision groups of the dynamic bodies that may be asleep (never fewer than there are):
+    // moved ground that none of them can touch has nothing to wake. Made exact after each step,
+    // widened wherever the game puts a body to sleep.
+    int sleepingGroups = ~0;
     btAlignedObjectArray<btPersistentManifold*> manifolds;
     std::unordered_map<const MeshData*, MeshEntry> meshes;
     std::unordered_map<ShapeKey, SharedShape, ShapeKeyHash> shapeCache;
@@ -448,10 +464,10 @@ struct PhysicsWorld::Impl {
     void Assign(ColliderSlot& slot);
     void Flush();
     void WakeAround(const btCollisionObject& object);
-    void WakeWithin(const btVector3& lo, const btVector3& hi);
+    void WakeWithin(const btVector3& lo, const btVector3& hi, const btCollisionObject* mover = nullptr);
     void AddPartBoxes(const btCollisionObject& object, btAlignedObjectArray<btVector3>& boxes,
                       bool grow = false) const;
-    void WakeOnParts(const btAlignedObjectArray<btVector3>& boxes);
+    void WakeOnParts(const btAlignedObjectArray<btVector3>& boxes, const btCollisionObject* mover = nullptr);
     btAlignedObjectArray<btVector3> wakeBoxes;
 
     // ---- building
@@ -471,6 +487,12 @@ struct PhysicsWorld::Impl {
     void FollowTransforms();
     void UpdateBounds(btCollisionObject* object);
     bool ResizeTrigger(BodyRecord& rec);
+    static void NoteOwnerFrame(BodyRecord& rider, const btTransform& frame);
+    // Whether a body asleep may be one that `moved` can touch.
+    [[nodiscard]] bool MayWake(const btCollisionObject& moved) const {
+        const btBroadphaseProxy* proxy = moved.getBroadphaseHandle();
+        return !proxy || (sleepingGroups & proxy->m_collisionFilterMask) != 0;
+    }
     void Follow(BodyRecord& rec);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
@@ -695,8 +717,10 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
     WakeWithin(lo, hi);
 }
 
-void PhysicsWorld::Impl::WakeWithin(const btVector3& lo, const btVector3& hi) {
+void PhysicsWorld::Impl::WakeWithin(const btVector3& lo, const btVector3& hi,
+                                    const btCollisionObject* mover) {
     WakeCallback wake;
+    wake.mover = mover ? mover->getBroadphaseHandle() : nullptr;
     broadphase.aabbTest(lo, hi, wake);
 }
 
@@ -707,7 +731,7 @@ void PhysicsWorld::Impl::AddPartBoxes(const btCollisionObject& object, btAligned
     const btCollisionShape* shape = object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
     const bool compound = shape->isCompound();
-    const auto* parts = static_cast<const btCompoundShape*>(shape);
+    const auto* parts = compound ? static_cast<const btCompoundShape*>(shape) : nullptr;
     const int n = compound ? parts->getNumChildShapes() : 1;
     grow = grow && boxes.size() == 2 * n;
     btVector3 lo, hi;
@@ -727,7 +751,8 @@ void PhysicsWorld::Impl::AddPartBoxes(const btCollisionObject& object, btAligned
     }
 }
 
-void PhysicsWorld::Impl::WakeOnParts(const btAlignedObjectArray<btVector3>& boxes) {
+void PhysicsWorld::Impl::WakeOnParts(const btAlignedObjectArray<btVector3>& boxes,
+                                     const btCollisionObject* mover) {
     if (boxes.size() < 2) {
         return;
     }
@@ -738,6 +763,7 @@ void PhysicsWorld::Impl::WakeOnParts(const btAlignedObjectArray<btVector3>& boxe
     }
     PartsWakeCallback wake;
     wake.boxes = &boxes;
+    wake.mover = mover ? mover->getBroadphaseHandle() : nullptr;
     broadphase.aabbTest(lo, hi, wake);
 }
 
@@ -1034,7 +1060,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
             Add(watchedBodies, &rec, &BodyRecord::watchIndex);
         }
         for (BodyRecord* rider : rec.riders) {
-            rider->ownerFrame = frameInverse * PoseOf(*rider->source) * rider->frame;
+            NoteOwnerFrame(*rider, frameInverse * PoseOf(*rider->source) * rider->frame);
         }
         return;
     }
@@ -1050,6 +1076,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     }
     if (asleep) {
         body->setActivationState(ISLAND_SLEEPING);
+        sleepingGroups |=
+            body->getBroadphaseHandle() ? body->getBroadphaseHandle()->m_collisionFilterGroup : ~0;
     } else {
         body->activate(true);
     }
@@ -1062,7 +1090,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         dynamicObjects.push_back(body);
     }
     for (BodyRecord* rider : rec.riders) {
-        rider->ownerFrame = frameInverse * PoseOf(*rider->source) * rider->frame;
+        NoteOwnerFrame(*rider, frameInverse * PoseOf(*rider->source) * rider->frame);
     }
 }
 
@@ -1100,7 +1128,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
         world.addCollisionObject(ghost, group, mask);
         Add(triggers, &rec, &BodyRecord::triggerIndex);
         if (rec.owner) {
-            rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
+            NoteOwnerFrame(rec, PoseOf(rec.owner->rb->transform()).inverse() * pose);
         }
     } else {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape);
@@ -1210,11 +1238,29 @@ void PhysicsWorld::Impl::FollowTransforms() {
             }
         }
     }
+    // Bodies first: a trigger riding on one goes with it (PlaceBody), and needs following on its
+    // own only if it moved against it (the hole's triggers ride on it at every step it moves).
     for (BodyRecord* rec : changed) {
-        if (!rec->dirty) {
+        if (!rec->dirty && rec->kind == BodyRecord::Kind::Body) {
             Follow(*rec);
         }
     }
+    for (BodyRecord* rec : changed) {
+        if (rec->dirty || rec->kind == BodyRecord::Kind::Body) {
+            continue;
+        }
+        if (rec->owner && rec->owner->placed == stamp && rec->owner->rb &&
+            rec->source->changeVersionBelow(&rec->owner->rb->transform()) == rec->riderVersion) {
+            continue;
+        }
+        Follow(*rec);
+    }
+}
+
+void PhysicsWorld::Impl::NoteOwnerFrame(BodyRecord& rider, const btTransform& frame) {
+    rider.ownerFrame = frame;
+    rider.riderVersion =
+        rider.owner && rider.owner->rb ? rider.source->changeVersionBelow(&rider.owner->rb->transform()) : 0;
 }
 
 void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
@@ -1271,22 +1317,24 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     }
     const btTransform pose = PoseOf(t) * rec.frame;
     btVector3 lo, hi;
-    if (rec.kind == BodyRecord::Kind::Static) {
+    const bool wake = rec.kind == BodyRecord::Kind::Static && MayWake(*rec.object);
+    if (wake) {
         rec.object->getCollisionShape()->getAabb(rec.object->getWorldTransform(), lo, hi);
     }
     rec.object->setWorldTransform(pose);
     rec.object->setInterpolationWorldTransform(pose);
     UpdateBounds(rec.object);
-    if (rec.kind == BodyRecord::Kind::Static) {
+    if (wake) {
         // What rested on it where it was, or touches it where it is now, wakes: one query over
         // both places (a moved static is ground moved every step, as the rim with the hole).
         btVector3 newLo, newHi;
         rec.object->getCollisionShape()->getAabb(pose, newLo, newHi);
         lo.setMin(newLo);
         hi.setMax(newHi);
-        WakeWithin(lo, hi);
-    } else if (rec.owner) {
-        rec.ownerFrame = PoseOf(rec.owner->rb->transform()).inverse() * pose;
+        WakeWithin(lo, hi, rec.object);
+    }
+    if (rec.owner) {
+        NoteOwnerFrame(rec, PoseOf(rec.owner->rb->transform()).inverse() * pose);
     }
 }
 
@@ -1338,13 +1386,18 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
     if (rec.isStatic) {
         // Ground moved: placed, no sweep. What rested on its parts where they were, or touches
         // them where they are now, wakes (one query for the lot).
+        const bool wake = MayWake(*body);
         wakeBoxes.resize(0);
-        AddPartBoxes(*body, wakeBoxes);
+        if (wake) {
+            AddPartBoxes(*body, wakeBoxes);
+        }
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
         UpdateBounds(body);
-        AddPartBoxes(*body, wakeBoxes, true);
-        WakeOnParts(wakeBoxes);
+        if (wake) {
+            AddPartBoxes(*body, wakeBoxes, true);
+            WakeOnParts(wakeBoxes, body);
+        }
     } else if (rec.kinematic) {
         body->setWorldTransform(pose);
     } else {
@@ -1360,6 +1413,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transform
             UpdateBounds(rider->object);
         }
     }
+    rec.placed = stamp;
 }
 
 void PhysicsWorld::Impl::ApplyMoves() {
@@ -1386,8 +1440,11 @@ void PhysicsWorld::Impl::ApplyMoves() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
+    int sleeping = 0;
     for (std::size_t i = 0; i < dynamicObjects.size(); ++i) {
         if (!dynamicObjects[i]->isActive()) {
+            const btBroadphaseProxy* proxy = dynamicObjects[i]->getBroadphaseHandle();
+            sleeping |= proxy ? proxy->m_collisionFilterGroup : ~0;
             continue;
         }
         BodyRecord* rec = dynamicBodies[i];
@@ -1396,6 +1453,7 @@ void PhysicsWorld::Impl::WriteBack() {
         rec->source->SetPositionAndRotation(Glm(frame.getOrigin()), Glm(frame.getRotation()));
         Refresh(*rec, frame);
     }
+    sleepingGroups = sleeping;
     for (BodyRecord* rec : movedKinematic) {
         rec->rb->transform().SetPositionAndRotation(Glm(rec->moveTarget.getOrigin()),
                                                     Glm(rec->moveTarget.getRotation()));
@@ -2173,6 +2231,8 @@ void PhysicsWorld::SetBodyAsleep(Rigidbody& body, bool asleep) {
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->setActivationState(ISLAND_SLEEPING);
+        const btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+        _impl->sleepingGroups |= proxy ? proxy->m_collisionFilterGroup : ~0;
     } else {
         rb->activate(true);
     }

@@ -643,6 +643,31 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformOrMovesAndPushesDynamicBodie
 // Moved ground, as the ring round the hole: a static body of two parts with a gap between them.
 // It is one object, slides out from under what rests on it without dragging it along, wakes what
 // rested on its parts (not what sits in the gap) and reports the part a ray hits.
+// Ground the game moves wakes what can rest on it, not what its layers let pass through (the
+// hole's rim meets only what the hole took: the props it passes under sleep on).
+TEST_F(PhysicsTest, MovedGroundWakesOnlyWhatItsLayersLetTouchIt) {
+    GameObject* deck = engine.CreateGameObject("deck");
+    deck->SetLayer(Layer("Ground"));
+    deck->AddComponent<Rigidbody>()->SetIsStatic(true);
+    deck->AddComponent<BoxCollider>()->SetSize(vec3(4.0f, 0.5f, 4.0f));
+    GameObject* crate = Box("crate", vec3(-1.0f, 0.75f, 0)); // rests on the deck
+    GameObject* passer = Box("passer", vec3(1.0f, 0.5f, 0)); // in it, on a layer that ignores it
+    passer->SetLayer(Layer("HoleLayer"));
+    Body(passer).SetUseGravity(false);
+    Frames(200);
+    ASSERT_TRUE(Body(crate).IsSleeping());
+    ASSERT_TRUE(Body(passer).IsSleeping());
+    deck->transform().SetPosition(vec3(0.02f, 0, 0));
+    Frames(1);
+    EXPECT_FALSE(Body(crate).IsSleeping());
+    EXPECT_TRUE(Body(passer).IsSleeping());
+    // Put to sleep by the game after a step that left it awake: moving the deck still wakes it.
+    Body(crate).Sleep();
+    deck->transform().SetPosition(vec3(0.04f, 0, 0));
+    Frames(1);
+    EXPECT_FALSE(Body(crate).IsSleeping());
+}
+
 TEST_F(PhysicsTest, StaticBodyIsGroundTheGameMovesWithoutSpeedWakingWhatRestsOnItsParts) {
     GameObject* deck = engine.CreateGameObject("deck");
     auto* deckBody = deck->AddComponent<Rigidbody>();
