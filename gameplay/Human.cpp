@@ -43,7 +43,8 @@ void Human::SetAnimator(AnimState animState) {
 }
 
 int Human::StateIndex(eng::Animator& anim, AnimState animState) {
-    if (_indexedAnimator != &anim || _indexedStates != anim.states.data() || _indexedCount != anim.states.size()) {
+    if (_indexedAnimator != &anim || _indexedStates != anim.states.data() ||
+        _indexedCount != anim.states.size()) {
         _indexedAnimator = &anim;
         _indexedStates = anim.states.data();
         _indexedCount = anim.states.size();

@@ -95,7 +95,7 @@ public:
 private:
     struct Target {
         Ref<GameObject> object;
-        bool felt = false; // a collider on it or below: physics reads its pose
+        bool felt = false;   // a collider on it or below: physics reads its pose
         std::size_t key = 0; // where the last sample of its track stopped
     };
 

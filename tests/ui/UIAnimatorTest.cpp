@@ -157,8 +157,8 @@ TEST(AnimationTrackSample, FromTheLastKeyEqualsTheSearchFromTheFirstToTheBit) {
     track.values = {{0, 0, 0}, {30, 0, 0}, {10, 0, 0}, {-20, 5, 0}, {0, 0, 90}, {0, 0, 0}};
     eng::AnimationTrack steps = track;
     steps.property = eng::AnimationTrack::Property::Active;
-    const float times[] = {0.01f, 0.02f, 0.3f, 0.5f, 0.5001f, 0.9f, 0.1f, 0.99f, 1.5f, 0.25f,
-                           0.2499f, -1.0f, 0.75f, 0.76f, 0.0f, 0.6f, 0.6f};
+    const float times[] = {0.01f, 0.02f,   0.3f,  0.5f,  0.5001f, 0.9f, 0.1f, 0.99f, 1.5f,
+                           0.25f, 0.2499f, -1.0f, 0.75f, 0.76f,   0.0f, 0.6f, 0.6f};
     for (const eng::AnimationTrack* t : {&track, &steps}) {
         std::size_t cursor = 0;
         for (float time : times) {
