@@ -296,11 +296,13 @@ struct FrameView {
     [[nodiscard]] bool MaySee(const glm::vec3& c, float r) const {
         // The shadow falls onto the ground (or below it, where the object is).
         const float height = shadows ? (c.y + r) - std::min(c.y - r, 0.0f) : 0.0f;
-        bool inside = true;
+        // Most walkers are out of view past the first planes tried: the sides, then near and far.
         for (std::size_t i = 0; i < 6; ++i) {
-            inside &= nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] >= 0.0f;
+            if (nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] < 0.0f) {
+                return false;
+            }
         }
-        return inside;
+        return true;
     }
 };
 
