@@ -12,6 +12,8 @@ class Setting;
 
 class GameManager : public Murn::Singleton<GameManager> {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "GameManager"; }
 
     Setting* setting = nullptr; // the tuning asset, assigned by the game scene

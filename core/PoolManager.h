@@ -6,6 +6,8 @@
 
 class PoolManager : public Murn::Singleton<PoolManager> {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "PoolManager"; }
 
     Murn::Pool* moneyPool = nullptr;

@@ -12,6 +12,8 @@
 
 class RemoteManager : public Murn::MurnMonoBehaviour {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "RemoteManager"; }
 
     // Seconds before the next interstitial may show; restarted by every interstitial and rewarded advert.

@@ -309,6 +309,15 @@ void Engine::RegisterBehaviour(Behaviour* b) {
         if (phases & (1u << list)) {
             b->_phaseIndex[list] = _phaseLists[list].size();
             _phaseLists[list].push_back(b);
+            _phaseLive[list].push_back(Live(b));
+        }
+    }
+}
+
+void Engine::RefreshLive(const Behaviour* b) {
+    for (int list = 0; list < 3; ++list) {
+        if (TakesPart(b, list)) {
+            _phaseLive[list][b->_phaseIndex[list]] = Live(b);
         }
     }
 }
@@ -316,13 +325,15 @@ void Engine::RegisterBehaviour(Behaviour* b) {
 void Engine::UnregisterBehaviour(Behaviour* b) {
     if (b->_listIndex < _behaviours.size() && _behaviours[b->_listIndex] == b) {
         _behaviours[b->_listIndex] = nullptr;
-        _behavioursHaveHoles = true;
+        ++_behaviourHoles;
     }
     b->_listIndex = static_cast<std::size_t>(-1);
     for (int list = 0; list < 3; ++list) {
         auto& l = _phaseLists[list];
         if (b->_phaseIndex[list] < l.size() && l[b->_phaseIndex[list]] == b) {
             l[b->_phaseIndex[list]] = nullptr;
+            _phaseLive[list][b->_phaseIndex[list]] = 0;
+            _phaseListHasHoles[list] = true;
         }
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
     }
@@ -342,15 +353,20 @@ void Engine::SetTakesPart(Behaviour* b, int list, bool value) {
     if (value) {
         b->_phaseIndex[list] = l.size();
         l.push_back(b); // a walk under way stops at the size it started with
+        _phaseLive[list].push_back(Live(b));
     } else {
         l[b->_phaseIndex[list]] = nullptr;
+        _phaseLive[list][b->_phaseIndex[list]] = 0;
         b->_phaseIndex[list] = static_cast<std::size_t>(-1);
         _phaseListHasHoles[list] = true; // only this list needs closing up
     }
 }
 
-void Engine::CompactBehaviours() {
-    if (_behavioursHaveHoles) {
+void Engine::CompactBehaviours(bool now) {
+    // The list of every behaviour is walked only by rare calls (pause, quit), which pass holes
+    // by: it is closed up once an eighth of it is holes, not after every frame that destroyed
+    // something (each close-up touches every behaviour).
+    if (_behaviourHoles > 0 && (now || _behaviourHoles * 8 >= _behaviours.size())) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < _behaviours.size(); ++r) {
             if (Behaviour* b = _behaviours[r]) {
@@ -359,23 +375,26 @@ void Engine::CompactBehaviours() {
             }
         }
         _behaviours.resize(w);
+        _behaviourHoles = 0;
     }
     for (int list = 0; list < 3; ++list) {
-        if (!_behavioursHaveHoles && !_phaseListHasHoles[list]) {
+        if (!_phaseListHasHoles[list]) {
             continue;
         }
         auto& l = _phaseLists[list];
+        auto& live = _phaseLive[list];
         std::size_t lw = 0;
         for (std::size_t r = 0; r < l.size(); ++r) {
             if (Behaviour* b = l[r]) {
                 b->_phaseIndex[list] = lw;
+                live[lw] = live[r];
                 l[lw++] = b;
             }
         }
         l.resize(lw);
+        live.resize(lw);
         _phaseListHasHoles[list] = false;
     }
-    _behavioursHaveHoles = false;
 }
 
 std::size_t Engine::behaviourCount() const {
@@ -398,6 +417,7 @@ void Engine::CallCreate(Behaviour* b) {
 
 void Engine::CallEnable(Behaviour* b) {
     b->_enabledState = true;
+    RefreshLive(b);
     QueueStart(b);
     b->OnEnabledStateChanged(true);
     b->OnEnable();
@@ -405,6 +425,7 @@ void Engine::CallEnable(Behaviour* b) {
 
 void Engine::CallDisable(Behaviour* b) {
     b->_enabledState = false;
+    RefreshLive(b);
     b->OnEnabledStateChanged(false);
     b->OnDisable();
 }
@@ -423,6 +444,7 @@ void Engine::RunPendingStarts() {
                 continue; // a behaviour disabled before its start is queued again when enabled
             }
             b->_started = true;
+            RefreshLive(b);
             b->OnStart();
         }
     }
@@ -430,8 +452,14 @@ void Engine::RunPendingStarts() {
 
 void Engine::ForEachBehaviour(int list, void (Behaviour::*phase)()) {
     const std::vector<Behaviour*>& behaviours = _phaseLists[list];
+    // The live flags sit side by side: the walk passes the disabled ones (pooled objects
+    // waiting to be used) without a look at the behaviours themselves.
+    const std::vector<uint8_t>& live = _phaseLive[list];
     const std::size_t n = behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!live[i]) {
+            continue;
+        }
         Behaviour* b = behaviours[i];
         if (b && b->_enabledState && b->_started) {
             (b->*phase)();
@@ -727,7 +755,7 @@ void Engine::Quit() {
     _destroyQueue.clear();
     _pendingStart.clear();
     _tweens->KillAll();
-    CompactBehaviours();
+    CompactBehaviours(true);
     _inFrame = false;
 }
 

@@ -210,7 +210,9 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void DestroyHierarchyCallbacks(GameObject* object);
-    void CompactBehaviours();
+    // Closes the holes of the phase lists; the list of every behaviour once holes are an eighth
+    // of it, or `now`.
+    void CompactBehaviours(bool now = false);
     void RunRoutines();
     void ResumeRoutine(std::size_t index);
     void DoLoadScene(const std::string& name, int buildIndex, const std::shared_ptr<AsyncOperation>& op);
@@ -221,6 +223,9 @@ private:
     void UnregisterBehaviour(Behaviour* b);
     void SetTakesPart(Behaviour* b, int list, bool value);
     [[nodiscard]] bool TakesPart(const Behaviour* b, int list) const;
+    [[nodiscard]] static uint8_t Live(const Behaviour* b) { return b->_enabledState && b->_started ? 1 : 0; }
+    // Brings the live flags up to date after the behaviour's enabled or started state changed.
+    void RefreshLive(const Behaviour* b);
     void QueueStart(Behaviour* b);
     void CallCreate(Behaviour* b);
     void CallEnable(Behaviour* b);
@@ -243,8 +248,9 @@ private:
 
     std::vector<Behaviour*> _behaviours; // every created behaviour, in creation order
     uint64_t _sceneListVersion = 0;
-    std::vector<Behaviour*> _phaseLists[3];             // those taking part in physics, frame, after-frame
-    bool _behavioursHaveHoles = false;                  // a behaviour went: every list has a hole
+    std::vector<Behaviour*> _phaseLists[3]; // those taking part in physics, frame, after-frame
+    std::vector<uint8_t> _phaseLive[3];     // beside each list: enabled and started, so the walk calls it
+    std::size_t _behaviourHoles = 0;        // behaviours gone since the list was closed up
     bool _phaseListHasHoles[3] = {false, false, false}; // one left a phase (SetTakesPart)
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace eng {
@@ -267,16 +268,27 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     if (i >= _objects.size() || _objects[i].get() != object) {
         return nullptr;
     }
-    _hasHoles = true;
+    _firstHole = std::min(_firstHole, i);
+    ++_holes;
     return std::move(_objects[i]); // leaves a hole, closed by Compact
 }
 
 void Scene::Compact() {
-    if (!_hasHoles) {
+    if (_firstHole >= _objects.size()) {
+        _firstHole = kNoHole;
+        _holes = 0;
         return;
     }
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < _objects.size(); ++read) {
+    // Every walk of the list passes holes by, so they may wait: the list is closed up once they
+    // are an eighth of it, not after every frame that destroyed something (each close-up moves
+    // every object behind the first hole).
+    if (_holes < kHolesBeforeCompact && _holes * 8 < _objects.size()) {
+        return;
+    }
+    // The objects before the first hole keep their places: the walk starts there (a level's
+    // town comes first, the walkers and cars made and destroyed while it is played come last).
+    std::size_t write = _firstHole;
+    for (std::size_t read = _firstHole; read < _objects.size(); ++read) {
         if (_objects[read]) {
             _objects[read]->_sceneIndex = write;
             if (write != read) {
@@ -286,7 +298,8 @@ void Scene::Compact() {
         }
     }
     _objects.resize(write);
-    _hasHoles = false;
+    _firstHole = kNoHole;
+    _holes = 0;
 }
 
 } // namespace eng

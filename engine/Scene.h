@@ -28,7 +28,7 @@ private:
     friend class GameObject;
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
-    // Closes the holes left by released objects; nothing to do when none left.
+    // Closes the holes left by released objects once there are enough of them to be worth it.
     void Compact();
 
     std::string _name;
@@ -36,7 +36,10 @@ private:
     bool _loaded = false;
     bool _unloading = false;
     std::vector<std::unique_ptr<GameObject>> _objects; // an object knows its index (GameObject::_sceneIndex)
-    bool _hasHoles = false;
+    static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
+    std::size_t _firstHole = kNoHole; // the lowest index released since the last Compact
+    std::size_t _holes = 0;           // released since the last Compact
+    static constexpr std::size_t kHolesBeforeCompact = 4096;
 };
 
 } // namespace eng

@@ -32,9 +32,11 @@ std::string SpanText(float seconds) {
     const auto totalSeconds = static_cast<int64_t>(milliseconds) / 1000;
     const int minutes = static_cast<int>((totalSeconds / 60) % 60);
     const int secs = static_cast<int>(totalSeconds % 60);
-    char buffer[8];
-    std::snprintf(buffer, sizeof(buffer), "%02d:%02d", minutes, secs);
-    return buffer;
+    // Both fields are 0..59: two digits each, written by hand (the booster timers ask every
+    // frame, and a formatted print costs more than the rest of their tick).
+    const char text[5] = {static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10), ':',
+                          static_cast<char>('0' + secs / 10), static_cast<char>('0' + secs % 10)};
+    return std::string(text, sizeof(text));
 }
 
 } // namespace

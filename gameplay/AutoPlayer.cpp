@@ -189,7 +189,7 @@ void AutoPlayer::LookAround() {
         }
     }
     if (!_grinder) {
-        _grinder = engine->FindObjectOfType<Grinder>();
+        _grinder = Grinder::FirstEnabled();
     }
     if (_mode == Mode::Eat || _eatables.empty()) {
         _eatables.clear();
@@ -328,8 +328,7 @@ void AutoPlayer::Eat(const HoleController& hole, const glm::vec3& at) {
 }
 
 bool AutoPlayer::ProgressStalled(float dt) {
-    const eng::GameObject* go = FindUI("Canvas/HUD/ProgressBar");
-    const auto* bar = go ? go->GetComponent<eng::Slider>() : nullptr;
+    const auto* bar = FindUIComponent<eng::Slider>(_progressBarUI);
     if (!bar) {
         return false; // no HUD to read: nothing to go by
     }
@@ -498,13 +497,13 @@ void AutoPlayer::AnswerBoosterOffers(float dt) {
     const auto* ads = TavoniGames::Advertisements::NQAdvertisementManager::Instance();
     const bool instantAds = ads && ads->provider() == TavoniGames::Advertisements::AdProvider::Instant;
     std::vector<const char*> presses;
-    if (Showing(FindUI("Canvas/HUD/BoostPopUp/Box"))) {
+    if (Showing(FindUI(_boostBoxUI))) {
         presses = {"Canvas/HUD/BoostPopUp/Box/Size/Free", "Canvas/HUD/BoostPopUp/Box/Capacity/Free"};
         if (instantAds) {
             presses.insert(presses.end(), {"Canvas/HUD/BoostPopUp/Box/Size/Watch",
                                            "Canvas/HUD/BoostPopUp/Box/Capacity/Watch"});
         }
-    } else if (Showing(FindUI("Canvas/HUD/DoublePopUp"))) {
+    } else if (Showing(FindUI(_doublePopUpUI))) {
         presses = {instantAds ? "Canvas/HUD/DoublePopUp/Watch" : "Canvas/HUD/DoublePopUp/NoThanks"};
     }
     for (const char* path : presses) {
@@ -549,7 +548,14 @@ bool AutoPlayer::SeekPickUp(const glm::vec3& at, float holeRadius, float dt) {
     return true;
 }
 bool AutoPlayer::FollowPointer(const HoleController& hole, double now) {
-    const auto* pointer = hole.gameObject()->GetComponent<LastObjectsPointer>();
+    if (_pointerHole.Get() != hole.gameObject() || !_pointer.Get()) {
+        _pointerHole = hole.gameObject();
+        _pointer = hole.gameObject()->GetComponent<LastObjectsPointer>();
+    }
+    const LastObjectsPointer* pointer = _pointer.Get();
+    if (pointer && pointer->IsDestroyRequested()) {
+        pointer = nullptr;
+    }
     eng::GameObject* go = pointer ? pointer->target() : nullptr;
     if (!go || !go->activeInHierarchy()) {
         return false;
@@ -618,7 +624,6 @@ void AutoPlayer::GiveTooBigAnotherLook() {
 }
 
 void AutoPlayer::PressContinue() {
-    static const std::string kContinue = "Canvas/Success/Continue";
     if (_continueHeld) {
         // Lifted a frame after it went down, as a finger would: the click comes with the lift,
         // and the next level's start panel never sees a touch begin before its level is there.
@@ -627,9 +632,8 @@ void AutoPlayer::PressContinue() {
         return;
     }
     const float dt = eng::Time::deltaTime();
-    const eng::GameObject* button = FindUI(kContinue);
-    const auto* rect = button ? button->GetComponent<eng::RectTransform>() : nullptr;
-    if (!rect || !button->activeInHierarchy()) {
+    const auto* rect = FindUIComponent<eng::RectTransform>(_continueUI);
+    if (!rect || !rect->gameObject()->activeInHierarchy()) {
         _continueSeen = 0.0f;
         return;
     }
@@ -652,4 +656,26 @@ eng::GameObject* AutoPlayer::FindUI(const std::string& path) {
     }
     known = eng::UISystem::Find(path);
     return known.Get();
+}
+
+eng::GameObject* AutoPlayer::FindUI(SeenUI& seen) {
+    if (eng::GameObject* go = seen.object.Get(); go && !go->IsDestroyRequested()) {
+        return go;
+    }
+    seen.object = eng::UISystem::Find(seen.path);
+    seen.component = nullptr;
+    return seen.object.Get();
+}
+
+template <class T> T* AutoPlayer::FindUIComponent(SeenUI& seen) {
+    eng::GameObject* go = FindUI(seen);
+    if (!go) {
+        return nullptr;
+    }
+    if (eng::Component* known = seen.component.Get(); known && !known->IsDestroyRequested()) {
+        return static_cast<T*>(known);
+    }
+    T* found = go->GetComponent<T>();
+    seen.component = found;
+    return found;
 }

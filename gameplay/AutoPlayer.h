@@ -25,6 +25,7 @@ class Joystick;
 class Eatable;
 class Grinder;
 class HoleController;
+class LastObjectsPointer;
 class LevelKeyPiece;
 class Money;
 class PopUpItem;
@@ -141,4 +142,20 @@ private:
     // walks the root objects of every loaded scene).
     eng::GameObject* FindUI(const std::string& path);
     std::map<std::string, eng::Ref<eng::GameObject>> _uiObjects;
+    // The controls it looks at every frame, each kept in a slot of its own (no string made and
+    // no lookup by path per frame), with the component read from it.
+    struct SeenUI {
+        const char* path;
+        eng::Ref<eng::GameObject> object;
+        eng::Ref<eng::Component> component; // of the object above, found once per object
+    };
+    eng::GameObject* FindUI(SeenUI& seen);
+    template <class T> T* FindUIComponent(SeenUI& seen);
+    SeenUI _progressBarUI{"Canvas/HUD/ProgressBar", {}, {}};
+    SeenUI _boostBoxUI{"Canvas/HUD/BoostPopUp/Box", {}, {}};
+    SeenUI _doublePopUpUI{"Canvas/HUD/DoublePopUp", {}, {}};
+    SeenUI _continueUI{"Canvas/Success/Continue", {}, {}};
+    // The hole's arrow to the last objects, read from the hole found above.
+    eng::Ref<LastObjectsPointer> _pointer;
+    eng::Ref<eng::GameObject> _pointerHole;
 };

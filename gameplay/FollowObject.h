@@ -11,6 +11,8 @@
 
 class FollowObject : public eng::Behaviour {
 public:
+    // All three: its update type, which a test or a level may change, picks the one it moves in.
+    [[nodiscard]] uint8_t Phases() const override { return kAllPhases; }
     [[nodiscard]] const char* TypeName() const override { return "FollowObject"; }
 
     enum class UpdateType { EveryFrame = 0, EveryPhysicsStep = 1, AfterAllUpdates = 2 };

@@ -1,6 +1,7 @@
 #include "gameplay/Grinder.h"
 
 #include "core/Setting.h"
+#include "engine/EnabledSet.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
@@ -134,7 +135,18 @@ void Grinder::CreateMoney(BigMoney amount) {
     GameplayHooks::MoneyCreatedEvent.Invoke(amount);
 }
 
+Grinder* Grinder::FirstEnabled() {
+    Grinder* first = nullptr;
+    eng::EnabledSet<Grinder>::OfType().ForEach([&first](Grinder& g) {
+        if (!first) {
+            first = &g;
+        }
+    });
+    return first;
+}
+
 void Grinder::OnEnable() {
+    eng::EnabledSet<Grinder>::OfType().Add(*this);
     _moneyGrid.assign(static_cast<std::size_t>(std::max(0, rowLength * columnLength * maxHeight)),
                       eng::Ref<eng::GameObject>());
     _overflowCount = 0;
@@ -142,6 +154,10 @@ void Grinder::OnEnable() {
         popUp->ClosePopUp();
     }
     grinderEmitTimer = Murn::Timer(Setting::Instance->grinderParticleTime);
+}
+
+void Grinder::OnDisable() {
+    eng::EnabledSet<Grinder>::OfType().Remove(*this);
 }
 
 void Grinder::OnFrame() {

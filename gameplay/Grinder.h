@@ -56,7 +56,12 @@ public:
     // Frees the slot if `occupant` still holds it.
     void FreeSlot(const glm::ivec3& index, const eng::GameObject* occupant);
 
+    // The first grinder enabled in the loaded levels (there is one per level), or null: kept as
+    // grinders are enabled and disabled, so the hole and the bot need no search of the scene.
+    [[nodiscard]] static Grinder* FirstEnabled();
+
     void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
 
 private:

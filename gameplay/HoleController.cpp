@@ -396,9 +396,16 @@ void HoleController::UpdateMeter() {
     }
     _meterLit = lit;
     _meterFull = full;
+    _meterTiles.resize(tiles.size());
     for (int i = 0; i < count; ++i) {
-        if (auto* tile =
-                tiles[static_cast<std::size_t>(i)]->gameObject()->GetComponent<eng::MeshRenderer>()) {
+        eng::Transform* t = tiles[static_cast<std::size_t>(i)];
+        MeterTile& known = _meterTiles[static_cast<std::size_t>(i)];
+        eng::MeshRenderer* tile = known.renderer.Get();
+        if (known.tile.Get() != t || !tile || tile->IsDestroyRequested()) {
+            tile = t->gameObject()->GetComponent<eng::MeshRenderer>();
+            known = {t, tile};
+        }
+        if (tile) {
             tile->color = full ? kMeterFull : i < lit ? kMeterLit : kMeterEmpty;
         }
     }
@@ -543,7 +550,7 @@ void HoleController::OnFrame() {
     if (full && !_isClosed) {
         Grinder* grinder = _grinder.Get();
         if (!grinder || !grinder->isActiveAndEnabled()) {
-            grinder = eng::Engine::Current()->FindObjectOfType<Grinder>();
+            grinder = Grinder::FirstEnabled();
             _grinder = grinder;
         }
         GameplayHooks::Activate(moneyIndicator.Get(), grinder ? &grinder->transform() : nullptr);

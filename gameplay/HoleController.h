@@ -22,7 +22,8 @@
 
 namespace eng {
 class Collider;
-}
+class MeshRenderer;
+} // namespace eng
 class Eatable;
 class Grinder;
 class HoleMovement;
@@ -162,5 +163,11 @@ private:
     // The level's grinder for the money arrow, found once per level: a full hole parked on the
     // grinder asks for it every frame.
     eng::Ref<Grinder> _grinder;
+    // The meter's tiles with their renderers, read once rather than at every change of the meter.
+    struct MeterTile {
+        eng::Ref<eng::Transform> tile;
+        eng::Ref<eng::MeshRenderer> renderer;
+    };
+    std::vector<MeterTile> _meterTiles;
     ColliderKinds<Eatable, Money, Grinder, LevelKeyPiece, LevelKey> _kinds;
 };

@@ -30,6 +30,8 @@ struct RaycastHit;
 
 class Paint : public Murn::MurnMonoBehaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     static constexpr int kTextureSize = 1024;
     static constexpr float kStampInterval = 0.02f;
 

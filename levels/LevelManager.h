@@ -20,6 +20,8 @@ class HoleController;
 // gameplay objects reach without knowing this loader.
 class LevelManager : public Murn::Singleton<LevelManager>, public LevelStock {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "LevelManager"; }
 
     LevelList* levelList = nullptr;

@@ -135,6 +135,8 @@ private:
 // game's time scale is 0. One per run: the advert policy puts it on its own object.
 class AdvertisementDriver : public eng::Behaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "AdvertisementDriver"; }
     void OnFrame() override;
 };

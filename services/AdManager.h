@@ -20,6 +20,8 @@
 
 class AdManager : public Murn::Singleton<AdManager> {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     using NQRewardedAdResult = TavoniGames::Advertisements::NQRewardedAdResult;
 
     [[nodiscard]] const char* TypeName() const override { return "AdManager"; }

@@ -8,6 +8,8 @@
 
 class PauseManager : public Murn::MurnMonoBehaviour {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "PauseManager"; }
 
     // Pauses (true) or resumes (false) all audio. Installed by the layer that owns the audio

@@ -9,6 +9,8 @@
 
 class RateUsManager : public Murn::Singleton<RateUsManager> {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "RateUsManager"; }
 
     // Called from GameManager's level success while CurrentLevel is still the level just won.

@@ -11,6 +11,8 @@
 
 class ScheduleNotifications : public Murn::MurnMonoBehaviour {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     struct NotificationInfo {
         std::string title;
         std::string text;

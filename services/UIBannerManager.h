@@ -8,6 +8,8 @@
 
 class UIBannerManager : public Murn::Singleton<UIBannerManager> {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "UIBannerManager"; }
 
     eng::Ref<eng::GameObject> banner;

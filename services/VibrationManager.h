@@ -9,6 +9,8 @@
 
 class VibrationManager : public Murn::Singleton<VibrationManager> {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "VibrationManager"; }
 
     // Plays `hapticType` (without vibration fallback) if strictly more than `interval` seconds

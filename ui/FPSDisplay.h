@@ -12,6 +12,8 @@
 
 class FPSDisplay : public eng::Behaviour, public eng::IImmediateGUI {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "FPSDisplay"; }
 
     int32_t _fontSize = 24;

@@ -11,6 +11,8 @@
 
 class SaveFailedBanner : public eng::Behaviour, public eng::IImmediateGUI {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "SaveFailedBanner"; }
 
     // The banner's words for a store failure: the headline and the system's reason.

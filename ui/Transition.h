@@ -5,6 +5,8 @@
 
 class Transition : public eng::Behaviour {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "Transition"; }
 
     void OnStart() override;

@@ -9,6 +9,8 @@
 
 class UIDevControls : public eng::Behaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "UIDevControls"; }
 
     // Set by the app from --dev before the game scene loads.

@@ -5,6 +5,8 @@
 
 class UIFailureMenuManager : public Murn::Singleton<UIFailureMenuManager>, public Murn::IUIManager {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "UIFailureMenuManager"; }
 
     eng::Ref<eng::GameObject> parent;

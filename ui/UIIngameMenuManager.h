@@ -27,6 +27,8 @@ class PopUpItem;
 
 class UIIngameMenuManager : public Murn::Singleton<UIIngameMenuManager>, public Murn::IUIManager {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "UIIngameMenuManager"; }
 
     eng::Ref<eng::GameObject> parent;

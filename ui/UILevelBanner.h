@@ -7,6 +7,8 @@
 
 class UILevelBanner : public Murn::MurnMonoBehaviour {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "UILevelBanner"; }
 
     eng::Ref<eng::GameObject> banner;

@@ -12,6 +12,8 @@
 
 class UILoadingManager : public Murn::MurnMonoBehaviour, public Murn::IUIManager {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "UILoadingManager"; }
 
     eng::Ref<eng::GameObject> parent;

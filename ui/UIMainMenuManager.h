@@ -7,6 +7,8 @@
 
 class UIMainMenuManager : public Murn::Singleton<UIMainMenuManager>, public Murn::IUIManager {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kAfterFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "UIMainMenuManager"; }
 
     eng::Ref<eng::GameObject> parent;

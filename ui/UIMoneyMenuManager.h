@@ -8,6 +8,8 @@
 
 class UIMoneyMenuManager : public Murn::MurnMonoBehaviour, public Murn::IUIManager {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kAfterFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "UIMoneyMenuManager"; }
 
     eng::Ref<eng::GameObject> parent;

@@ -14,6 +14,8 @@
 
 class UIParticle : public eng::Behaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kAfterFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "UIParticle"; }
 
     const eng::Template* particlePrefab = nullptr;

@@ -6,6 +6,8 @@
 
 class UISuccessMenuManager : public Murn::Singleton<UISuccessMenuManager>, public Murn::IUIManager {
 public:
+    // It takes part in no loop phase: the frame loop passes it by.
+    [[nodiscard]] uint8_t Phases() const override { return 0; }
     [[nodiscard]] const char* TypeName() const override { return "UISuccessMenuManager"; }
 
     eng::Ref<eng::GameObject> parent;

@@ -12,6 +12,8 @@ namespace eng {
 
 class Joystick : public Behaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override { return kFramePhase; }
     [[nodiscard]] const char* TypeName() const override { return "Joystick"; }
 
     // Drag distance, in logical pixels, that gives a full deflection.

@@ -9,6 +9,10 @@ namespace eng {
 // canvases also hand the frame's touches to the controls (see UISystem).
 class Canvas : public Behaviour {
 public:
+    // The loop phases it takes part in (the frame loop skips the others).
+    [[nodiscard]] uint8_t Phases() const override {
+        return static_cast<uint8_t>(kFramePhase | kAfterFramePhase);
+    }
     [[nodiscard]] const char* TypeName() const override { return "Canvas"; }
 
     int sortOrder = 0;

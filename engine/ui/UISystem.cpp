@@ -144,6 +144,56 @@ std::vector<UIHit> UISystem::RaycastAll(glm::vec2 canvasPoint) {
     return hits;
 }
 
+Graphic* UISystem::TopmostBelow(const Transform& t, const UILayout& parentLayout, bool blocks, bool isRoot,
+                                glm::vec2 canvasPoint) {
+    // The same checks as CollectBelow, in the same order of objects, walked backwards.
+    const GameObject* go = t.gameObject();
+    if (!go->activeSelf() || go->IsDestroyRequested()) {
+        return nullptr;
+    }
+    if (!isRoot && go->GetComponent<Canvas>()) {
+        return nullptr;
+    }
+    const auto* rect = go->GetComponent<RectTransform>();
+    const UILayout layout =
+        isRoot ? RectTransform::CanvasLayout() : (rect ? rect->LayoutIn(parentLayout) : parentLayout);
+    if (const auto* group = go->GetComponent<CanvasGroup>(); group && group->enabled()) {
+        blocks = blocks && group->blocksRaycasts;
+    }
+    if (!blocks) {
+        return nullptr; // nothing of this object or below it takes the ray
+    }
+    const auto& children = t.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (Graphic* hit = TopmostBelow(**child, layout, blocks, false, canvasPoint)) {
+            return hit;
+        }
+    }
+    const auto& components = go->components();
+    for (auto c = components.rbegin(); c != components.rend(); ++c) {
+        auto* g = dynamic_cast<Graphic*>(c->get());
+        if (!g || !g->enabled() || (*c)->IsDestroyRequested() || !g->raycastTarget) {
+            continue;
+        }
+        const CutoutMask* cutout = CutoutMask::Cutting(*g);
+        if (g->HitTest(canvasPoint, layout) && !(cutout && cutout->Contains(canvasPoint))) {
+            return g;
+        }
+    }
+    return nullptr;
+}
+
+UIHit UISystem::TopmostHit(glm::vec2 canvasPoint) {
+    const std::vector<Canvas*> canvases = Canvases();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        if (Graphic* hit = TopmostBelow((*canvas)->transform(), RectTransform::CanvasLayout(), true, true,
+                                        canvasPoint)) {
+            return {hit, hit->gameObject()};
+        }
+    }
+    return {};
+}
+
 bool UISystem::IsPointOverUI(const std::vector<UIHit>& hits) {
     const int uiLayer = Physics::NameToLayer("UI");
     if (uiLayer < 0) {
@@ -162,11 +212,11 @@ namespace {
 // The control a touch at the point goes to: the nearest enabled selectable at or above the
 // topmost raycast target.
 Selectable* HandlerAt(glm::vec2 point) {
-    const auto hits = UISystem::RaycastAll(point);
-    if (hits.empty()) {
+    const UIHit hit = UISystem::TopmostHit(point);
+    if (!hit.gameObject) {
         return nullptr;
     }
-    for (const Transform* t = &hits.front().gameObject->transform(); t; t = t->parent()) {
+    for (const Transform* t = &hit.gameObject->transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
             if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) {
                 return s;

@@ -50,6 +50,9 @@ public:
 
     // Raycast targets under a canvas point, topmost first.
     [[nodiscard]] static std::vector<UIHit> RaycastAll(glm::vec2 canvasPoint);
+    // The first of those hits (null when none), found from the top down: the walk stops at it
+    // and keeps no list.
+    [[nodiscard]] static UIHit TopmostHit(glm::vec2 canvasPoint);
     // Whether any of those hits is on the layer named "UI"; false when no layer has that name.
     [[nodiscard]] static bool IsPointOverUI(glm::vec2 canvasPoint);
     [[nodiscard]] static bool IsPointOverUI(const std::vector<UIHit>& hits);
@@ -79,6 +82,10 @@ private:
     static void Collect(std::vector<Item>& out);
     static void CollectBelow(const Transform& t, const UILayout& parentLayout, float alpha, bool blocks,
                              bool isRoot, std::vector<Item>& out);
+    // Collect's order backwards (children last to first, then the object's own graphics last
+    // to first): the first raycast target hit under the point.
+    static Graphic* TopmostBelow(const Transform& t, const UILayout& parentLayout, bool blocks, bool isRoot,
+                                 glm::vec2 canvasPoint);
 };
 
 } // namespace eng

@@ -212,6 +212,80 @@ TEST_F(LifecycleTest, BehavioursLeaveAndJoinAPhaseWalk) {
     EXPECT_EQ(frames(), (Names{"b"})) << "leaving, then being destroyed, leaves nothing behind";
 }
 
+// The walks pass disabled behaviours by from flags kept beside the lists, and the lists close
+// their holes only now and then: through disables, enables during a walk, destroys of a few and
+// of many, every walk still calls exactly the enabled behaviours, in the order they were made.
+TEST_F(LifecycleTest, WalksCallTheEnabledInCreationOrderThroughDisablesAndDestroys) {
+    std::vector<Spy*> spies;
+    for (int i = 0; i < 40; ++i) {
+        spies.push_back(engine.CreateGameObject("s" + std::to_string(i))->AddComponent<Spy>());
+    }
+    Step();
+    using Names = std::vector<std::string>;
+    const auto called = [&](const char* phase) {
+        Names out;
+        for (const std::string& line : g_log) {
+            if (line.ends_with(std::string(":") + phase)) {
+                out.push_back(line.substr(0, line.find(':')));
+            }
+        }
+        return out;
+    };
+    const auto expected = [&](const std::vector<int>& skipped) {
+        Names out;
+        for (int i = 0; i < 40; ++i) {
+            if (std::find(skipped.begin(), skipped.end(), i) == skipped.end()) {
+                out.push_back("s" + std::to_string(i));
+            }
+        }
+        return out;
+    };
+    std::vector<int> off = {3, 6, 9, 12};
+    for (int i : off) {
+        spies[static_cast<std::size_t>(i)]->gameObject()->SetActive(false);
+    }
+    engine.Destroy(spies[5]->gameObject()); // one hole: too few to close the list up
+    g_log.clear();
+    Step();
+    std::vector<int> gone = off;
+    gone.push_back(5);
+    for (const char* phase : {"physics", "frame", "after"}) {
+        EXPECT_EQ(called(phase), expected(gone)) << phase;
+    }
+
+    // Enabled during the walk: one still ahead of it is called in this walk, one behind it waits.
+    spies[1]->onFrame = [&](Spy&) {
+        spies[9]->gameObject()->SetActive(true);
+        spies[0]->gameObject()->SetActive(true);
+    };
+    spies[0]->gameObject()->SetActive(false);
+    g_log.clear();
+    Step();
+    spies[1]->onFrame = nullptr;
+    EXPECT_EQ(called("frame"), expected({0, 3, 5, 6, 12}));
+    g_log.clear();
+    Step();
+    EXPECT_EQ(called("frame"), expected({3, 5, 6, 12}));
+
+    // Many destroyed at once (the lists close up), then one made: it comes last.
+    gone = {3, 5, 6, 12};
+    for (int i = 20; i < 32; ++i) {
+        engine.Destroy(spies[static_cast<std::size_t>(i)]->gameObject());
+        gone.push_back(i);
+    }
+    Step();
+    engine.CreateGameObject("late")->AddComponent<Spy>();
+    g_log.clear();
+    Step();
+    Names withLate = expected(gone);
+    withLate.push_back("late");
+    EXPECT_EQ(called("frame"), withLate);
+    EXPECT_EQ(engine.behaviourCount(), withLate.size() + 3) << "the disabled ones are still there";
+    g_log.clear();
+    engine.SendApplicationPause(true);
+    EXPECT_EQ(called("pause"), withLate) << "pause reaches the active ones, holes or not";
+}
+
 TEST_F(LifecycleTest, FindObjectsOfTypeWalksLoadedScenesInOrder) {
     engine.RegisterScene("Game", [&](eng::Scene& s) {
         auto* m = engine.CreateGameObjectForBuild("manager", s);

@@ -110,6 +110,36 @@ TEST_F(UIInteraction, HitsAreTopmostFirstAndSkipNonTargetsAndNonBlockingGroups) 
     EXPECT_FALSE(UISystem::IsPointOverUI(std::vector<eng::UIHit>{}));
 }
 
+// Touches go to the topmost hit, found by a walk that stops there: it must be RaycastAll's
+// first hit everywhere (buttons over the back, a label that is no target, a locked group, a
+// group that lets touches through, a second canvas sorted over the first, and off the canvas).
+TEST_F(UIInteraction, TopmostHitIsTheFirstOfAllHitsEverywhere) {
+    const auto agree = [](const char* scene) {
+        for (float x = -20.0f; x <= 560.0f; x += 20.0f) {
+            for (float y = -20.0f; y <= 980.0f; y += 20.0f) {
+                const auto all = UISystem::RaycastAll({x, y});
+                const eng::UIHit top = UISystem::TopmostHit({x, y});
+                if (all.empty()) {
+                    EXPECT_EQ(top.graphic, nullptr) << scene << " at " << x << ", " << y;
+                } else {
+                    EXPECT_EQ(top.graphic, all.front().graphic) << scene << " at " << x << ", " << y;
+                    EXPECT_EQ(top.gameObject, all.front().gameObject) << scene << " at " << x << ", " << y;
+                }
+            }
+        }
+    };
+    agree("one canvas");
+    EXPECT_EQ(UISystem::TopmostHit({270, 480}).gameObject->name, "Ok");
+    ui.Load({{"objects",
+              {{{"name", "Overlay"},
+                {"layer", "UI"},
+                {"components", {{{"type", "Canvas"}, {"sortOrder", 5}}, {{"type", "RectTransform"}}}},
+                {"children",
+                 {Element("Blocker", Rect({0, 0}, {0, 0}, {0, 0}, {300, 300}), {{{"type", "Image"}}})}}}}}});
+    agree("with an overlay");
+    EXPECT_EQ(UISystem::TopmostHit({100, 100}).gameObject->name, "Blocker");
+}
+
 TEST_F(UIInteraction, ClickByPathRunsContentCallsThenCodeListenersInOrder) {
     auto& ok = ui.Get<eng::Button>("Canvas/Panel/Ok");
     ok.onClick->AddListener([] { g_calls.push_back("code:third"); });
