@@ -2,7 +2,8 @@
 // and one game frame of one physics step with 100 walkers and 30 cars added on the level's
 // walks and car route (Arg 1) against the same level with every walker, car and spawner
 // switched off (Arg 0). And the path following alone: the same walkers and cars moved one
-// physics step's way along their paths and put there, per object moved.
+// physics step's way along their paths and put there, per object moved. And the walkers'
+// animators alone.
 #include "bench/GameBenchRun.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
@@ -163,5 +164,54 @@ void BM_PathFollowing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(movers.size()));
 }
 BENCHMARK(BM_PathFollowing)->Unit(benchmark::kMicrosecond);
+
+// The walkers' animators alone in the first level with 100 walkers added on its walks, the
+// game's camera and sun as the level sets them: one frame's animation of every walker (most of
+// them out of view, their limbs left alone), per walker.
+void BM_WalkerAnimators(benchmark::State& state) {
+    LevelRun run;
+    if (!run.ok) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    eng::Engine& engine = *run.engine;
+    std::vector<PathCreator*> walks;
+    for (PathCreator* p : engine.FindObjectsOfType<PathCreator>()) {
+        if (p->gameObject()->name.find("Walk") != std::string::npos) {
+            walks.push_back(p);
+        }
+    }
+    if (walks.empty()) {
+        state.SkipWithError("the level has no walks");
+        return;
+    }
+    for (int i = 0; i < 100; ++i) {
+        PutOnPath(run, "Walker", walks[static_cast<std::size_t>(i) % walks.size()],
+                  static_cast<float>(i) / 100.0f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        engine.Frame(0.02f);
+    }
+    std::vector<eng::Animator*> animators;
+    for (Human* h : engine.FindObjectsOfType<Human>()) {
+        if (eng::Animator* a = h->animator.Get()) {
+            animators.push_back(a);
+        }
+    }
+    for (auto _ : state) {
+        for (eng::Animator* a : animators) {
+            a->OnFrame();
+        }
+    }
+    int seen = 0;
+    for (const eng::Animator* a : animators) {
+        seen += a->transformsCulled() ? 0 : 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(animators.size()));
+    state.counters["walkers"] = static_cast<double>(animators.size());
+    state.counters["in_view"] = seen;
+}
+BENCHMARK(BM_WalkerAnimators)->Unit(benchmark::kMicrosecond);
 
 } // namespace

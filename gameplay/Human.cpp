@@ -25,10 +25,34 @@ void Human::SetAnimator(AnimState animState) {
     if (!anim) {
         return;
     }
-    const char* name = StateName(animState);
-    if (anim->CurrentState() != name || !anim->IsPlaying()) {
-        anim->Play(name);
+    int index = StateIndex(*anim, animState);
+    if (index >= 0 && anim->CurrentStateIndex() == index && anim->IsPlaying()) {
+        return;
     }
+    // Starting a state is rare: make sure the list was not rearranged in place since.
+    const char* name = StateName(animState);
+    if (index < 0 || anim->states[static_cast<std::size_t>(index)].name != name) {
+        _indexedAnimator = nullptr;
+        index = StateIndex(*anim, animState);
+    }
+    if (index < 0) {
+        anim->Play(name); // reports the missing state
+        return;
+    }
+    anim->Play(index);
+}
+
+int Human::StateIndex(eng::Animator& anim, AnimState animState) {
+    if (_indexedAnimator != &anim || _indexedStates != anim.states.data() ||
+        _indexedCount != anim.states.size()) {
+        _indexedAnimator = &anim;
+        _indexedStates = anim.states.data();
+        _indexedCount = anim.states.size();
+        for (AnimState s : {AnimState::Idle, AnimState::Walk, AnimState::Fall}) {
+            _stateIndex[static_cast<int>(s)] = anim.StateIndex(StateName(s));
+        }
+    }
+    return _stateIndex[static_cast<int>(animState)];
 }
 
 void Human::OnEnable() {

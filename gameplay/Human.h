@@ -33,6 +33,14 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
 
 private:
+    // Each AnimState's place in the animator's states, looked up by name once for the animator
+    // and the layout of its list they were found in: the walk is asked for every physics step.
+    int StateIndex(eng::Animator& anim, AnimState animState);
+
     eng::Ref<Murn::PathCreation::PathPositioner> _pathPositioner;
+    const eng::Animator* _indexedAnimator = nullptr;
+    const eng::AnimatorState* _indexedStates = nullptr;
+    std::size_t _indexedCount = 0;
+    int _stateIndex[3] = {-1, -1, -1};
     eng::Ref<eng::Rigidbody> _rigidbody;
 };

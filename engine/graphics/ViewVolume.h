@@ -21,9 +21,11 @@ public:
     explicit ViewVolume(const glm::mat4& viewProjection = glm::mat4(1.0f));
     // False only when the box lies wholly outside one of the volume's planes.
     [[nodiscard]] bool MaySee(const Bounds& box) const;
+    // Inside where dot(plane.xyz, p) + plane.w >= 0: left, right, bottom, top, near, far.
+    [[nodiscard]] const std::array<glm::vec4, 6>& planes() const { return _planes; }
 
 private:
-    std::array<glm::vec4, 6> _planes{}; // inside where dot(plane.xyz, p) + plane.w >= 0
+    std::array<glm::vec4, 6> _planes{};
 };
 
 } // namespace eng

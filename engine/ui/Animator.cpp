@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -32,6 +33,35 @@ glm::vec3 AnimationTrack::Sample(float time) const {
     }
     const auto upper = std::upper_bound(times.begin(), times.end(), time);
     const std::size_t i = static_cast<std::size_t>(upper - times.begin());
+    if (property == Property::Active) {
+        return values[i - 1];
+    }
+    const float t0 = times[i - 1], t1 = times[i];
+    const float f = t1 > t0 ? (time - t0) / (t1 - t0) : 1.0f;
+    return values[i - 1] + (values[i] - values[i - 1]) * f;
+}
+
+glm::vec3 AnimationTrack::Sample(float time, std::size_t& cursor) const {
+    if (times.empty()) {
+        return glm::vec3(0.0f);
+    }
+    if (time <= times.front()) {
+        return values.front();
+    }
+    if (time >= times.back()) {
+        return values.back();
+    }
+    // The first key after time, as upper_bound finds it: every key before the cursor's left
+    // neighbour is no later than it, so walking on from there finds the same one.
+    std::size_t i = cursor;
+    if (i == 0 || i >= times.size() || times[i - 1] > time) {
+        i = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+    } else {
+        while (times[i] <= time) {
+            ++i;
+        }
+    }
+    cursor = i;
     if (property == Property::Active) {
         return values[i - 1];
     }
@@ -65,12 +95,35 @@ bool Animator::HasState(const std::string& stateName) const {
     return FindState(stateName) != nullptr;
 }
 
+int Animator::StateIndex(const std::string& stateName) const {
+    const AnimatorState* state = FindState(stateName);
+    return state ? static_cast<int>(state - states.data()) : -1;
+}
+
+int Animator::CurrentStateIndex() const {
+    const AnimatorState* state = CurrentStatePtr();
+    return state ? static_cast<int>(state - states.data()) : -1;
+}
+
 void Animator::Play(const std::string& stateName) {
     const AnimatorState* state = FindState(stateName);
     if (!state) {
         Log::Warning("Animator on '" + gameObject()->name + "': no state named '" + stateName + "'");
         return;
     }
+    Start(*state);
+}
+
+void Animator::Play(int stateIndex) {
+    if (stateIndex < 0 || static_cast<std::size_t>(stateIndex) >= states.size()) {
+        Log::Error("Animator on '" + gameObject()->name + "': no state number " + std::to_string(stateIndex) +
+                   " (it has " + std::to_string(states.size()) + ")");
+        return;
+    }
+    Start(states[static_cast<std::size_t>(stateIndex)]);
+}
+
+void Animator::Start(const AnimatorState& state) {
     // What the new state does not animate keeps the value the old one gave it at this moment,
     // as if it had been written all along.
     if (_transformsCulled) {
@@ -79,26 +132,30 @@ void Animator::Play(const std::string& stateName) {
         }
         _transformsCulled = false;
     }
-    _current = stateName;
-    _currentState = state;
+    _current = state.name;
+    _currentState = &state;
     _statesSeen = states.data();
     _statesCount = states.size();
     _time = 0.0f;
     _startedOnce = true;
     _targets.clear();
-    for (const AnimationTrack& track : state->tracks) {
+    _writesOutOfView = false;
+    for (const AnimationTrack& track : state.tracks) {
         Transform* t = track.target.empty() ? &transform() : transform().Find(track.target);
         if (!t) {
-            Log::Error("Animator on '" + gameObject()->name + "': state '" + stateName + "' animates '" +
+            Log::Error("Animator on '" + gameObject()->name + "': state '" + state.name + "' animates '" +
                        track.target + "', which is not below it");
         }
         Target target;
         target.object = t ? t->gameObject() : nullptr;
         target.felt = cullingMode != AnimatorCulling::AlwaysAnimate && t &&
                       t->gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
+        const bool pose = track.property == AnimationTrack::Property::Scale ||
+                          track.property == AnimationTrack::Property::Rotation;
+        _writesOutOfView = _writesOutOfView || !pose || target.felt;
         _targets.push_back(std::move(target));
     }
-    Apply(*state);
+    Apply(state);
 }
 
 bool Animator::IsPlaying() const {
@@ -138,7 +195,14 @@ void Animator::OnFrame() {
         const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
         _time += dt;
         if (state->loop && state->duration > 0.0f) {
-            _time = std::fmod(_time, state->duration);
+            const float d = state->duration;
+            // A frame mostly wraps a loop once at most: for d <= t < 2d, t - d is exact, so it is
+            // fmod's very result without its cost.
+            if (_time >= d && _time < d + d) {
+                _time -= d;
+            } else if (!(_time >= 0.0f && _time < d)) {
+                _time = std::fmod(_time, d);
+            }
         } else {
             _time = std::min(_time, state->duration);
         }
@@ -147,7 +211,7 @@ void Animator::OnFrame() {
         MeasureBounds();
     }
     if (OutOfView()) {
-        if (!holding) {
+        if (!holding && _writesOutOfView) {
             Apply(*state, false);
         }
         _transformsCulled = true;
@@ -169,7 +233,7 @@ void Animator::Apply(const AnimatorState& state, bool transforms) {
         if (!go) {
             continue;
         }
-        const glm::vec3 v = track.Sample(_time);
+        const glm::vec3 v = track.Sample(_time, _targets[i].key);
         switch (track.property) {
         case AnimationTrack::Property::Scale:
             go->transform().SetLocalScale(v);
@@ -213,16 +277,33 @@ constexpr float kLowestSun = 0.1f;
 
 // What the game's camera sees this frame, worked out once a frame for every animator that asks:
 // a camera that moves later in the frame moves less than the margin.
+//
+// Each animator is judged by its sphere, swept along the light as far as its top's shadow lands
+// (a capsule), against the six planes of the view, laid out once a frame with unit normals so
+// that each animator's test is a few multiply-adds per plane: a sphere of radius r about c whose
+// shadow sweeps it on by step * h (h >= 0) is kept by a plane (n, w) when
+// dot(n, c) + w + r + h * max(dot(n, step), 0) >= 0.
 struct FrameView {
     const Engine* engine = nullptr;
     int64_t frame = -1;
     const Camera* camera = nullptr;
 
-    ViewVolume volume{glm::mat4(1.0f)};
-    bool cull = false; // a camera is there to judge by
+    bool cull = false; // a camera is there to judge by, and shadows are bounded
     bool shadows = false;
-    glm::vec3 shadowStep{0.0f}; // where a point's shadow lands per metre of its height
-    bool unboundedShadows = false;
+    std::array<float, 6> nx{}, ny{}, nz{}, w{}, shadowReach{};
+
+    // False when the sphere of radius r about c (and its shadow) lies wholly outside a plane.
+    [[nodiscard]] bool MaySee(const glm::vec3& c, float r) const {
+        // The shadow falls onto the ground (or below it, where the object is).
+        const float height = shadows ? (c.y + r) - std::min(c.y - r, 0.0f) : 0.0f;
+        // Most walkers are out of view past the first planes tried: the sides, then near and far.
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] < 0.0f) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 const FrameView& CurrentView() {
@@ -237,10 +318,10 @@ const FrameView& CurrentView() {
     view.engine = engine;
     view.frame = frame;
     view.camera = camera;
-    if (camera && camera->isActiveAndEnabled()) {
-        view.volume = ViewVolume(camera->ViewProjectionMatrix());
-        view.cull = true;
+    if (!camera || !camera->isActiveAndEnabled()) {
+        return view;
     }
+    glm::vec3 shadowStep(0.0f); // where a point's shadow lands per metre of its height
     const Light* light = Light::Current();
     if (light && light->isActiveAndEnabled() && light->shadows == LightShadows::Hard) {
         view.shadows = true;
@@ -248,11 +329,25 @@ const FrameView& CurrentView() {
         const float length = glm::length(forward);
         const glm::vec3 dir = length > 1e-5f ? forward / length : glm::vec3(0, -1, 0);
         if (-dir.y < kLowestSun) {
-            view.unboundedShadows = true;
-        } else {
-            view.shadowStep = dir / -dir.y;
+            return view; // shadows too long to bound: nothing is culled
         }
+        shadowStep = dir / -dir.y;
     }
+    const ViewVolume volume(camera->ViewProjectionMatrix());
+    for (std::size_t i = 0; i < 6; ++i) {
+        const glm::vec4& p = volume.planes()[i];
+        const float length = glm::length(glm::vec3(p));
+        if (!(length > 0.0f) || !std::isfinite(length)) {
+            return view; // a degenerate view: nothing is culled
+        }
+        const glm::vec3 n = glm::vec3(p) / length;
+        view.nx[i] = n.x;
+        view.ny[i] = n.y;
+        view.nz[i] = n.z;
+        view.w[i] = p.w / length;
+        view.shadowReach[i] = std::max(glm::dot(n, shadowStep), 0.0f);
+    }
+    view.cull = true;
     return view;
 }
 
@@ -291,7 +386,7 @@ bool Animator::OutOfView() const {
         return false;
     }
     const FrameView& view = CurrentView();
-    if (!view.cull || view.unboundedShadows) {
+    if (!view.cull) {
         return false;
     }
     const Transform& t = transform();
@@ -310,16 +405,7 @@ bool Animator::OutOfView() const {
                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     }
-    Bounds box{center, glm::vec3(_boundsRadius * scale)};
-    if (view.shadows) {
-        // The shadow falls along the light onto the ground (or below it, where the object is):
-        // the box grows to hold the box moved as far as its top's shadow lands.
-        const float height = box.max().y - std::min(box.min().y, 0.0f);
-        const glm::vec3 reach = view.shadowStep * height;
-        box = Bounds::FromMinMax(glm::min(box.min(), box.min() + reach),
-                                 glm::max(box.max(), box.max() + reach));
-    }
-    return !view.volume.MaySee(box);
+    return !view.MaySee(center, _boundsRadius * scale);
 }
 
 namespace {

@@ -26,6 +26,9 @@ struct AnimationTrack {
     std::vector<float> times;
     std::vector<glm::vec3> values;
     [[nodiscard]] glm::vec3 Sample(float time) const;
+    // The same value, found from the key the previous call stopped at (time mostly moves on by
+    // a frame); cursor is the caller's, 0 to start.
+    [[nodiscard]] glm::vec3 Sample(float time, std::size_t& cursor) const;
 };
 
 struct AnimatorState {
@@ -67,6 +70,12 @@ public:
     void Play(const std::string& stateName);
     [[nodiscard]] bool HasState(const std::string& stateName) const;
     [[nodiscard]] const std::string& CurrentState() const { return _current; }
+    // For callers that switch states often: a state's place in `states` (-1 when there is none),
+    // valid while the list keeps its layout; the current one's (-1 before the first Play); and
+    // Play by that place (an index outside the list is an error and changes nothing).
+    [[nodiscard]] int StateIndex(const std::string& stateName) const;
+    [[nodiscard]] int CurrentStateIndex() const;
+    void Play(int stateIndex);
     // Seconds into the current state (wrapped for looping states).
     [[nodiscard]] float StateTime() const { return _time; }
     // True while a state that does not loop has not reached its end, or a looping one runs.
@@ -86,10 +95,12 @@ public:
 private:
     struct Target {
         Ref<GameObject> object;
-        bool felt = false; // a collider on it or below: physics reads its pose
+        bool felt = false;   // a collider on it or below: physics reads its pose
+        std::size_t key = 0; // where the last sample of its track stopped
     };
 
     const AnimatorState* FindState(const std::string& name) const;
+    void Start(const AnimatorState& state);
     // The current state, found again by name only when the list of states changed.
     const AnimatorState* CurrentStatePtr() const;
     // Writes every track at the current time; without transforms, only what is not a pose
@@ -109,6 +120,8 @@ private:
     bool _transformsCulled = false;
     // Targets of the current state's tracks, resolved when it starts.
     std::vector<Target> _targets;
+    // Some track of the current state is written out of view too (not a pose, or felt).
+    bool _writesOutOfView = false;
     // A sphere about _boundsCenter (in the animator object's own space) that holds everything
     // drawn below it with room for the limbs to swing; radius 0 when nothing is drawn (or the
     // object is an interface element), and the animator then always animates.

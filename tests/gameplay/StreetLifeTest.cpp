@@ -110,7 +110,15 @@ TEST_F(StreetTest, WalkersLoopAlongTheirPathAndCarsDriveUntilTheHoleTouchesThem)
     world.engine.Frame(world.engine.fixedDeltaTime);
     EXPECT_NEAR(positioner->distance, std::fmod(99.9f + step, 100.0f), 1e-3f);
     EXPECT_NEAR(walker->transform().position().z, 20.0f + positioner->distance, 1e-2f);
-    EXPECT_EQ(walker->GetComponent<Human>()->animator->CurrentState(), "Walking (2)");
+    eng::Animator& animator = *walker->GetComponent<Human>()->animator;
+    EXPECT_EQ(animator.CurrentState(), "Walking (2)");
+    world.engine.Frame(world.engine.fixedDeltaTime);
+    EXPECT_GT(animator.StateTime(), 0.0f) << "asked for at every step, the walk carries on";
+    // States found by name once are found again when the list is rearranged.
+    std::reverse(animator.states.begin(), animator.states.end());
+    walker->GetComponent<Human>()->SetAnimator(Human::AnimState::Fall);
+    EXPECT_EQ(animator.CurrentState(), "Falling");
+    std::reverse(animator.states.begin(), animator.states.end());
 
     // A car driving straight at the hole stops where the hole's trigger touches it.
     PathCreator* road = MakePath({{-20, 0, -12}, {0, 0, -12}});

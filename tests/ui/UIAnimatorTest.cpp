@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/ui/UITestScene.h"
 
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,15 @@ TEST_F(UIAnimator, LoopingStatesWrapAndUnknownStatesChangeNothing) {
     EXPECT_NEAR(ui.Object("Canvas/Menu").transform().localScale().x, 1.5f, 1e-3f);
     EXPECT_TRUE(Anim().IsPlaying());
 
+    // However far a frame carries it, the time wraps to the very value fmod gives.
+    Anim().Play("Spin");
+    float expected = 0.0f;
+    for (float dt : {0.3f, 0.7f, 0.0001f, 0.25f, 0.9999f, 1.0f, 0.6f, 0.5f}) {
+        ui.Frames(1, dt);
+        expected = std::fmod(expected + ui.engine->deltaTime(), 1.0f);
+        EXPECT_EQ(Anim().StateTime(), expected) << "after a frame of " << dt;
+    }
+
     std::vector<std::string> lines;
     eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
     Anim().Play("Nope");
@@ -112,6 +123,52 @@ TEST_F(UIAnimator, LoopingStatesWrapAndUnknownStatesChangeNothing) {
     EXPECT_EQ(Anim().CurrentState(), "Spin");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("no state named 'Nope'"), std::string::npos) << lines[0];
+}
+
+TEST_F(UIAnimator, StatesPlayedByTheirPlaceInTheListAsByName) {
+    ui.Load(Animated(Animator()));
+    EXPECT_EQ(Anim().StateIndex("Spin"), 2);
+    EXPECT_EQ(Anim().StateIndex("Nope"), -1);
+    EXPECT_EQ(Anim().CurrentStateIndex(), 0) << "the default state";
+    Anim().Play(2);
+    EXPECT_EQ(Anim().CurrentState(), "Spin");
+    EXPECT_EQ(Anim().CurrentStateIndex(), 2);
+    ui.Frames(30, 1.0f / 60.0f);
+    EXPECT_NEAR(ui.Object("Canvas/Menu").transform().localScale().x, 1.5f, 1e-3f);
+
+    std::vector<std::string> lines;
+    eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
+    Anim().Play(4);
+    Anim().Play(-1);
+    eng::Log::SetSink(nullptr);
+    EXPECT_EQ(Anim().CurrentState(), "Spin");
+    EXPECT_NEAR(Anim().StateTime(), 0.5f, 1e-3f) << "a bad index does not restart the state";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("no state number 4 (it has 4)"), std::string::npos) << lines[0];
+}
+
+// Sampling on from where the last sample stopped gives the very value a search from the first
+// key gives, whichever way time moved since: on, back (a loop wrapping), past several keys, onto
+// keys sharing a time, and outside the keys.
+TEST(AnimationTrackSample, FromTheLastKeyEqualsTheSearchFromTheFirstToTheBit) {
+    eng::AnimationTrack track;
+    track.property = eng::AnimationTrack::Property::Rotation;
+    track.times = {0.0f, 0.25f, 0.5f, 0.5f, 0.75f, 1.0f};
+    track.values = {{0, 0, 0}, {30, 0, 0}, {10, 0, 0}, {-20, 5, 0}, {0, 0, 90}, {0, 0, 0}};
+    eng::AnimationTrack steps = track;
+    steps.property = eng::AnimationTrack::Property::Active;
+    const float times[] = {0.01f, 0.02f,   0.3f,  0.5f,  0.5001f, 0.9f, 0.1f, 0.99f, 1.5f,
+                           0.25f, 0.2499f, -1.0f, 0.75f, 0.76f,   0.0f, 0.6f, 0.6f};
+    for (const eng::AnimationTrack* t : {&track, &steps}) {
+        std::size_t cursor = 0;
+        for (float time : times) {
+            const glm::vec3 expected = t->Sample(time);
+            const glm::vec3 got = t->Sample(time, cursor);
+            EXPECT_EQ(std::memcmp(&expected, &got, sizeof(got)), 0) << "at " << time;
+        }
+    }
+    std::size_t stale = 99; // a cursor from a longer track is searched again
+    EXPECT_EQ(track.Sample(0.3f, stale), track.Sample(0.3f));
 }
 
 TEST_F(UIAnimator, RotationTracksTurnTheTargetThroughEulerAngles) {
