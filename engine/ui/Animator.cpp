@@ -22,23 +22,8 @@
 namespace eng {
 
 glm::vec3 AnimationTrack::Sample(float time) const {
-    if (times.empty()) {
-        return glm::vec3(0.0f);
-    }
-    if (time <= times.front()) {
-        return values.front();
-    }
-    if (time >= times.back()) {
-        return values.back();
-    }
-    const auto upper = std::upper_bound(times.begin(), times.end(), time);
-    const std::size_t i = static_cast<std::size_t>(upper - times.begin());
-    if (property == Property::Active) {
-        return values[i - 1];
-    }
-    const float t0 = times[i - 1], t1 = times[i];
-    const float f = t1 > t0 ? (time - t0) / (t1 - t0) : 1.0f;
-    return values[i - 1] + (values[i] - values[i - 1]) * f;
+    std::size_t cursor = 0; // no hint: the search from the first key
+    return Sample(time, cursor);
 }
 
 glm::vec3 AnimationTrack::Sample(float time, std::size_t& cursor) const {
