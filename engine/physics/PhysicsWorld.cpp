@@ -488,6 +488,11 @@ struct PhysicsWorld::Impl {
     void UpdateBounds(btCollisionObject* object);
     bool ResizeTrigger(BodyRecord& rec);
     static void NoteOwnerFrame(BodyRecord& rider, const btTransform& frame);
+    // An object's collision group; every group while it has no broadphase entry yet.
+    static int GroupOf(const btCollisionObject& object) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        return proxy ? proxy->m_collisionFilterGroup : ~0;
+    }
     // Whether a body asleep may be one that `moved` can touch.
     [[nodiscard]] bool MayWake(const btCollisionObject& moved) const {
         const btBroadphaseProxy* proxy = moved.getBroadphaseHandle();
@@ -1076,8 +1081,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     }
     if (asleep) {
         body->setActivationState(ISLAND_SLEEPING);
-        sleepingGroups |=
-            body->getBroadphaseHandle() ? body->getBroadphaseHandle()->m_collisionFilterGroup : ~0;
+        sleepingGroups |= GroupOf(*body);
     } else {
         body->activate(true);
     }
@@ -1443,8 +1447,7 @@ void PhysicsWorld::Impl::WriteBack() {
     int sleeping = 0;
     for (std::size_t i = 0; i < dynamicObjects.size(); ++i) {
         if (!dynamicObjects[i]->isActive()) {
-            const btBroadphaseProxy* proxy = dynamicObjects[i]->getBroadphaseHandle();
-            sleeping |= proxy ? proxy->m_collisionFilterGroup : ~0;
+            sleeping |= GroupOf(*dynamicObjects[i]);
             continue;
         }
         BodyRecord* rec = dynamicBodies[i];
@@ -2231,8 +2234,7 @@ void PhysicsWorld::SetBodyAsleep(Rigidbody& body, bool asleep) {
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->setActivationState(ISLAND_SLEEPING);
-        const btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
-        _impl->sleepingGroups |= proxy ? proxy->m_collisionFilterGroup : ~0;
+        _impl->sleepingGroups |= Impl::GroupOf(*rb);
     } else {
         rb->activate(true);
     }
