@@ -92,8 +92,8 @@ void SeeThrough::OnFrame() {
         return;
     }
     // What covers the hole is looked for every second frame; the fade runs every frame. A cover
-    // found a frame late starts its 0.2 s fade 20 ms later, which nobody sees, and the rays are
-    // the costliest part of the behaviour.
+    // found a frame late starts its 0.2 s fade one frame later, which nobody sees, and the rays
+    // are the costliest part of the behaviour.
     _lookNow = !_lookNow;
     if (_lookNow) {
         Look(*hole, *camera);
