@@ -123,7 +123,7 @@ struct BodyRecord {
     glm::vec3 scale{1.0f};                          // lossy scale of source at the last build
     btTransform frame = btTransform::getIdentity(); // object pose in source's frame
     btTransform frameInverse = btTransform::getIdentity();
-    bool plainFrame = true; // frame is the identity: the object sits right on its transform
+    bool plainFrame = true;    // frame is the identity: the object sits right on its transform
     bool identityFrame = true; // frame is exactly the identity: placing needs no product
     btTransform ownerFrame = btTransform::getIdentity(); // rider: pose in the owner's transform frame
     btTransform moveTarget = btTransform::getIdentity(); // kinematic: transform frame after a move
