@@ -79,11 +79,13 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // The version beside the parent link: physics reads both up the chain for every body it
+    // follows, each step, and one cache line per transform is half the misses of two.
+    uint64_t _version = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldDirty = true;
-    uint64_t _version = 0;
 };
 
 // Euler (degrees, applied z then x then y) to quaternion and back.
