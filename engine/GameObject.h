@@ -100,6 +100,9 @@ public:
     [[nodiscard]] uint64_t componentsVersion() const { return _componentsVersion; }
     // Moves the version of this object and every object below it.
     void ComponentsChanged();
+    // The newest version given to any object: while it stays the same, no object's version
+    // moved (a cache over many objects checks this one number first).
+    [[nodiscard]] static uint64_t lastComponentsVersion() { return s_lastComponentsVersion; }
 
 private:
     friend class Engine;
@@ -122,6 +125,9 @@ private:
     bool _activeSelf = true;
     bool _building = false; // built from content: create/enable wait until the build ends
     uint64_t _componentsVersion = 0;
+    // One counter for the process: a version never comes back, even for an object made later
+    // at the same address.
+    static inline uint64_t s_lastComponentsVersion = 0;
 };
 
 } // namespace eng

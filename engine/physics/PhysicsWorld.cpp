@@ -625,6 +625,7 @@ void PhysicsWorld::Impl::Queue(ColliderSlot& slot) {
 void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     BodyRecord* rec = slot.record;
     slot.record = nullptr;
+    TriggerTracker::BodyAssignmentChanged();
     if (!rec) {
         return;
     }
@@ -681,6 +682,7 @@ void PhysicsWorld::Impl::Assign(ColliderSlot& slot) {
         slot.record = rec;
         MarkDirty(*rec);
     }
+    TriggerTracker::BodyAssignmentChanged();
 }
 
 void PhysicsWorld::Impl::Flush() {
@@ -2078,6 +2080,7 @@ void PhysicsWorld::RegisterCollider(Collider& collider) {
     Add(_impl->slots, slot, &ColliderSlot::index);
     collider._slot = slot;
     collider._world = this;
+    TriggerTracker::BodyAssignmentChanged();
     _impl->Queue(*slot);
 }
 
@@ -2133,6 +2136,7 @@ void PhysicsWorld::UnregisterRigidbody(Rigidbody& body) {
     BodyRecord* rec = body._body;
     for (Collider* c : rec->members) {
         c->_slot->record = nullptr;
+        TriggerTracker::BodyAssignmentChanged();
         _impl->Queue(*c->_slot);
     }
     rec->members.clear();
