@@ -585,8 +585,8 @@ glm::vec3 HoleController::SuctionForce(const glm::vec3& holePosition, const glm:
     return glm::vec3(d.x, -10.0f, d.z) * Setting::Instance->holeSuckPower;
 }
 
-void HoleController::Pull(eng::GameObject& object, const glm::vec3& holePosition, const glm::vec3& objectPosition,
-                          float share) {
+void HoleController::Pull(eng::GameObject& object, const glm::vec3& holePosition,
+                          const glm::vec3& objectPosition, float share) {
     // The layer name is looked up once for both questions: nothing between them renames layers.
     const int holeLayer = PhysicsLayerNames::HoleLayer();
     if (object.layer() == holeLayer) {

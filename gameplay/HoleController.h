@@ -125,7 +125,8 @@ public:
     void OnTriggerExit(eng::Collider& other) override;
 
 private:
-    [[nodiscard]] static glm::vec3 SuctionForce(const glm::vec3& holePosition, const glm::vec3& objectPosition);
+    [[nodiscard]] static glm::vec3 SuctionForce(const glm::vec3& holePosition,
+                                                const glm::vec3& objectPosition);
     // A taken object is over the opening: the rim is in use (and under the opening at once if
     // it was not).
     void UseRim();

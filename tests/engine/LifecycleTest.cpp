@@ -314,10 +314,8 @@ TEST_F(LifecycleTest, ChildSearchesSkipWhatIsNotActiveInTheHierarchy) {
         Names all;
     };
     const Case cases[] = {
-        {root, false, {"b1"}},
-        {root, true, {"hidden", "under", "b1"}},
-        {a, false, {}},
-        {under, false, {}}, // its parent is inactive
+        {root, false, {"b1"}},    {root, true, {"hidden", "under", "b1"}},
+        {a, false, {}},           {under, false, {}}, // its parent is inactive
         {under, true, {"under"}},
     };
     for (const Case& c : cases) {
@@ -326,7 +324,8 @@ TEST_F(LifecycleTest, ChildSearchesSkipWhatIsNotActiveInTheHierarchy) {
         c.from->GetComponentsInChildren<Spy>(found, c.includeInactive);
         EXPECT_EQ(names(found), c.all);
         Spy* first = c.from->GetComponentInChildren<Spy>(c.includeInactive);
-        EXPECT_EQ(first ? first->gameObject()->name : std::string("none"), c.all.empty() ? "none" : c.all.front());
+        EXPECT_EQ(first ? first->gameObject()->name : std::string("none"),
+                  c.all.empty() ? "none" : c.all.front());
     }
 }
 

@@ -1,8 +1,8 @@
 // The wide pull around the hole: a loose object inside it slides towards the hole, one that
 // rests (kinematic until the hole takes it) stays exactly where it is, and with its forces
 // logged the area still reports the pull it works out for the resting one.
-#include "framework/MurnDebug.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/MurnDebug.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/HoleController.h"
 #include "tests/gameplay/GameWorld.h"
