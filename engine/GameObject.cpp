@@ -136,10 +136,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::ComponentsChanged() {
-    // One counter for the process: a version never comes back, even for an object made later
-    // at the same address.
-    static uint64_t s_next = 0;
-    const uint64_t version = ++s_next;
+    const uint64_t version = ++s_lastComponentsVersion;
     std::vector<GameObject*> stack{this};
     while (!stack.empty()) {
         GameObject* g = stack.back();

@@ -62,25 +62,14 @@ public:
         if (!includeInactive && !activeInHierarchy()) {
             return nullptr;
         }
-        if (T* t = GetComponent<T>()) {
-            return t;
-        }
-        for (Transform* child : _transform->children()) {
-            if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) {
-                return t;
-            }
-        }
-        return nullptr;
+        return FirstInSubtree<T>(includeInactive);
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
             return;
         }
-        GetComponents<T>(out);
-        for (Transform* child : _transform->children()) {
-            child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
-        }
+        AllInSubtree<T>(out, includeInactive);
     }
     template <class T> [[nodiscard]] T* GetComponentInParent() const {
         for (const Transform* t = _transform; t; t = t->parent()) {
@@ -100,8 +89,39 @@ public:
     [[nodiscard]] uint64_t componentsVersion() const { return _componentsVersion; }
     // Moves the version of this object and every object below it.
     void ComponentsChanged();
+    // The newest version given to any object: while it stays the same, no object's version
+    // moved (a cache over many objects checks this one number first).
+    [[nodiscard]] static uint64_t lastComponentsVersion() { return s_lastComponentsVersion; }
 
 private:
+    // The searches below an object already known to be active in the hierarchy: a child is too
+    // when it is active itself and not being built, which spares walking its parents again
+    // (a deep model asked for its colliders would otherwise walk them once per object).
+    [[nodiscard]] bool TakesPartBelowActive() const { return _activeSelf && !_building; }
+    template <class T> [[nodiscard]] T* FirstInSubtree(bool includeInactive) const {
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        for (Transform* child : _transform->children()) {
+            const GameObject* go = child->gameObject();
+            if (includeInactive || go->TakesPartBelowActive()) {
+                if (T* t = go->FirstInSubtree<T>(includeInactive)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> void AllInSubtree(std::vector<T*>& out, bool includeInactive) const {
+        GetComponents<T>(out);
+        for (Transform* child : _transform->children()) {
+            const GameObject* go = child->gameObject();
+            if (includeInactive || go->TakesPartBelowActive()) {
+                go->AllInSubtree<T>(out, includeInactive);
+            }
+        }
+    }
+
     friend class Engine;
     friend class Scene;
     friend class Transform;
@@ -122,6 +142,9 @@ private:
     bool _activeSelf = true;
     bool _building = false; // built from content: create/enable wait until the build ends
     uint64_t _componentsVersion = 0;
+    // One counter for the process: a version never comes back, even for an object made later
+    // at the same address.
+    static inline uint64_t s_lastComponentsVersion = 0;
 };
 
 } // namespace eng

@@ -9,19 +9,39 @@
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
+#include <type_traits>
 #include <vector>
+
+// GetComponent<T>, for a behaviour type passing over the components that are no behaviour (the
+// transform, colliders, bodies) with one virtual call each instead of a failed dynamic_cast.
+template <class T> [[nodiscard]] T* FindComponentOf(const eng::GameObject& go) {
+    if constexpr (std::is_base_of_v<eng::Behaviour, T>) {
+        for (const auto& c : go.components()) {
+            eng::Behaviour* b = c->AsBehaviour();
+            if (!b) {
+                continue;
+            }
+            if (auto* t = dynamic_cast<T*>(b); t && !c->IsDestroyRequested()) {
+                return t;
+            }
+        }
+        return nullptr;
+    } else {
+        return go.GetComponent<T>();
+    }
+}
 
 template <class T> [[nodiscard]] T* FindOnCollider(const eng::Collider& collider) {
     eng::GameObject* go = collider.gameObject();
     if (!go) {
         return nullptr;
     }
-    if (T* found = go->GetComponent<T>()) {
+    if (T* found = FindComponentOf<T>(*go)) {
         return found;
     }
     eng::Rigidbody* body = collider.attachedRigidbody();
     if (body && body->gameObject() != go) {
-        return body->gameObject()->GetComponent<T>();
+        return FindComponentOf<T>(*body->gameObject());
     }
     return nullptr;
 }

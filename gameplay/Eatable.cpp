@@ -63,6 +63,11 @@ void Eatable::ApplyForce(const glm::vec3& force) {
     }
 }
 
+bool Eatable::TakesForces() const {
+    const eng::Rigidbody* body = _rigidbody.Get();
+    return body && !body->isKinematic();
+}
+
 void Eatable::TipTowards(const glm::vec3& centre) {
     // Slim: at least two and a half times as tall as it is wide. Upright: leaning less than
     // about 45 degrees; past that its own weight takes it over.

@@ -54,6 +54,8 @@ public:
     void OnLevelStart();
     // A continuous force on the body; a kinematic body does not move.
     void ApplyForce(const glm::vec3& force);
+    // ApplyForce would move it: it has a body, and the body is not kinematic (a resting prop's is).
+    [[nodiscard]] bool TakesForces() const;
     // Something tall and slim (a lamp post, a sign, a person) leans its top towards `centre`
     // while it still stands: the hole's pull at its middle alone would slide it in upright.
     void TipTowards(const glm::vec3& centre);

@@ -1,6 +1,7 @@
 #include "gameplay/ForceArea.h"
 
 #include "core/Setting.h"
+#include "framework/MurnDebug.h"
 #include "gameplay/ColliderLookup.h"
 #include "gameplay/Eatable.h"
 #include "gameplay/HoleController.h"
@@ -28,6 +29,11 @@ void ForceArea::OnTriggerStay(eng::Collider& other) {
     const float power = Setting::Instance->holeAreaSuckPower;
     const auto kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
+        // Most of what lies in the wide pull rests, kinematic, and takes no force: nothing to
+        // work out for it (unless the forces are being logged).
+        if (!eatable->TakesForces() && !Murn::MurnDebug::Output) {
+            return;
+        }
         const glm::vec3 p = eatable->transform().position();
         if (p.y < kGroundLevel) {
             return;

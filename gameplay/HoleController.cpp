@@ -580,23 +580,22 @@ void HoleController::OnFrame() {
     }
 }
 
-glm::vec3 HoleController::SuctionForce(const glm::vec3& objectPosition) const {
-    const glm::vec3 d = SafeNormalize(transform().position() - objectPosition);
+glm::vec3 HoleController::SuctionForce(const glm::vec3& holePosition, const glm::vec3& objectPosition) {
+    const glm::vec3 d = SafeNormalize(holePosition - objectPosition);
     return glm::vec3(d.x, -10.0f, d.z) * Setting::Instance->holeSuckPower;
 }
 
-void HoleController::DropWhenCentred(eng::GameObject& object, float share) const {
-    if (object.layer() != PhysicsLayerNames::HoleLayer()) {
-        return;
+void HoleController::Pull(eng::GameObject& object, const glm::vec3& holePosition,
+                          const glm::vec3& objectPosition, float share) {
+    // The layer name is looked up once for both questions: nothing between them renames layers.
+    const int holeLayer = PhysicsLayerNames::HoleLayer();
+    if (object.layer() == holeLayer) {
+        const glm::vec3 d = objectPosition - holePosition;
+        if (d.x * d.x + d.z * d.z < share * share * holeRadius * holeRadius) {
+            object.SetLayer(PhysicsLayerNames::HoleFall());
+        }
     }
-    const glm::vec3 d = object.transform().position() - transform().position();
-    if (d.x * d.x + d.z * d.z < share * share * holeRadius * holeRadius) {
-        object.SetLayer(PhysicsLayerNames::HoleFall());
-    }
-}
-
-void HoleController::KeepRimFor(const eng::GameObject& object) {
-    if (object.layer() == PhysicsLayerNames::HoleLayer()) {
+    if (object.layer() == holeLayer) {
         UseRim();
     }
 }
@@ -643,30 +642,34 @@ void HoleController::OnTriggerStay(eng::Collider& other) {
     if (_levelOver) {
         return; // no more pull, and no release into the grinder
     }
+    // Forces and layer changes move no transform: each side's position is read once a call.
     const auto kind = _kinds.Of(other);
     if (Eatable* eatable = kind.Get<Eatable>()) {
         if (eatable->minRadius > eatable->layerChangeDistance() || IsCapacityFull()) {
             eatable->gameObject()->SetLayer(PhysicsLayerNames::Default());
             eatable->Release();
         } else {
-            eatable->ApplyForce(SuctionForce(eatable->transform().position()));
-            eatable->TipTowards(transform().position());
-            DropWhenCentred(*eatable->gameObject(), kFallRadius);
-            KeepRimFor(*eatable->gameObject());
+            const glm::vec3 hole = transform().position();
+            const glm::vec3 at = eatable->transform().position();
+            eatable->ApplyForce(SuctionForce(hole, at));
+            eatable->TipTowards(hole);
+            Pull(*eatable->gameObject(), hole, at, kFallRadius);
         }
         return;
     }
     if (Money* money = kind.Get<Money>()) {
-        money->ApplyForce(SuctionForce(money->transform().position()));
+        const glm::vec3 hole = transform().position();
+        const glm::vec3 at = money->transform().position();
+        money->ApplyForce(SuctionForce(hole, at));
         // Money is payment, not a show: over the opening it drops at once, as it always did.
-        DropWhenCentred(*money->gameObject(), 1.0f);
-        KeepRimFor(*money->gameObject());
+        Pull(*money->gameObject(), hole, at, 1.0f);
         return;
     }
     if (LevelKeyPiece* piece = kind.Get<LevelKeyPiece>()) {
-        piece->ApplyForce(SuctionForce(piece->transform().position()));
-        DropWhenCentred(*piece->gameObject(), kFallRadius);
-        KeepRimFor(*piece->gameObject());
+        const glm::vec3 hole = transform().position();
+        const glm::vec3 at = piece->transform().position();
+        piece->ApplyForce(SuctionForce(hole, at));
+        Pull(*piece->gameObject(), hole, at, kFallRadius);
         return;
     }
     if (Grinder* grinder = kind.Get<Grinder>()) {

@@ -125,15 +125,16 @@ public:
     void OnTriggerExit(eng::Collider& other) override;
 
 private:
-    [[nodiscard]] glm::vec3 SuctionForce(const glm::vec3& objectPosition) const;
+    [[nodiscard]] static glm::vec3 SuctionForce(const glm::vec3& holePosition,
+                                                const glm::vec3& objectPosition);
     // A taken object is over the opening: the rim is in use (and under the opening at once if
     // it was not).
     void UseRim();
-    // UseRim while `object` is on "HoleLayer" (taken, and not yet past the rim).
-    void KeepRimFor(const eng::GameObject& object);
-    // A taken object whose centre is within `share` of the radius from the middle leaves the
-    // rim behind.
-    void DropWhenCentred(eng::GameObject& object, float share) const;
+    // For an object the hole pulls, at `objectPosition` with the hole at `holePosition`: a taken
+    // one (on "HoleLayer") whose centre is within `share` of the radius from the middle leaves
+    // the rim behind ("HoleFall"); one still on "HoleLayer" after that keeps the rim in use.
+    void Pull(eng::GameObject& object, const glm::vec3& holePosition, const glm::vec3& objectPosition,
+              float share);
     void StartFullPulse();
     void DevShortcutKeys();
     void PointUpgradeArrowIfAffordable();

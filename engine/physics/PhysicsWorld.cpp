@@ -144,6 +144,10 @@ struct BodyRecord {
     uint64_t riderVersion = 0; // rider: its changeVersionBelow the owner's transform at ownerFrame
     std::size_t index = kNone, scanIndex = kNone, triggerIndex = kNone, watchIndex = kNone,
                 dynamicIndex = kNone;
+    // Trigger: where each of its overlaps' pairs sat in the broadphase's pair array at the last
+    // gathering (by overlap index). The pairs move only when others come or go, so the guess is
+    // mostly right and spares the hash lookup; it is checked before use.
+    std::vector<int> pairHints;
 };
 
 namespace {
@@ -622,6 +626,7 @@ void PhysicsWorld::Impl::Queue(ColliderSlot& slot) {
 void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     BodyRecord* rec = slot.record;
     slot.record = nullptr;
+    TriggerTracker::BodyAssignmentChanged();
     if (!rec) {
         return;
     }
@@ -678,6 +683,7 @@ void PhysicsWorld::Impl::Assign(ColliderSlot& slot) {
         slot.record = rec;
         MarkDirty(*rec);
     }
+    TriggerTracker::BodyAssignmentChanged();
 }
 
 void PhysicsWorld::Impl::Flush() {
@@ -1499,13 +1505,30 @@ Collider* PhysicsWorld::Impl::PartOf(const BodyRecord& rec, int childIndex) {
 
 void PhysicsWorld::Impl::GatherTriggers() {
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     for (BodyRecord* rec : triggers) {
         auto* ghost = static_cast<btGhostObject*>(rec->object);
         Collider& self = *rec->members.front();
-        for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+        btBroadphaseProxy* ghostHandle = ghost->getBroadphaseHandle();
+        const int overlaps = ghost->getNumOverlappingObjects();
+        rec->pairHints.resize(static_cast<std::size_t>(overlaps), -1);
+        for (int i = 0; i < overlaps; ++i) {
             btCollisionObject* other = ghost->getOverlappingObject(i);
-            btBroadphasePair* pair =
-                cache->findPair(ghost->getBroadphaseHandle(), other->getBroadphaseHandle());
+            btBroadphaseProxy* otherHandle = other->getBroadphaseHandle();
+            // A pair holds its two proxies in either order and is the only one with both.
+            int& hint = rec->pairHints[static_cast<std::size_t>(i)];
+            btBroadphasePair* pair = nullptr;
+            if (hint >= 0 && hint < pairs.size()) {
+                btBroadphasePair& guess = pairs[hint];
+                if ((guess.m_pProxy0 == ghostHandle && guess.m_pProxy1 == otherHandle) ||
+                    (guess.m_pProxy0 == otherHandle && guess.m_pProxy1 == ghostHandle)) {
+                    pair = &guess;
+                }
+            }
+            if (!pair) {
+                pair = cache->findPair(ghostHandle, otherHandle);
+                hint = pair ? static_cast<int>(pair - &pairs[0]) : -1;
+            }
             if (!pair || !pair->m_algorithm) {
                 continue;
             }
@@ -2061,6 +2084,7 @@ void PhysicsWorld::RegisterCollider(Collider& collider) {
     Add(_impl->slots, slot, &ColliderSlot::index);
     collider._slot = slot;
     collider._world = this;
+    TriggerTracker::BodyAssignmentChanged();
     _impl->Queue(*slot);
 }
 
@@ -2116,6 +2140,7 @@ void PhysicsWorld::UnregisterRigidbody(Rigidbody& body) {
     BodyRecord* rec = body._body;
     for (Collider* c : rec->members) {
         c->_slot->record = nullptr;
+        TriggerTracker::BodyAssignmentChanged();
         _impl->Queue(*c->_slot);
     }
     rec->members.clear();

@@ -193,6 +193,15 @@ TriggerReceivers& TriggerTracker::ReceiversOf(Collider& collider) {
         collider._triggerReceivers = std::make_unique<TriggerReceivers>();
     }
     TriggerReceivers& r = *collider._triggerReceivers;
+    // Most steps change no components and move no collider to another body: every list of the
+    // last step still holds.
+    const uint64_t components = GameObject::lastComponentsVersion();
+    const uint64_t bodies = s_bodyChanges;
+    if (r.built && r.checkedComponents == components && r.checkedBodies == bodies) {
+        return r;
+    }
+    r.checkedComponents = components;
+    r.checkedBodies = bodies;
     GameObject* go = collider.gameObject();
     Rigidbody* rb = collider.attachedRigidbody();
     GameObject* bodyObject = rb ? rb->gameObject() : nullptr;

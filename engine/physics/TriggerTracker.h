@@ -40,6 +40,11 @@ struct TriggerReceivers {
     uint64_t version = 0; // the collider's object's componentsVersion when built
     const Rigidbody* body = nullptr;
     uint64_t bodyVersion = 0; // the body's object's, when that is another object
+    // The process-wide counts (GameObject::lastComponentsVersion, TriggerTracker::bodyChanges)
+    // when the list was last found right: while neither moved, no version or body it depends
+    // on can have, and the list is taken without looking at its objects.
+    uint64_t checkedComponents = 0;
+    uint64_t checkedBodies = 0;
 };
 
 class TriggerTracker {
@@ -54,6 +59,11 @@ public:
     void DeliverExitsOf(const Collider& collider, bool quitting);
     void Clear();
     [[nodiscard]] std::size_t overlapCount() const { return _current.size(); }
+    // A physics world tells of every change of the body a collider belongs to (a collider
+    // joining or leaving one, or waiting for one): the receivers lists made before it are
+    // looked at again.
+    static void BodyAssignmentChanged() { ++s_bodyChanges; }
+    [[nodiscard]] static uint64_t bodyChanges() { return s_bodyChanges; }
 
 private:
     enum class Kind : uint8_t { Exit, LeftExit, Enter, Stay };
@@ -93,6 +103,8 @@ private:
     std::vector<PendingExit> _pending;
     std::vector<Event> _events;
     std::vector<Event> _leftExits, _merged; // kept for their capacity: a delivery allocates nothing
+    // For the process, not a world: lists outlive worlds on colliders that move between them.
+    static inline uint64_t s_bodyChanges = 0;
 };
 
 } // namespace eng

@@ -286,6 +286,49 @@ TEST_F(LifecycleTest, WalksCallTheEnabledInCreationOrderThroughDisablesAndDestro
     EXPECT_EQ(called("pause"), withLate) << "pause reaches the active ones, holes or not";
 }
 
+// The searches below an object find what is active in the hierarchy, depth first: an object
+// active itself under an inactive parent is as hidden as the parent, unless inactive ones are
+// asked for too; an object whose own parent is inactive finds nothing.
+TEST_F(LifecycleTest, ChildSearchesSkipWhatIsNotActiveInTheHierarchy) {
+    GameObject* root = engine.CreateGameObject("root");
+    GameObject* a = engine.CreateGameObject("a", &root->transform());
+    GameObject* hidden = engine.CreateGameObject("hidden", &a->transform());
+    GameObject* under = engine.CreateGameObject("under", &hidden->transform()); // active itself
+    GameObject* b = engine.CreateGameObject("b", &root->transform());
+    GameObject* b1 = engine.CreateGameObject("b1", &b->transform());
+    for (GameObject* go : {hidden, under, b1}) {
+        go->AddComponent<Spy>();
+    }
+    hidden->SetActive(false);
+    auto names = [](const std::vector<Spy*>& spies) {
+        std::vector<std::string> out;
+        for (const Spy* s : spies) {
+            out.push_back(s->gameObject()->name);
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    struct Case {
+        GameObject* from;
+        bool includeInactive;
+        Names all;
+    };
+    const Case cases[] = {
+        {root, false, {"b1"}},    {root, true, {"hidden", "under", "b1"}},
+        {a, false, {}},           {under, false, {}}, // its parent is inactive
+        {under, true, {"under"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from->name + (c.includeInactive ? " with inactive" : ""));
+        std::vector<Spy*> found;
+        c.from->GetComponentsInChildren<Spy>(found, c.includeInactive);
+        EXPECT_EQ(names(found), c.all);
+        Spy* first = c.from->GetComponentInChildren<Spy>(c.includeInactive);
+        EXPECT_EQ(first ? first->gameObject()->name : std::string("none"),
+                  c.all.empty() ? "none" : c.all.front());
+    }
+}
+
 TEST_F(LifecycleTest, FindObjectsOfTypeWalksLoadedScenesInOrder) {
     engine.RegisterScene("Game", [&](eng::Scene& s) {
         auto* m = engine.CreateGameObjectForBuild("manager", s);

@@ -498,6 +498,32 @@ TEST_F(TriggerTest, CallbacksFollowTheComponentsOfTheColliderAndOfItsBody) {
     (void)v;
 }
 
+// The lists are kept while nothing anywhere changes components: a change made by a callback
+// is seen by the very next call of the same delivery, and one on an unrelated object leaves
+// the lists as they were.
+TEST_F(TriggerTest, AComponentAddedDuringADeliveryIsCalledLaterInTheSameDelivery) {
+    using Log = std::vector<std::string>;
+    GameObject* v1 = Visitor("v1", vec3(-1, 0, 0));
+    GameObject* v2 = Visitor("v2", vec3(1, 0, 0));
+    Frames(2);
+    bool added = false;
+    zone->GetComponent<TriggerSpy>()->onStay = [&](TriggerSpy&, Collider& other) {
+        if (other.gameObject() == v1 && !added) {
+            added = true;
+            Spy(v2)->onStay = [&](TriggerSpy&, Collider&) { log.emplace_back("(new on v2)"); };
+        }
+    };
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (Log{"zone stay v1", "v1 stay zone", "zone stay v2", "v2 stay zone", "v2 stay zone",
+                        "(new on v2)"}));
+    engine.CreateGameObject("elsewhere")->AddComponent<BoxCollider>();
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (Log{"zone stay v1", "v1 stay zone", "zone stay v2", "v2 stay zone", "v2 stay zone",
+                        "(new on v2)"}));
+}
+
 // A behaviour handling only some of the callbacks: the others reach the defaults, and it still
 // gets what it handles, in its place among the object's behaviours.
 TEST_F(TriggerTest, ABehaviourHandlingOnlyStaysGetsItsStaysInOrder) {
