@@ -172,7 +172,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
         glm::inverse(_parent->rotation()) * rotation);
 }
 
-glm::quat EulerToQuat(const glm::vec3& degrees) {
+namespace {
+
+// Inlined where a transform's rotation is set from angles: returned from a call, the quaternion
+// comes back in two halves that are stored apart and read again as one, a stall every walker's
+// limb paid each frame. The same steps either way, so the same bits.
+[[gnu::always_inline]] inline glm::quat EulerToQuatInline(const glm::vec3& degrees) {
     // z first, then x, then y: qy * qx * qz. A zero angle is the identity, and multiplying by it
     // changes nothing, so it is left out: animated limbs mostly swing about one axis, and every
     // walker sets several of them each frame.
@@ -193,6 +198,12 @@ glm::quat EulerToQuat(const glm::vec3& degrees) {
         q = any ? q * qz : qz;
     }
     return q;
+}
+
+} // namespace
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    return EulerToQuatInline(degrees);
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
@@ -226,13 +237,13 @@ glm::vec3 Transform::eulerAngles() const {
     return QuatToEuler(rotation());
 }
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
-    SetRotation(EulerToQuat(degrees));
+    SetRotation(EulerToQuatInline(degrees));
 }
 glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(_localRotation);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    SetLocalRotation(EulerToQuat(degrees));
+    SetLocalRotation(EulerToQuatInline(degrees));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
