@@ -64,12 +64,9 @@ const AnimatorState* Animator::FindState(const std::string& name) const {
     return nullptr;
 }
 
-const AnimatorState* Animator::CurrentStatePtr() const {
+const AnimatorState* Animator::FindCurrentState() const {
     // The list of states is laid out before playing; while it keeps its storage, the state found
-    // last is still the one.
-    if (_currentState && _statesSeen == states.data() && _statesCount == states.size()) {
-        return _currentState;
-    }
+    // last is still the one (CurrentStatePtr's answer without a search).
     _currentState = FindState(_current);
     _statesSeen = states.data();
     _statesCount = states.size();
@@ -133,6 +130,7 @@ void Animator::Start(const AnimatorState& state) {
         }
         Target target;
         target.object = t ? t->gameObject() : nullptr;
+        target.transform = t;
         target.felt = cullingMode != AnimatorCulling::AlwaysAnimate && t &&
                       t->gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
         const bool pose = track.property == AnimationTrack::Property::Scale ||
@@ -221,7 +219,7 @@ void Animator::Apply(const AnimatorState& state, bool transforms) {
         const glm::vec3 v = track.Sample(_time, _targets[i].key);
         switch (track.property) {
         case AnimationTrack::Property::Scale:
-            go->transform().SetLocalScale(v);
+            _targets[i].transform->SetLocalScale(v);
             break;
         case AnimationTrack::Property::Position:
             if (auto* rect = go->GetComponent<RectTransform>()) {
@@ -243,7 +241,7 @@ void Animator::Apply(const AnimatorState& state, bool transforms) {
             go->SetActive(v.x >= 0.5f);
             break;
         case AnimationTrack::Property::Rotation:
-            go->transform().SetLocalEulerAngles(v);
+            _targets[i].transform->SetLocalEulerAngles(v);
             break;
         }
     }

@@ -80,6 +80,12 @@ public:
     [[nodiscard]] float StateTime() const { return _time; }
     // True while a state that does not loop has not reached its end, or a looping one runs.
     [[nodiscard]] bool IsPlaying() const;
+    // The same for the state at that place being the current one: one look for callers that
+    // ask for their state every step.
+    [[nodiscard]] bool IsPlaying(int stateIndex) const {
+        const AnimatorState* state = CurrentStatePtr();
+        return state && state - states.data() == stateIndex && (state->loop || _time < state->duration);
+    }
     // True while the transforms show an older pose than the current time: the last frame found
     // the object out of view and left them alone.
     [[nodiscard]] bool transformsCulled() const { return _transformsCulled; }
@@ -95,14 +101,24 @@ public:
 private:
     struct Target {
         Ref<GameObject> object;
+        // The object's own transform, set for its life: a limb's pose is written without a
+        // look into the object while the reference above still says it lives.
+        Transform* transform = nullptr;
         bool felt = false;   // a collider on it or below: physics reads its pose
         std::size_t key = 0; // where the last sample of its track stopped
     };
 
     const AnimatorState* FindState(const std::string& name) const;
     void Start(const AnimatorState& state);
-    // The current state, found again by name only when the list of states changed.
-    const AnimatorState* CurrentStatePtr() const;
+    // The current state, found again by name only when the list of states changed. Asked every
+    // frame and every step, so the usual answer is at hand without a call.
+    const AnimatorState* CurrentStatePtr() const {
+        if (_currentState && _statesSeen == states.data() && _statesCount == states.size()) {
+            return _currentState;
+        }
+        return FindCurrentState();
+    }
+    const AnimatorState* FindCurrentState() const;
     // Writes every track at the current time; without transforms, only what is not a pose
     // nobody can see.
     void Apply(const AnimatorState& state, bool transforms = true);
