@@ -276,12 +276,23 @@ struct FrameView {
     std::array<float, 6> nx{}, ny{}, nz{}, w{}, shadowReach{};
 
     // False when the sphere of radius r about c (and its shadow) lies wholly outside a plane.
-    [[nodiscard]] bool MaySee(const glm::vec3& c, float r) const {
+    // The plane that found it outside last time is tried first (`hint`, kept for the caller):
+    // a walker mostly stays past the same edge of the picture from one frame to the next. The
+    // answer does not depend on the order in which the planes are tried.
+    [[nodiscard]] bool MaySee(const glm::vec3& c, float r, uint8_t& hint) const {
         // The shadow falls onto the ground (or below it, where the object is).
         const float height = shadows ? (c.y + r) - std::min(c.y - r, 0.0f) : 0.0f;
-        // Most walkers are out of view past the first planes tried: the sides, then near and far.
+        const auto outside = [&](std::size_t i) {
+            return nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] < 0.0f;
+        };
+        const std::size_t first = hint < 6 ? hint : 0;
+        if (outside(first)) {
+            return false;
+        }
+        // Then the sides, bottom and top, near and far.
         for (std::size_t i = 0; i < 6; ++i) {
-            if (nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] < 0.0f) {
+            if (i != first && outside(i)) {
+                hint = static_cast<uint8_t>(i);
                 return false;
             }
         }
@@ -388,7 +399,7 @@ bool Animator::OutOfView() const {
                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     }
-    return !view.MaySee(center, _boundsRadius * scale);
+    return !view.MaySee(center, _boundsRadius * scale, _cullPlane);
 }
 
 namespace {
