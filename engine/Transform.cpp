@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/QuatSteps.h"
 
 #include <algorithm>
 #include <cassert>
@@ -174,9 +175,9 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 
 namespace {
 
-// Inlined where a transform's rotation is set from angles: returned from a call, the quaternion
-// comes back in two halves that are stored apart and read again as one, a stall every walker's
-// limb paid each frame. The same steps either way, so the same bits.
+// Inlined where a transform's rotation is set from angles, glm's steps included (see
+// QuatSteps.h): returned from a call, the quaternion comes back in two halves that are stored
+// apart and read again as one, a stall every walker's limb paid each frame.
 [[gnu::always_inline]] inline glm::quat EulerToQuatInline(const glm::vec3& degrees) {
     // z first, then x, then y: qy * qx * qz. A zero angle is the identity, and multiplying by it
     // changes nothing, so it is left out: animated limbs mostly swing about one axis, and every
@@ -185,16 +186,16 @@ namespace {
     glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
     bool any = false;
     if (r.y != 0.0f) {
-        q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+        q = quatsteps::AngleAboutAxis(r.y, 1);
         any = true;
     }
     if (r.x != 0.0f) {
-        const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+        const glm::quat qx = quatsteps::AngleAboutAxis(r.x, 0);
         q = any ? q * qx : qx;
         any = true;
     }
     if (r.z != 0.0f) {
-        const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat qz = quatsteps::AngleAboutAxis(r.z, 2);
         q = any ? q * qz : qz;
     }
     return q;

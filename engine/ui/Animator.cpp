@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/QuatSteps.h"
 #include "engine/content/FieldReader.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -300,6 +301,19 @@ struct FrameView {
     }
 };
 
+// Where the sphere about `local` (in a top-level object's own space) is centred, and the largest
+// of the object's scales, from its own pose; glm's turn by the rotation written out so that it
+// is no call (see QuatSteps.h), the same steps.
+[[gnu::always_inline]] inline glm::vec3 TopLevelCenter(const Transform& t, const glm::vec3& local,
+                                                       float& scale) {
+    const glm::vec3 s = t.localScale();
+    scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    const glm::vec3 p = t.localPosition();
+    const glm::vec3 turned =
+        quatsteps::Rotate(t.localRotation(), glm::vec3(s.x * local.x, s.y * local.y, s.z * local.z));
+    return glm::vec3(p.x + turned.x, p.y + turned.y, p.z + turned.z);
+}
+
 const FrameView& CurrentView() {
     static FrameView view;
     const Engine* engine = Engine::Current();
@@ -389,9 +403,7 @@ bool Animator::OutOfView() const {
     if (!t.parent()) {
         // A walker stands at the top of its tree: its pose is at hand without the world matrix,
         // which nothing else needs while it is out of view.
-        const glm::vec3 s = t.localScale();
-        center = t.localPosition() + t.localRotation() * (s * _boundsCenter);
-        scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        center = TopLevelCenter(t, _boundsCenter, scale);
     } else {
         const glm::mat4& model = t.localToWorldMatrix();
         center = glm::vec3(model * glm::vec4(_boundsCenter, 1.0f));

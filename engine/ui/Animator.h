@@ -145,7 +145,6 @@ private:
     float _boundsRadius = 0.0f;
     bool _boundsMeasured = false;    // at the first frame after each enable
     mutable uint8_t _cullPlane = 0;  // the plane of the view that found it outside last
-
     std::vector<Graphic*> _graphics; // kept for its storage: an alpha track fills it each frame
 };
 
