@@ -69,6 +69,8 @@ const AnimatorState* Animator::FindCurrentState() const {
     // The list of states is laid out before playing; while it keeps its storage, the state found
     // last is still the one (CurrentStatePtr's answer without a search).
     _currentState = FindState(_current);
+    _loops = _currentState && _currentState->loop;
+    _duration = _currentState ? _currentState->duration : 0.0f;
     _statesSeen = states.data();
     _statesCount = states.size();
     return _currentState;
@@ -117,6 +119,8 @@ void Animator::Start(const AnimatorState& state) {
     }
     _current = state.name;
     _currentState = &state;
+    _loops = state.loop;
+    _duration = state.duration;
     _statesSeen = states.data();
     _statesCount = states.size();
     _time = 0.0f;
@@ -144,7 +148,7 @@ void Animator::Start(const AnimatorState& state) {
 
 bool Animator::IsPlaying() const {
     const AnimatorState* state = CurrentStatePtr();
-    return state && (state->loop || _time < state->duration);
+    return state && (_loops || _time < _duration);
 }
 
 void Animator::OnEnable() {
@@ -170,7 +174,7 @@ void Animator::OnFrame() {
     if (!state) {
         return;
     }
-    const bool holding = !state->loop && _time >= state->duration;
+    const bool holding = !_loops && _time >= _duration;
     if (holding && !_transformsCulled) {
         return; // holding the last frame
     }
@@ -178,8 +182,8 @@ void Animator::OnFrame() {
         const Engine* engine = Engine::Current();
         const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
         _time += dt;
-        if (state->loop && state->duration > 0.0f) {
-            const float d = state->duration;
+        if (_loops && _duration > 0.0f) {
+            const float d = _duration;
             // A frame mostly wraps a loop once at most: for d <= t < 2d, t - d is exact, so it is
             // fmod's very result without its cost.
             if (_time >= d && _time < d + d) {
@@ -188,7 +192,7 @@ void Animator::OnFrame() {
                 _time = std::fmod(_time, d);
             }
         } else {
-            _time = std::min(_time, state->duration);
+            _time = std::min(_time, _duration);
         }
     }
     if (!_boundsMeasured) {

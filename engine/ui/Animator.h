@@ -52,7 +52,8 @@ enum class AnimatorCulling {
 // shows its first frame at once; a state that does not loop holds its last frame until the
 // next Play. Time is the game's scaled time unless unscaledTime is set. Enabling the animator
 // starts its default state again (a panel's entrance plays each time it shows), unless it keeps
-// its state on disable.
+// its state on disable. A state's targets, loop flag and length are taken when it starts: lay
+// the states out before playing them.
 class Animator : public Behaviour {
 public:
     [[nodiscard]] const char* TypeName() const override { return "Animator"; }
@@ -84,7 +85,7 @@ public:
     // ask for their state every step.
     [[nodiscard]] bool IsPlaying(int stateIndex) const {
         const AnimatorState* state = CurrentStatePtr();
-        return state && state - states.data() == stateIndex && (state->loop || _time < state->duration);
+        return state && state - states.data() == stateIndex && (_loops || _time < _duration);
     }
     // True while the transforms show an older pose than the current time: the last frame found
     // the object out of view and left them alone.
@@ -132,6 +133,9 @@ private:
     mutable const AnimatorState* _statesSeen = nullptr;
     mutable std::size_t _statesCount = 0;
     float _time = 0.0f;
+    // The current state's loop and length, read when it was found: every frame asks them.
+    mutable float _duration = 0.0f;
+    mutable bool _loops = false;
     bool _startedOnce = false;
     bool _transformsCulled = false;
     // Targets of the current state's tracks, resolved when it starts.
