@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/QuatSteps.h"
 
 #include <algorithm>
 #include <cassert>
@@ -172,7 +173,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
         glm::inverse(_parent->rotation()) * rotation);
 }
 
-glm::quat EulerToQuat(const glm::vec3& degrees) {
+namespace {
+
+// Inlined where a transform's rotation is set from angles, glm's steps included (see
+// QuatSteps.h): returned from a call, the quaternion comes back in two halves that are stored
+// apart and read again as one, a stall every walker's limb paid each frame.
+[[gnu::always_inline]] inline glm::quat EulerToQuatInline(const glm::vec3& degrees) {
     // z first, then x, then y: qy * qx * qz. A zero angle is the identity, and multiplying by it
     // changes nothing, so it is left out: animated limbs mostly swing about one axis, and every
     // walker sets several of them each frame.
@@ -180,19 +186,25 @@ glm::quat EulerToQuat(const glm::vec3& degrees) {
     glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
     bool any = false;
     if (r.y != 0.0f) {
-        q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+        q = quatsteps::AngleAboutAxis(r.y, 1);
         any = true;
     }
     if (r.x != 0.0f) {
-        const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+        const glm::quat qx = quatsteps::AngleAboutAxis(r.x, 0);
         q = any ? q * qx : qx;
         any = true;
     }
     if (r.z != 0.0f) {
-        const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat qz = quatsteps::AngleAboutAxis(r.z, 2);
         q = any ? q * qz : qz;
     }
     return q;
+}
+
+} // namespace
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    return EulerToQuatInline(degrees);
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
@@ -226,13 +238,13 @@ glm::vec3 Transform::eulerAngles() const {
     return QuatToEuler(rotation());
 }
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
-    SetRotation(EulerToQuat(degrees));
+    SetRotation(EulerToQuatInline(degrees));
 }
 glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(_localRotation);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    SetLocalRotation(EulerToQuat(degrees));
+    SetLocalRotation(EulerToQuatInline(degrees));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {

@@ -26,7 +26,7 @@ void Human::SetAnimator(AnimState animState) {
         return;
     }
     int index = StateIndex(*anim, animState);
-    if (index >= 0 && anim->CurrentStateIndex() == index && anim->IsPlaying()) {
+    if (index >= 0 && anim->IsPlaying(index)) {
         return;
     }
     // Starting a state is rare: make sure the list was not rearranged in place since.

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/QuatSteps.h"
 #include "engine/content/FieldReader.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -64,13 +65,12 @@ const AnimatorState* Animator::FindState(const std::string& name) const {
     return nullptr;
 }
 
-const AnimatorState* Animator::CurrentStatePtr() const {
+const AnimatorState* Animator::FindCurrentState() const {
     // The list of states is laid out before playing; while it keeps its storage, the state found
-    // last is still the one.
-    if (_currentState && _statesSeen == states.data() && _statesCount == states.size()) {
-        return _currentState;
-    }
+    // last is still the one (CurrentStatePtr's answer without a search).
     _currentState = FindState(_current);
+    _loops = _currentState && _currentState->loop;
+    _duration = _currentState ? _currentState->duration : 0.0f;
     _statesSeen = states.data();
     _statesCount = states.size();
     return _currentState;
@@ -119,6 +119,8 @@ void Animator::Start(const AnimatorState& state) {
     }
     _current = state.name;
     _currentState = &state;
+    _loops = state.loop;
+    _duration = state.duration;
     _statesSeen = states.data();
     _statesCount = states.size();
     _time = 0.0f;
@@ -133,6 +135,7 @@ void Animator::Start(const AnimatorState& state) {
         }
         Target target;
         target.object = t ? t->gameObject() : nullptr;
+        target.transform = t;
         target.felt = cullingMode != AnimatorCulling::AlwaysAnimate && t &&
                       t->gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
         const bool pose = track.property == AnimationTrack::Property::Scale ||
@@ -145,7 +148,7 @@ void Animator::Start(const AnimatorState& state) {
 
 bool Animator::IsPlaying() const {
     const AnimatorState* state = CurrentStatePtr();
-    return state && (state->loop || _time < state->duration);
+    return state && (_loops || _time < _duration);
 }
 
 void Animator::OnEnable() {
@@ -171,7 +174,7 @@ void Animator::OnFrame() {
     if (!state) {
         return;
     }
-    const bool holding = !state->loop && _time >= state->duration;
+    const bool holding = !_loops && _time >= _duration;
     if (holding && !_transformsCulled) {
         return; // holding the last frame
     }
@@ -179,8 +182,8 @@ void Animator::OnFrame() {
         const Engine* engine = Engine::Current();
         const float dt = unscaledTime ? engine->unscaledDeltaTime() : engine->deltaTime();
         _time += dt;
-        if (state->loop && state->duration > 0.0f) {
-            const float d = state->duration;
+        if (_loops && _duration > 0.0f) {
+            const float d = _duration;
             // A frame mostly wraps a loop once at most: for d <= t < 2d, t - d is exact, so it is
             // fmod's very result without its cost.
             if (_time >= d && _time < d + d) {
@@ -189,7 +192,7 @@ void Animator::OnFrame() {
                 _time = std::fmod(_time, d);
             }
         } else {
-            _time = std::min(_time, state->duration);
+            _time = std::min(_time, _duration);
         }
     }
     if (!_boundsMeasured) {
@@ -221,7 +224,7 @@ void Animator::Apply(const AnimatorState& state, bool transforms) {
         const glm::vec3 v = track.Sample(_time, _targets[i].key);
         switch (track.property) {
         case AnimationTrack::Property::Scale:
-            go->transform().SetLocalScale(v);
+            _targets[i].transform->SetLocalScale(v);
             break;
         case AnimationTrack::Property::Position:
             if (auto* rect = go->GetComponent<RectTransform>()) {
@@ -243,7 +246,7 @@ void Animator::Apply(const AnimatorState& state, bool transforms) {
             go->SetActive(v.x >= 0.5f);
             break;
         case AnimationTrack::Property::Rotation:
-            go->transform().SetLocalEulerAngles(v);
+            _targets[i].transform->SetLocalEulerAngles(v);
             break;
         }
     }
@@ -278,18 +281,42 @@ struct FrameView {
     std::array<float, 6> nx{}, ny{}, nz{}, w{}, shadowReach{};
 
     // False when the sphere of radius r about c (and its shadow) lies wholly outside a plane.
-    [[nodiscard]] bool MaySee(const glm::vec3& c, float r) const {
+    // The plane that found it outside last time is tried first (`hint`, kept for the caller):
+    // a walker mostly stays past the same edge of the picture from one frame to the next. The
+    // answer does not depend on the order in which the planes are tried.
+    [[nodiscard]] bool MaySee(const glm::vec3& c, float r, uint8_t& hint) const {
         // The shadow falls onto the ground (or below it, where the object is).
         const float height = shadows ? (c.y + r) - std::min(c.y - r, 0.0f) : 0.0f;
-        // Most walkers are out of view past the first planes tried: the sides, then near and far.
+        const auto outside = [&](std::size_t i) {
+            return nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] < 0.0f;
+        };
+        const std::size_t first = hint < 6 ? hint : 0;
+        if (outside(first)) {
+            return false;
+        }
+        // Then the sides, bottom and top, near and far.
         for (std::size_t i = 0; i < 6; ++i) {
-            if (nx[i] * c.x + ny[i] * c.y + nz[i] * c.z + w[i] + r + height * shadowReach[i] < 0.0f) {
+            if (i != first && outside(i)) {
+                hint = static_cast<uint8_t>(i);
                 return false;
             }
         }
         return true;
     }
 };
+
+// Where the sphere about `local` (in a top-level object's own space) is centred, and the largest
+// of the object's scales, from its own pose; glm's turn by the rotation written out so that it
+// is no call (see QuatSteps.h), the same steps.
+[[gnu::always_inline]] inline glm::vec3 TopLevelCenter(const Transform& t, const glm::vec3& local,
+                                                       float& scale) {
+    const glm::vec3 s = t.localScale();
+    scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    const glm::vec3 p = t.localPosition();
+    const glm::vec3 turned =
+        quatsteps::Rotate(t.localRotation(), glm::vec3(s.x * local.x, s.y * local.y, s.z * local.z));
+    return glm::vec3(p.x + turned.x, p.y + turned.y, p.z + turned.z);
+}
 
 const FrameView& CurrentView() {
     static FrameView view;
@@ -380,9 +407,7 @@ bool Animator::OutOfView() const {
     if (!t.parent()) {
         // A walker stands at the top of its tree: its pose is at hand without the world matrix,
         // which nothing else needs while it is out of view.
-        const glm::vec3 s = t.localScale();
-        center = t.localPosition() + t.localRotation() * (s * _boundsCenter);
-        scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        center = TopLevelCenter(t, _boundsCenter, scale);
     } else {
         const glm::mat4& model = t.localToWorldMatrix();
         center = glm::vec3(model * glm::vec4(_boundsCenter, 1.0f));
@@ -390,7 +415,7 @@ bool Animator::OutOfView() const {
                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     }
-    return !view.MaySee(center, _boundsRadius * scale);
+    return !view.MaySee(center, _boundsRadius * scale, _cullPlane);
 }
 
 namespace {

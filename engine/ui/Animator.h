@@ -52,7 +52,8 @@ enum class AnimatorCulling {
 // shows its first frame at once; a state that does not loop holds its last frame until the
 // next Play. Time is the game's scaled time unless unscaledTime is set. Enabling the animator
 // starts its default state again (a panel's entrance plays each time it shows), unless it keeps
-// its state on disable.
+// its state on disable. A state's targets, loop flag and length are taken when it starts: lay
+// the states out before playing them.
 class Animator : public Behaviour {
 public:
     [[nodiscard]] const char* TypeName() const override { return "Animator"; }
@@ -80,6 +81,12 @@ public:
     [[nodiscard]] float StateTime() const { return _time; }
     // True while a state that does not loop has not reached its end, or a looping one runs.
     [[nodiscard]] bool IsPlaying() const;
+    // The same for the state at that place being the current one: one look for callers that
+    // ask for their state every step.
+    [[nodiscard]] bool IsPlaying(int stateIndex) const {
+        const AnimatorState* state = CurrentStatePtr();
+        return state && state - states.data() == stateIndex && (_loops || _time < _duration);
+    }
     // True while the transforms show an older pose than the current time: the last frame found
     // the object out of view and left them alone.
     [[nodiscard]] bool transformsCulled() const { return _transformsCulled; }
@@ -95,14 +102,24 @@ public:
 private:
     struct Target {
         Ref<GameObject> object;
+        // The object's own transform, set for its life: a limb's pose is written without a
+        // look into the object while the reference above still says it lives.
+        Transform* transform = nullptr;
         bool felt = false;   // a collider on it or below: physics reads its pose
         std::size_t key = 0; // where the last sample of its track stopped
     };
 
     const AnimatorState* FindState(const std::string& name) const;
     void Start(const AnimatorState& state);
-    // The current state, found again by name only when the list of states changed.
-    const AnimatorState* CurrentStatePtr() const;
+    // The current state, found again by name only when the list of states changed. Asked every
+    // frame and every step, so the usual answer is at hand without a call.
+    const AnimatorState* CurrentStatePtr() const {
+        if (_currentState && _statesSeen == states.data() && _statesCount == states.size()) {
+            return _currentState;
+        }
+        return FindCurrentState();
+    }
+    const AnimatorState* FindCurrentState() const;
     // Writes every track at the current time; without transforms, only what is not a pose
     // nobody can see.
     void Apply(const AnimatorState& state, bool transforms = true);
@@ -116,6 +133,9 @@ private:
     mutable const AnimatorState* _statesSeen = nullptr;
     mutable std::size_t _statesCount = 0;
     float _time = 0.0f;
+    // The current state's loop and length, read when it was found: every frame asks them.
+    mutable float _duration = 0.0f;
+    mutable bool _loops = false;
     bool _startedOnce = false;
     bool _transformsCulled = false;
     // Targets of the current state's tracks, resolved when it starts.
@@ -128,6 +148,7 @@ private:
     glm::vec3 _boundsCenter{0.0f};
     float _boundsRadius = 0.0f;
     bool _boundsMeasured = false;    // at the first frame after each enable
+    mutable uint8_t _cullPlane = 0;  // the plane of the view that found it outside last
     std::vector<Graphic*> _graphics; // kept for its storage: an alpha track fills it each frame
 };
 

@@ -131,6 +131,38 @@ TEST(AnimatorCulling, WritesTheSeenLimbsOnlyWhereTheCameraOrItsShadowCanBeSeen) 
     }
 }
 
+TEST(AnimatorCulling, AFigureThatGoesFromEdgeToEdgeIsJudgedAfreshEachFrame) {
+    // The edge that found a figure outside is asked first the next frame: whichever edge it is
+    // past now, or none, the answer is the one each frame's whole view gives.
+    Town town;
+    auto& ui = town.ui;
+    const float right = town.RightEdge(1.0f);
+    ui.Load({{"objects", {Figure("Figure", {0, 0, 0}, "CullOutOfView")}}});
+    auto& animator = ui.Get<eng::Animator>("Figure");
+    struct Step {
+        const char* where;
+        glm::vec3 at;
+        bool seen;
+    };
+    const Step steps[] = {
+        {"past the right edge", {right + 20.0f, 0, 0}, false},
+        {"in the middle", {0, 0, 0}, true},
+        {"past the left edge", {-right - 20.0f, 0, 0}, false},
+        {"behind the camera", {0, 0, -40}, false},
+        {"past the right edge again", {right + 20.0f, 0, 0}, false},
+        {"past the far plane", {0, 0, 400}, false},
+        {"straddling the left edge", {-right - 0.05f, 0, 0}, true},
+        {"past the left edge again", {-right - 20.0f, 0, 0}, false},
+        {"back in the middle", {0, 0, 0}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.where);
+        ui.Object("Figure").transform().SetPosition(step.at);
+        ui.Frames(1);
+        EXPECT_EQ(animator.transformsCulled(), !step.seen);
+    }
+}
+
 TEST(AnimatorCulling, ComingIntoViewShowsThePoseOfTheCurrentTimeWhateverHappenedOutOfIt) {
     Town town;
     auto& ui = town.ui;

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/QuatSteps.h"
 
 #include <cstring>
 #include <functional>
@@ -133,6 +134,51 @@ TEST(Transform, RotationsAreStoredExactlyAsNormalisedByGlm) {
         t.SetLocalRotation(q);
         EXPECT_TRUE(SameBits(t.localRotation(), glm::normalize(q)))
             << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
+}
+
+TEST(Transform, EulerAnglesGiveGlmsOwnRotationToTheBit) {
+    // One angle is a walker's limb; all three, the product qy * qx * qz.
+    eng::Engine engine;
+    eng::Transform& t = engine.CreateGameObject("t")->transform();
+    const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    for (const glm::vec3& e : {glm::vec3(28, 0, 0), glm::vec3(-28, 0, 0), glm::vec3(0, -24, 0),
+                               glm::vec3(0, 0, 3), glm::vec3(-150, 0, 0), glm::vec3(0.001f, 0, 0),
+                               glm::vec3(0, 0, -359.5f), glm::vec3(10, 20, 30), glm::vec3(-5, 40, -60)}) {
+        const glm::vec3 r = glm::radians(e);
+        glm::quat expected(1, 0, 0, 0);
+        if (e.x != 0 && e.y == 0 && e.z == 0) {
+            expected = glm::angleAxis(r.x, x);
+        } else if (e.y != 0 && e.x == 0 && e.z == 0) {
+            expected = glm::angleAxis(r.y, y);
+        } else if (e.z != 0 && e.x == 0 && e.y == 0) {
+            expected = glm::angleAxis(r.z, z);
+        } else {
+            expected = glm::angleAxis(r.y, y) * glm::angleAxis(r.x, x) * glm::angleAxis(r.z, z);
+        }
+        t.SetLocalEulerAngles(e);
+        EXPECT_TRUE(SameBits(t.localRotation(), glm::normalize(expected))) << e.x << " " << e.y << " " << e.z;
+        EXPECT_TRUE(SameBits(eng::EulerToQuat(e), expected)) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
+TEST(Transform, QuaternionStepsWrittenOutAreGlmsToTheBit) {
+    const glm::vec3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (float angle : {0.0f, -0.0f, 0.4886922f, -0.4886922f, 3.1415927f, -2.6179938f, 1e-6f, 1000.0f}) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_TRUE(
+                SameBits(eng::quatsteps::AngleAboutAxis(angle, axis), glm::angleAxis(angle, axes[axis])))
+                << angle << " about axis " << axis;
+        }
+    }
+    const glm::quat turns[] = {glm::quat(1, 0, 0, 0),
+                               glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1, -0.4f))),
+                               glm::quat(-0.3f, 0.5f, -0.7f, 0.1f), glm::quat(2, 0.3f, 0, -1)};
+    const glm::vec3 points[] = {{0, 1.2f, 0}, {-3.5f, 0.25f, 7}, {1e4f, -2e-3f, 0.5f}};
+    for (const glm::quat& q : turns) {
+        for (const glm::vec3& v : points) {
+            EXPECT_TRUE(SameBits(eng::quatsteps::Rotate(q, v), q * v)) << q.w << " " << q.x << " " << v.x;
+        }
     }
 }
 

@@ -135,6 +135,17 @@ TEST_F(UIAnimator, StatesPlayedByTheirPlaceInTheListAsByName) {
     EXPECT_EQ(Anim().CurrentStateIndex(), 2);
     ui.Frames(30, 1.0f / 60.0f);
     EXPECT_NEAR(ui.Object("Canvas/Menu").transform().localScale().x, 1.5f, 1e-3f);
+    // Asked by place: only the current state plays, and a state that ends plays no more.
+    EXPECT_TRUE(Anim().IsPlaying(2));
+    EXPECT_FALSE(Anim().IsPlaying(1));
+    EXPECT_FALSE(Anim().IsPlaying(-1));
+    Anim().Play(1); // "Open" ends at 0.5 s
+    EXPECT_TRUE(Anim().IsPlaying(1));
+    EXPECT_FALSE(Anim().IsPlaying(2));
+    ui.Frames(40, 1.0f / 60.0f);
+    EXPECT_FALSE(Anim().IsPlaying(1));
+    Anim().Play(2);
+    ui.Frames(30, 1.0f / 60.0f);
 
     std::vector<std::string> lines;
     eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
