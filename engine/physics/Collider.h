@@ -52,6 +52,7 @@ struct ColliderShape {
 class Collider : public Component {
 public:
     Collider(); // out of line, like the destructor: the trigger receivers stay an incomplete type here
+    Collider(const Collider& other);
     ~Collider() override;
 
     [[nodiscard]] bool isTrigger() const { return _isTrigger; }
