@@ -30,6 +30,7 @@ struct RoutineHandle;
 
 class Component : public Object {
 public:
+    Component() = default;
     ~Component() override = default;
     [[nodiscard]] GameObject* gameObject() const { return _gameObject; }
     [[nodiscard]] Transform& transform() const;
@@ -41,6 +42,10 @@ public:
     [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
+    // Only a component that is on no object is copied (a prepared template's): the copy is
+    // on no object either.
+    Component(const Component& other);
+
     friend class GameObject;
     friend class Engine;
     GameObject* _gameObject = nullptr;
@@ -53,6 +58,7 @@ protected:
 
 class Behaviour : public Component {
 public:
+    Behaviour() = default;
     ~Behaviour() override;
     [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
 
@@ -106,6 +112,9 @@ public:
     virtual void OnDrawGizmos() {}
 
 protected:
+    // A copy of an unattached behaviour: its enabled flag, none of the life-cycle state.
+    Behaviour(const Behaviour& other);
+
     // For engine types the renderer keeps in an enabled set (renderers, particles, trails,
     // texts): called just before OnEnable and just before OnDisable. Those types make it final,
     // so a game subclass overriding OnEnable/OnDisable cannot drop out of its set.

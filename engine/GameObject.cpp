@@ -164,6 +164,12 @@ void GameObject::MoveToScene(Scene* target) {
 
 // ---- Behaviour
 
+Component::Component(const Component& other) : Object(other) {
+    assert(!other._gameObject && "only a component on no object is copied");
+}
+
+Behaviour::Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
+
 Behaviour::~Behaviour() {
     if (_listIndex != static_cast<std::size_t>(-1)) {
         if (Engine* e = Engine::Current()) {

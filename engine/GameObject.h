@@ -18,6 +18,7 @@ public:
     std::string name;
     std::string tag = "Untagged";
 
+    GameObject(const GameObject&) = delete;
     ~GameObject() override;
 
     [[nodiscard]] Transform& transform() { return *_transform; }

@@ -36,7 +36,6 @@ private:
 class Object {
 public:
     Object();
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
@@ -48,6 +47,10 @@ public:
     [[nodiscard]] bool IsDestroyRequested() const { return _destroyRequested; }
 
 protected:
+    // A copy is another object: its own slot and instance id (components copied from a
+    // prepared template). Types that must never be copied delete their own copy constructor.
+    Object(const Object& /*other*/) : Object() {}
+
     friend class Engine;
     friend class GameObject;
     bool _destroyRequested = false;

@@ -60,6 +60,7 @@ void RegisterGameplayComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("sleepAtStart", c.sleepAtStart);
         r.OptionalField("bound", c.bound);
     });
+    registry.AllowCopies<Eatable>("Eatable");
     registry.RegisterComponent<LevelBuffSpawnList>(
         "LevelBuffSpawnList", [](LevelBuffSpawnList& c, eng::FieldReader& r) {
             r.ComponentReference("spawnBuffEatables", c.spawnBuffEatables);

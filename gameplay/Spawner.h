@@ -6,6 +6,7 @@
 // first frame after one of them is eaten. With a `clearRadius`, it also waits while something
 // solid stands that close to its spot (a car is not dropped onto the one still leaving it).
 #include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "framework/MurnMonoBehaviour.h"
 #include "framework/Timer.h"
 
@@ -39,8 +40,27 @@ public:
     void OnDestroy() override;
 
 private:
+    // What stood on the spot at the last looks, as it was then. A thing found there twice,
+    // unchanged, with a physics step between (so the world had taken its pose by the second
+    // look), keeps the spot taken as long as it stays unchanged (same place, shape, layer, still
+    // in the world): a spot taken by parked things is not looked at again every frame.
+    struct Blocker {
+        eng::Ref<eng::Collider> collider;
+        uint64_t version = 0; // its transform's changeVersion
+        uint64_t shape = 0;   // its shapeVersion
+        int layer = 0;
+        double seenAt = 0.0;    // the physics time it was first found so
+        bool confirmed = false; // found so again after a step
+    };
+
     void Spawn();
-    [[nodiscard]] bool SpotIsClear() const;
+    [[nodiscard]] bool SpotIsClear();
+    [[nodiscard]] bool StillBlocked() const;
+    void LookForBlockers(const glm::vec3& centre, uint32_t mask);
 
     Murn::Timer _timer;
+    std::vector<Blocker> _blockers;
+    uint64_t _blockedAtVersion = 0; // this spawner's own changeVersion when they were found
+    float _blockedRadius = 0.0f;
+    int _looksSkipped = 0; // while what blocks keeps moving, it is looked for only now and then
 };

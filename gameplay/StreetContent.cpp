@@ -16,6 +16,9 @@ void RegisterStreetComponents(eng::ComponentRegistry& registry) {
     registry.RegisterComponent<Human>(
         "Human", [](Human& c, eng::FieldReader& r) { r.ComponentReference("animator", c.animator); });
     registry.RegisterComponent<CarMovement>("CarMovement");
+    // The spawned people and cars: their templates are read once and copied per spawn.
+    registry.AllowCopies<Human>("Human");
+    registry.AllowCopies<CarMovement>("CarMovement");
     registry.RegisterComponent<Spawner>("Spawner", [](Spawner& c, eng::FieldReader& r) {
         r.TemplateReference("prefab", c.prefab);
         r.Field("spawnTime", c.spawnTime);

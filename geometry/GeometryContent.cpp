@@ -103,6 +103,7 @@ void RegisterGeometryComponents(eng::ComponentRegistry& registry) {
         r.OptionalField("distance", c.distance);
         r.OptionalField("inverse", c.inverse);
     });
+    registry.AllowCopies<PathPositioner>("PathPositioner");
 }
 
 void RegisterGeometryAssets(eng::ContentLibrary& library) {

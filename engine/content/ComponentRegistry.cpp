@@ -9,6 +9,7 @@
 #include "engine/ui/UIComponents.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace eng {
 
@@ -19,11 +20,25 @@ ComponentRegistry& ComponentRegistry::Default() {
 
 void ComponentRegistry::Register(const std::string& typeName, Factory factory) {
     _factories[typeName] = std::move(factory);
+    _copiers.erase(typeName);
+}
+
+void ComponentRegistry::SetCopier(const std::string& typeName, Copier copier) {
+    if (!_factories.contains(typeName)) {
+        throw std::logic_error("component type '" + typeName +
+                               "' is marked copyable before it is registered");
+    }
+    _copiers[typeName] = std::move(copier);
 }
 
 const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& typeName) const {
     const auto found = _factories.find(typeName);
     return found == _factories.end() ? nullptr : &found->second;
+}
+
+const ComponentRegistry::Copier* ComponentRegistry::FindCopier(const std::string& typeName) const {
+    const auto found = _copiers.find(typeName);
+    return found == _copiers.end() ? nullptr : &found->second;
 }
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {
@@ -54,6 +69,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         r.OptionalField("holeInterior", m.holeInterior);
         r.OptionalField("isGround", m.isGround);
     });
+    registry.AllowCopies<MeshRenderer>("MeshRenderer");
     registry.RegisterComponent<Camera>("Camera", [](Camera& c, FieldReader& r) {
         r.OptionalField("fieldOfView", c.fieldOfView);
         r.OptionalField("nearClip", c.nearClip);

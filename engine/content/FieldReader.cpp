@@ -84,7 +84,7 @@ void FieldReader::ReportUnknownFields() {
     }
 }
 
-void FieldReader::AddPathReferences(std::string_view name, bool list,
+void FieldReader::AddPathReferences(std::string_view name, void* holder, bool list,
                                     const std::function<Assign(std::size_t)>& makeAssign,
                                     const std::function<void(std::size_t)>& resize) {
     const json* value = Take(name, true);
@@ -107,7 +107,7 @@ void FieldReader::AddPathReferences(std::string_view name, bool list,
                 where.Error("references to objects can only be read inside a scene or template"));
             return;
         }
-        _references.push_back({where, scope, path.get<std::string>(), makeAssign(index)});
+        _references.push_back({where, scope, path.get<std::string>(), holder, makeAssign(index)});
     };
     if (!list) {
         add(*value, context, 0);
@@ -125,10 +125,10 @@ void FieldReader::AddPathReferences(std::string_view name, bool list,
 
 void FieldReader::ObjectReference(std::string_view name, Ref<GameObject>& out) {
     AddPathReferences(
-        name, false,
-        [&out](std::size_t) -> Assign {
-            return [&out](const ReferenceTarget& target) -> std::optional<std::string> {
-                out = target.object;
+        name, &out, false,
+        [](std::size_t) -> Assign {
+            return [](void* holder, const ReferenceTarget& target) -> std::optional<std::string> {
+                *static_cast<Ref<GameObject>*>(holder) = target.object;
                 return std::nullopt;
             };
         },
@@ -137,10 +137,10 @@ void FieldReader::ObjectReference(std::string_view name, Ref<GameObject>& out) {
 
 void FieldReader::ObjectReference(std::string_view name, std::vector<Ref<GameObject>>& out) {
     AddPathReferences(
-        name, true,
-        [&out](std::size_t i) -> Assign {
-            return [&out, i](const ReferenceTarget& target) -> std::optional<std::string> {
-                out[i] = target.object;
+        name, &out, true,
+        [](std::size_t i) -> Assign {
+            return [i](void* holder, const ReferenceTarget& target) -> std::optional<std::string> {
+                (*static_cast<std::vector<Ref<GameObject>>*>(holder))[i] = target.object;
                 return std::nullopt;
             };
         },

@@ -52,8 +52,12 @@ struct PendingReference {
     FieldContext where;
     const void* scope = nullptr;
     std::string path;
-    // Stores the target; returns what is wrong with it instead (no component of the type).
-    std::function<std::optional<std::string>(const ReferenceTarget&)> assign;
+    // The member the reference is kept in (a Ref, or the vector of a list of them) and what
+    // stores the target there; it returns what is wrong with the target instead (no component
+    // of the type). Apart, so that a copy of the component can take the same reference into its
+    // own member.
+    void* holder = nullptr;
+    std::function<std::optional<std::string>(void* holder, const ReferenceTarget&)> assign;
 };
 
 // "HoleMovement" for a C++ type, for messages about references of that type.
@@ -90,11 +94,22 @@ public:
     // The first component of type T on the object at the path (T = Transform for a transform).
     template <class T> void ComponentReference(std::string_view name, Ref<T>& out) {
         AddPathReferences(
-            name, false, [&out](std::size_t) { return MakeComponentAssign(out); }, nullptr);
+            name, &out, false,
+            [](std::size_t) -> Assign {
+                return [](void* holder, const ReferenceTarget& target) {
+                    return AssignComponent(*static_cast<Ref<T>*>(holder), target);
+                };
+            },
+            nullptr);
     }
     template <class T> void ComponentReference(std::string_view name, std::vector<Ref<T>>& out) {
         AddPathReferences(
-            name, true, [&out](std::size_t i) { return MakeComponentAssign(out[i]); },
+            name, &out, true,
+            [](std::size_t i) -> Assign {
+                return [i](void* holder, const ReferenceTarget& target) {
+                    return AssignComponent((*static_cast<std::vector<Ref<T>>*>(holder))[i], target);
+                };
+            },
             [&out](std::size_t n) { out.assign(n, Ref<T>()); });
     }
     void TemplateReference(std::string_view name, const Template*& out);
@@ -143,18 +158,17 @@ private:
         return text.str();
     }
 
-    using Assign = std::function<std::optional<std::string>(const ReferenceTarget&)>;
+    using Assign = std::function<std::optional<std::string>(void* holder, const ReferenceTarget&)>;
 
-    template <class T> static Assign MakeComponentAssign(Ref<T>& slot) {
-        return [&slot](const ReferenceTarget& target) -> std::optional<std::string> {
-            for (Component* c : target.components) {
-                if (auto* typed = dynamic_cast<T*>(c)) {
-                    slot = typed;
-                    return std::nullopt;
-                }
+    template <class T>
+    static std::optional<std::string> AssignComponent(Ref<T>& slot, const ReferenceTarget& target) {
+        for (Component* c : target.components) {
+            if (auto* typed = dynamic_cast<T*>(c)) {
+                slot = typed;
+                return std::nullopt;
             }
-            return "has no " + ContentTypeName(typeid(T)) + " component";
-        };
+        }
+        return "has no " + ContentTypeName(typeid(T)) + " component";
     }
 
     template <class T> void Read(std::string_view name, T& out, bool required) {
@@ -188,7 +202,7 @@ private:
     const nlohmann::json* Take(std::string_view name, bool required);
     [[nodiscard]] const ContentOrigin& OriginOf(std::string_view name) const;
     // Reads a path (or, with `list`, an array of paths) and records one reference per path.
-    void AddPathReferences(std::string_view name, bool list,
+    void AddPathReferences(std::string_view name, void* holder, bool list,
                            const std::function<Assign(std::size_t)>& makeAssign,
                            const std::function<void(std::size_t)>& resize);
     const void* FindAsset(std::string_view name, const std::type_info& type);

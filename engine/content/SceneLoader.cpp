@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -43,6 +44,8 @@ struct SceneLoader::Unit {
 struct SceneLoader::Node {
     GameObject* object = nullptr;                     // live
     std::vector<std::unique_ptr<Component>> detached; // check: the components, Transform first
+    // Preparing a template: what the object is made with.
+    std::optional<PreparedTemplate::Part> part;
 };
 
 // One description that contributes to an object: an instance's overrides sit on top of the
@@ -299,6 +302,10 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
         _built.push_back(go);
     } else {
         node.detached.push_back(std::make_unique<Transform>());
+        if (_preparing) {
+            node.part = PreparedTemplate::Part{names[top], _parentNode, tag,   layerNumber, active,
+                                               position,   rotation,    scale, {},          {}};
+        }
     }
     for (const Placement& p : placements) {
         p.unit->paths[p.path].push_back(index);
@@ -326,9 +333,12 @@ GameObject* SceneLoader::BuildObject(const json& desc, Unit* unit, const Templat
             }
         }
         Transform* self = node.object ? &node.object->transform() : nullptr;
+        const std::size_t outerParent = _parentNode;
+        _parentNode = index;
         for (std::size_t i = 0; i < children->size(); ++i) {
             BuildObject((*children)[i], layers[k].unit, nullptr, self, visible, Indexed("children", i));
         }
+        _parentNode = outerParent;
     }
     _chain.resize(chainMark);
     return node.object;
@@ -438,7 +448,29 @@ void SceneLoader::BuildComponents(const std::vector<Layer>& layers, const std::v
         for (ContentError& error : reader.TakeErrors()) {
             AddError(std::move(error));
         }
-        for (PendingReference& reference : reader.TakeReferences()) {
+        std::vector<PendingReference> references = reader.TakeReferences();
+        if (_preparing && component) {
+            const ComponentRegistry::Copier* copier = _library.registry().FindCopier(entry.type);
+            Node& node = *_nodes[nodeIndex];
+            if (!copier) {
+                _notCopyable = true;
+            } else {
+                node.part->copiers.push_back(*copier);
+                // A copy takes its references into its own members: only a member of the
+                // component itself is at the same place in the copy.
+                const auto* start = static_cast<const char*>(dynamic_cast<const void*>(component.get()));
+                for (const PendingReference& reference : references) {
+                    const auto* holder = static_cast<const char*>(reference.holder);
+                    if (holder < start || holder >= start + copier->size) {
+                        _notCopyable = true;
+                        continue;
+                    }
+                    _referenceOwners.push_back(
+                        {nodeIndex, node.detached.size(), static_cast<std::size_t>(holder - start)});
+                }
+            }
+        }
+        for (PendingReference& reference : references) {
             _references.push_back(std::move(reference));
         }
         if (!component) {
@@ -503,7 +535,8 @@ void SceneLoader::Resolve() {
                 components.push_back(c.get());
             }
         }
-        if (const auto problem = reference.assign(ReferenceTarget{node.object, components})) {
+        if (const auto problem =
+                reference.assign(reference.holder, ReferenceTarget{node.object, components})) {
             AddError(reference.where.Error("'" + reference.path + "' " + *problem));
         }
     }
@@ -530,6 +563,114 @@ void SceneLoader::Finish() {
         }
     }
     throw _errors.front();
+}
+
+std::unique_ptr<PreparedTemplate> SceneLoader::Prepare(const Template& original) {
+    SceneLoader loader(original.library());
+    loader._preparing = true;
+    loader.AddTemplateInstance(original, nullptr);
+    if (!loader._errors.empty() || loader._notCopyable ||
+        loader._referenceOwners.size() != loader._references.size()) {
+        return nullptr;
+    }
+    auto prepared = std::make_unique<PreparedTemplate>();
+    // Each node's first component in the flat list of every part's components.
+    std::vector<std::size_t> firstComponent;
+    firstComponent.reserve(loader._nodes.size());
+    std::vector<Component*> components;
+    for (std::size_t n = 0; n < loader._references.size(); ++n) {
+        const PendingReference& reference = loader._references[n];
+        const auto* unit = static_cast<const Unit*>(reference.scope);
+        const auto found = unit->paths.find(reference.path);
+        if (found == unit->paths.end() || found->second.size() != 1) {
+            return nullptr; // an error of the ordinary build; it names it
+        }
+        const std::size_t target = found->second.front();
+        // The same test the ordinary build makes (the target has the component asked for),
+        // here on the template's own components: the copies get their real targets.
+        Node& targetNode = *loader._nodes[target];
+        components.clear();
+        for (const auto& c : targetNode.detached) {
+            components.push_back(c.get());
+        }
+        const ReferenceOwner& owner = loader._referenceOwners[n];
+        auto* holder = static_cast<char*>(
+                           dynamic_cast<void*>(loader._nodes[owner.node]->detached[owner.component].get())) +
+                       owner.offset;
+        if (reference.assign(holder, ReferenceTarget{nullptr, components})) {
+            return nullptr;
+        }
+    }
+    std::size_t flat = 0;
+    for (const auto& node : loader._nodes) {
+        firstComponent.push_back(flat);
+        PreparedTemplate::Part part = std::move(*node->part);
+        assert(part.copiers.size() + 1 == node->detached.size());
+        for (std::size_t c = 1; c < node->detached.size(); ++c) {
+            part.components.push_back(std::move(node->detached[c]));
+        }
+        flat += part.components.size();
+        prepared->parts.push_back(std::move(part));
+    }
+    prepared->componentCount = flat;
+    for (std::size_t n = 0; n < loader._references.size(); ++n) {
+        const ReferenceOwner& owner = loader._referenceOwners[n];
+        const auto& paths = static_cast<const Unit*>(loader._references[n].scope)->paths;
+        prepared->references.push_back({firstComponent[owner.node] + owner.component - 1, owner.offset,
+                                        paths.find(loader._references[n].path)->second.front(),
+                                        std::move(loader._references[n].assign)});
+    }
+    return prepared;
+}
+
+GameObject* SceneLoader::AddPreparedInstance(const PreparedTemplate& prepared, Transform* parent) {
+    assert(_engine && "only a live build makes objects");
+    std::vector<GameObject*> made;
+    made.reserve(prepared.parts.size());
+    std::vector<Component*> copies;
+    copies.reserve(prepared.componentCount);
+    // In the order, and with the calls, the ordinary build makes them in.
+    for (const PreparedTemplate::Part& part : prepared.parts) {
+        Transform* under =
+            part.parent == PreparedTemplate::kNoParent ? parent : &made[part.parent]->transform();
+        Scene& scene = under ? *under->gameObject()->scene() : *_scene;
+        GameObject* go = _engine->CreateGameObjectForBuild(part.name, scene);
+        if (under) {
+            go->transform().SetParent(under, false);
+        }
+        go->tag = part.tag;
+        go->SetLayer(part.layer);
+        go->SetActive(part.active);
+        go->transform().SetLocalPositionAndRotation(part.position, part.rotation);
+        go->transform().SetLocalScale(part.scale);
+        made.push_back(go);
+        _built.push_back(go);
+        for (std::size_t c = 0; c < part.components.size(); ++c) {
+            std::unique_ptr<Component> copy = part.copiers[c].copy(*part.components[c]);
+            copies.push_back(copy.get());
+            go->AttachComponent(std::move(copy));
+        }
+    }
+    _componentCount += copies.size();
+    std::vector<Component*> components;
+    for (const PreparedTemplate::Reference& reference : prepared.references) {
+        GameObject* target = made[reference.target];
+        components.clear();
+        for (const auto& c : target->components()) {
+            components.push_back(c.get());
+        }
+        auto* holder =
+            static_cast<char*>(dynamic_cast<void*>(copies[reference.component])) + reference.offset;
+        // Checked when the template was prepared: the target has what the reference asks for.
+        [[maybe_unused]] const auto problem = reference.assign(holder, ReferenceTarget{target, components});
+        assert(!problem);
+    }
+    _referenceCount += prepared.references.size();
+    GameObject* root = made.empty() ? nullptr : made.front();
+    if (root) {
+        _roots.push_back(root);
+    }
+    return root;
 }
 
 } // namespace eng

@@ -25,16 +25,48 @@
 // In check mode nothing reaches the engine: components are made and filled but never attached
 // to an object, so no game code runs; references are resolved against those components.
 #include "engine/ContentError.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
 
 #include <cstddef>
 #include <deque>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// A template read once: its objects in build order with their values, its components made and
+// filled but on no object, and its references as (component member, object named) pairs. An
+// instance is then copied from it instead of reading the template's fields again, and comes out
+// the same as one read from the template (see SceneLoader::Prepare).
+struct PreparedTemplate {
+    static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+    struct Part {
+        std::string name;
+        std::size_t parent = kNoParent; // an earlier part; kNoParent for the root
+        std::string tag;
+        int layer = 0;
+        bool active = true;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        std::vector<std::unique_ptr<Component>> components; // in attach order, no Transform
+        std::vector<ComponentRegistry::Copier> copiers;     // one per component
+    };
+    struct Reference {
+        std::size_t component = 0; // among every part's components, in order
+        std::size_t offset = 0;    // of the member from the start of the component's object
+        std::size_t target = 0;    // the part it names
+        std::function<std::optional<std::string>(void* holder, const ReferenceTarget&)> assign;
+    };
+    std::vector<Part> parts;
+    std::vector<Reference> references;
+    std::size_t componentCount = 0;
+};
 
 class Component;
 class ContentLibrary;
@@ -59,6 +91,14 @@ public:
     // One copy of a template, as a child of `parent` (null: a root). Returns the copy's root
     // (null while checking, or when the template could not be expanded at all).
     GameObject* AddTemplateInstance(const Template& original, Transform* parent);
+    // Live only: one copy of a prepared template, the same objects AddTemplateInstance makes.
+    GameObject* AddPreparedInstance(const PreparedTemplate& prepared, Transform* parent);
+
+    // Reads a template once for copying, without reaching the engine. Null when its instances
+    // cannot be copied: it has errors (which building it the ordinary way reports), a component
+    // type that is not copyable (ComponentRegistry::AllowCopies), or a reference kept outside
+    // its component's own members.
+    [[nodiscard]] static std::unique_ptr<PreparedTemplate> Prepare(const Template& original);
 
     // Resolves the references. Live: then brings the objects to life, or, if anything went
     // wrong, logs every error, destroys what was built and throws the first. Check: only
@@ -99,6 +139,17 @@ private:
     std::vector<const Template*> _chain; // templates being expanded, outermost first
     std::vector<ContentError> _errors;
     std::vector<PendingReference> _references;
+    // Preparing a template: where each of _references is kept (component, member offset) and
+    // whether something stops its instances from being copied.
+    struct ReferenceOwner {
+        std::size_t node = 0;
+        std::size_t component = 0; // in the node's detached list (Transform is 0)
+        std::size_t offset = 0;
+    };
+    bool _preparing = false;
+    bool _notCopyable = false;
+    std::vector<ReferenceOwner> _referenceOwners;
+    std::size_t _parentNode = PreparedTemplate::kNoParent; // the node whose children are being built
     std::size_t _componentCount = 0;
     std::size_t _referenceCount = 0;
     bool _finished = false;

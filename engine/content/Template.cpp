@@ -26,7 +26,9 @@ GameObject* Build(const Template& original, Transform* parent, const std::option
                                "' without a parent: no scene is loaded to put it in");
     }
     SceneLoader loader(original.library(), *engine, *scene);
-    GameObject* root = loader.AddTemplateInstance(original, parent);
+    const PreparedTemplate* prepared = original.Prepared();
+    GameObject* root = prepared ? loader.AddPreparedInstance(*prepared, parent)
+                                : loader.AddTemplateInstance(original, parent);
     if (root && pose) {
         // Placed before it comes to life, so its OnCreate and OnEnable see where it is.
         root->transform().SetPositionAndRotation(pose->position, pose->rotation);
@@ -36,6 +38,14 @@ GameObject* Build(const Template& original, Transform* parent, const std::option
 }
 
 } // namespace
+
+const PreparedTemplate* Template::Prepared() const {
+    if (!_preparedTried) {
+        _preparedTried = true;
+        _prepared = SceneLoader::Prepare(*this);
+    }
+    return _prepared.get();
+}
 
 GameObject* Instantiate(const Template& original, Transform* parent) {
     return Build(original, parent, std::nullopt);

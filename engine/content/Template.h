@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace eng {
 
 class ContentLibrary;
 class GameObject;
+struct PreparedTemplate;
 class Transform;
 
 class Template final : public Object {
@@ -21,6 +23,7 @@ public:
     Template(std::string templateName, std::string file, nlohmann::json root, const ContentLibrary& library)
         : _name(std::move(templateName)), _file(std::move(file)), _root(std::move(root)), _library(&library) {
     }
+    Template(const Template&) = delete;
 
     [[nodiscard]] const std::string& name() const { return _name; }
     [[nodiscard]] const std::string& file() const { return _file; }
@@ -28,11 +31,18 @@ public:
     [[nodiscard]] const nlohmann::json& root() const { return _root; }
     [[nodiscard]] const ContentLibrary& library() const { return *_library; }
 
+    // The template read once for copying, made at the first call; null when its instances
+    // must be built from the description (see SceneLoader::Prepare). A template is content:
+    // its description never changes, so neither does this.
+    [[nodiscard]] const PreparedTemplate* Prepared() const;
+
 private:
     std::string _name;
     std::string _file;
     nlohmann::json _root;
     const ContentLibrary* _library;
+    mutable std::shared_ptr<const PreparedTemplate> _prepared; // shared_ptr: the type is incomplete here
+    mutable bool _preparedTried = false;
 };
 
 // Builds a copy of the template at once, as a child of `parent` (in the parent's scene) or at

@@ -72,6 +72,11 @@ ColliderShape AxialShape(ColliderShape::Kind kind, float radius, float height, i
 
 Collider::Collider() = default;
 
+// The settings only: a copy is in no world and has had no trigger callback yet.
+Collider::Collider(const Collider& other)
+    : Component(other), _isTrigger(other._isTrigger), _enabled(other._enabled), _center(other._center),
+      _friction(other._friction), _shapeVersion(other._shapeVersion) {}
+
 Collider::~Collider() {
     Leave();
 }
@@ -143,6 +148,7 @@ void Collider::SetFriction(float value) {
 }
 
 void Collider::ShapeChanged() {
+    ++_shapeVersion;
     if (_world) {
         _world->ColliderShapeChanged(*this);
     }

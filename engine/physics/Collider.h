@@ -52,6 +52,7 @@ struct ColliderShape {
 class Collider : public Component {
 public:
     Collider(); // out of line, like the destructor: the trigger receivers stay an incomplete type here
+    Collider(const Collider& other);
     ~Collider() override;
 
     [[nodiscard]] bool isTrigger() const { return _isTrigger; }
@@ -67,6 +68,10 @@ public:
     void SetCenter(const glm::vec3& value);
 
     // World-space box around the shape at its transform's current pose.
+    // Moves on with every change of the shape's settings (center, size, radius...), so code
+    // that remembers a collider's shape can tell it is no longer the same.
+    [[nodiscard]] uint64_t shapeVersion() const { return _shapeVersion; }
+
     [[nodiscard]] Bounds bounds() const;
     // The nearest Rigidbody on this object or a parent, or nullptr for a static collider.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
@@ -93,6 +98,7 @@ private:
     bool _enabled = true;
     glm::vec3 _center{0.0f};
     float _friction = 0.5f; // Bullet's own default
+    uint64_t _shapeVersion = 0;
     PhysicsWorld* _world = nullptr;
     ColliderSlot* _slot = nullptr;
     std::unique_ptr<TriggerReceivers> _triggerReceivers; // made at its first trigger callback

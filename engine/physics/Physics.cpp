@@ -102,6 +102,12 @@ void Physics::SetGravity(const glm::vec3& value) {
     }
 }
 
+void Physics::FlushForQuery() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+        world->FlushForQuery();
+    }
+}
+
 void Physics::SyncTransforms() {
     if (PhysicsWorld* world = PhysicsWorld::Current()) {
         world->SyncTransforms();

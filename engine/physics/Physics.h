@@ -104,6 +104,10 @@ public:
     static void SetGravity(const glm::vec3& value);
     // Moves every body and collider to its transform now instead of at the next step.
     static void SyncTransforms();
+    // For a caller that answers a query from what it remembers instead of asking: the world is
+    // brought up to date at that point just as the query would have, so the rest of the frame
+    // runs the same either way.
+    static void FlushForQuery();
 };
 
 } // namespace eng

@@ -123,6 +123,12 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         "CapsuleCollider", [](CapsuleCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
     registry.RegisterComponent<CylinderCollider>(
         "CylinderCollider", [](CylinderCollider& c, FieldReader& r) { ReadAxialCollider(c, r); });
+    // Settings only until they join a world: the copy of an unattached one is whole.
+    registry.AllowCopies<Rigidbody>("Rigidbody");
+    registry.AllowCopies<BoxCollider>("BoxCollider");
+    registry.AllowCopies<SphereCollider>("SphereCollider");
+    registry.AllowCopies<CapsuleCollider>("CapsuleCollider");
+    registry.AllowCopies<CylinderCollider>("CylinderCollider");
 }
 
 } // namespace eng

@@ -1639,6 +1639,10 @@ void PhysicsWorld::Step(float dt) {
     im.tracker.Deliver();
 }
 
+void PhysicsWorld::FlushForQuery() {
+    _impl->Flush();
+}
+
 void PhysicsWorld::SyncTransforms() {
     _impl->Flush();
     _impl->FollowTransforms();

@@ -71,6 +71,9 @@ public:
                                 const glm::quat& orientation, uint32_t layerMask, QueryTriggers triggers,
                                 const Transform* except = nullptr);
     void SyncTransforms();
+    // What every query does first: hands the library the moves the game has made since (see
+    // Physics::FlushForQuery).
+    void FlushForQuery();
 
     struct Stats {
         int bodies = 0; // Rigidbody bodies

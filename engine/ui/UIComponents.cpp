@@ -152,6 +152,8 @@ void RegisterUIEngineComponents(ComponentRegistry& registry) {
              {"CullOutOfView", AnimatorCulling::CullOutOfView}}};
         r.OptionalField("cullingMode", a.cullingMode, std::span<const EnumName<AnimatorCulling>>(kCulling));
     });
+    // Its states are values: a copy has its own, and its play state starts at every enable.
+    registry.AllowCopies<Animator>("Animator");
     registry.RegisterComponent<JoystickImage>("JoystickImage", [](JoystickImage& j, FieldReader& r) {
         ReadGraphic(j, r);
         if (r.Has("joystick")) {

@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/Setting.h"
 #include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/CarMovement.h"
 #include "gameplay/Eatable.h"
@@ -13,6 +14,7 @@
 #include "gameplay/Grinder.h"
 #include "gameplay/HoleController.h"
 #include "gameplay/Human.h"
+#include "gameplay/PhysicsLayerNames.h"
 #include "gameplay/Spawner.h"
 #include "geometry/PathCreator.h"
 #include "geometry/PathPositioner.h"
@@ -21,7 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -234,6 +238,72 @@ TEST_F(StreetTest, ACarSpawnerWaitsWhileItsSpotIsTaken) {
     eng::Engine::Current()->Destroy(parked);
     world.Seconds(1.0f);
     EXPECT_FALSE(spawner->spawnedObjects.empty());
+}
+
+// A spawner remembers what blocks its spot and does not ask the world again while that stands
+// still; every way the blocker can stop blocking must still let the next car come, and a second
+// blocker that stays keeps the spot taken.
+TEST_F(StreetTest, ACarSpawnerComesOnceWhatBlockedItsSpotStopsBlockingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::GameObject& parked)> clear;
+    };
+    const std::vector<Case> cases = {
+        {"driven away",
+         [](eng::GameObject& p) {
+             p.transform().SetPosition({40, 0, 40});
+         }},
+        {"its parent moved",
+         [](eng::GameObject& p) {
+             eng::GameObject* holder = eng::Engine::Current()->CreateGameObject("Holder");
+             p.transform().SetParent(&holder->transform(), true);
+             holder->transform().SetPosition({0, 0, 15});
+         }},
+        {"collider moved up",
+         [](eng::GameObject& p) {
+             p.GetComponent<eng::BoxCollider>()->SetCenter({0, 20, 0});
+         }},
+        {"collider off", [](eng::GameObject& p) { p.GetComponent<eng::BoxCollider>()->SetEnabled(false); }},
+        {"made a trigger",
+         [](eng::GameObject& p) { p.GetComponent<eng::BoxCollider>()->SetIsTrigger(true); }},
+        {"switched off", [](eng::GameObject& p) { p.SetActive(false); }},
+        {"another layer", [](eng::GameObject& p) { p.SetLayer(PhysicsLayerNames::Wall()); }},
+        {"destroyed", [](eng::GameObject& p) { eng::Engine::Current()->Destroy(&p); }},
+    };
+    float x = 20.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 12.0f; // each case on its own stretch, away from the cars of the last
+        PathCreator* road = MakePath({{x, 0, -30}, {x, 0, -80}});
+        Spawner* spawner = MakeSpawner(road, {x, 0, -30}, 0.2f, 1);
+        spawner->prefab = &world.library.GetTemplate("Driver");
+        spawner->clearRadius = 3.0f;
+        eng::GameObject* parked = world.Spawn("Car", {x + 1.0f, 0, -30});
+        parked->GetComponent<eng::Rigidbody>()->SetIsKinematic(true);
+        world.Seconds(0.6f);
+        ASSERT_TRUE(spawner->spawnedObjects.empty()) << "a car was dropped onto the parked one";
+        c.clear(*parked);
+        world.Seconds(0.3f);
+        EXPECT_EQ(spawner->spawnedObjects.size(), 1u);
+        spawner->gameObject()->SetActive(false);
+    }
+    // Two parked cars: the one that leaves does not free a spot the other still takes.
+    PathCreator* road = MakePath({{-40, 0, -30}, {-40, 0, -80}});
+    Spawner* spawner = MakeSpawner(road, {-40, 0, -30}, 0.2f, 1);
+    spawner->prefab = &world.library.GetTemplate("Driver");
+    spawner->clearRadius = 3.0f;
+    eng::GameObject* leaving = world.Spawn("Car", {-39, 0, -30});
+    eng::GameObject* staying = world.Spawn("Car", {-41, 0, -31});
+    for (eng::GameObject* car : {leaving, staying}) {
+        car->GetComponent<eng::Rigidbody>()->SetIsKinematic(true);
+    }
+    world.Seconds(0.6f);
+    leaving->transform().SetPosition({-60, 0, 40});
+    world.Seconds(0.6f);
+    EXPECT_TRUE(spawner->spawnedObjects.empty()) << "the staying car still takes the spot";
+    staying->transform().SetPosition({-60, 0, 60});
+    world.Seconds(0.3f);
+    EXPECT_EQ(spawner->spawnedObjects.size(), 1u);
 }
 
 } // namespace
