@@ -291,6 +291,14 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The library's Intersect of two boxes, the same six comparisons, without a branch for each: the
+// tree walks test both children of a node at once, and which of them overlap is seldom guessed.
+inline bool Overlap(const btDbvtVolume& a, const btDbvtVolume& b) {
+    const btVector3 &aLo = a.Mins(), &aHi = a.Maxs(), &bLo = b.Mins(), &bHi = b.Maxs();
+    return static_cast<bool>((aLo.x() <= bHi.x()) & (aHi.x() >= bLo.x()) & (aLo.y() <= bHi.y()) &
+                             (aHi.y() >= bLo.y()) & (aLo.z() <= bHi.z()) & (aHi.z() >= bLo.z()));
+}
+
 // A moved object wakes only what can touch it: a body its layers let through (the hole's rim
 // meets only what the hole took, so the props it passes under sleep on).
 bool CanTouch(const btBroadphaseProxy* proxy, const btBroadphaseProxy* mover) {
@@ -1924,41 +1932,68 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, con
 // other shapes) go through the library's own contact test, so no answer differs from Overlaps.
 bool PhysicsWorld::Impl::Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
                              QueryTriggers queryTriggers, const Transform* except) {
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(pose);
-    shapeoverlap::Solid solid;
-    const bool quick = shapeoverlap::SolidOf(shape, pose, solid);
-    const btScalar reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
     const QueryFilter query{layerMask, queryTriggers == QueryTriggers::Collide, except};
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    // The broadphase's two trees (moving and resting objects), walked as its own aabbTest
-    // walks them, but free to stop.
+    // What the shape tests need is made at the first object that passes the filter: most
+    // queries meet none.
+    std::optional<btCollisionObject> probe;
+    shapeoverlap::Solid solid;
+    bool quick = false;
+    btScalar reach = 0;
+    const auto touches = [&](const btBroadphaseProxy* proxy) {
+        if (!probe) {
+            probe.emplace();
+            probe->setCollisionShape(&shape);
+            probe->setWorldTransform(pose);
+            quick = shapeoverlap::SolidOf(shape, pose, solid);
+            reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
+        }
+        return Touches(*probe, quick ? &solid : nullptr, reach,
+                       *static_cast<const btCollisionObject*>(proxy->m_clientObject), query);
+    };
+    // The broadphase's two trees (moving and resting objects), meeting the same objects as its
+    // own aabbTest (a node's box holds its children's), but free to stop. Both children of a
+    // node are tested together, so the two reads of the tree's scattered nodes overlap instead
+    // of following one another; with one child left the walk goes on down without the stack.
     for (const btDbvt& set : broadphase.m_sets) {
-        if (!set.m_root) {
+        const btDbvtNode* node = set.m_root;
+        if (!node || !Overlap(node->volume, volume)) {
             continue;
         }
         queryStack.clear();
-        queryStack.push_back(set.m_root);
-        while (!queryStack.empty()) {
-            const btDbvtNode* node = queryStack.back();
-            queryStack.pop_back();
-            if (!Intersect(node->volume, volume)) {
-                continue;
-            }
+        for (;;) {
             if (node->isinternal()) {
-                queryStack.push_back(node->childs[0]);
-                queryStack.push_back(node->childs[1]);
-                continue;
+                const btDbvtNode* first = node->childs[0];
+                const btDbvtNode* second = node->childs[1];
+                const bool inFirst = Overlap(first->volume, volume);
+                const bool inSecond = Overlap(second->volume, volume);
+                if (inFirst) {
+                    if (inSecond) {
+                        // Its children are on their way in while the walk is down the first.
+                        __builtin_prefetch(second->childs[0]);
+                        __builtin_prefetch(second->childs[1]);
+                        queryStack.push_back(second);
+                    }
+                    node = first;
+                    continue;
+                }
+                if (inSecond) {
+                    node = second;
+                    continue;
+                }
+            } else {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                if (query.Accept(proxy) && touches(proxy)) {
+                    return true;
+                }
             }
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            if (query.Accept(proxy) &&
-                Touches(probe, quick ? &solid : nullptr, reach,
-                        *static_cast<const btCollisionObject*>(proxy->m_clientObject), query)) {
-                return true;
+            if (queryStack.empty()) {
+                break;
             }
+            node = queryStack.back();
+            queryStack.pop_back();
         }
     }
     return false;
