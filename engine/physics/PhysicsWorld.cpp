@@ -21,8 +21,12 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace eng {
 
@@ -530,7 +534,8 @@ struct PhysicsWorld::Impl {
         std::size_t count = 0;
         btTransform from[kSize], to[kSize];
         Lanes origin[3][kGroups], inverse[3][kGroups], length[kGroups];
-        [[nodiscard]] uint32_t Crossing(const btDbvtVolume& box) const;
+        // Of the rays in `active`, those that cross the box.
+        [[nodiscard]] uint32_t Crossing(const btDbvtVolume& box, uint32_t active) const;
     };
     RayPacket rayPacket;                                          // reused by RaycastColliders
     std::vector<std::pair<const btDbvtNode*, uint32_t>> rayStack; // node, rays still on it
@@ -1793,27 +1798,59 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 // The rays of the packet that cross the box: btRayAabb2 for each ray, as the library's own ray
 // test calls it (same products, so the same answer to the last bit), without its branches. With
 // the inverse of a direction, the nearer of the two slab crossings is the smaller one.
-uint32_t PhysicsWorld::Impl::RayPacket::Crossing(const btDbvtVolume& box) const {
+namespace {
+// The packet's registers: four rays each.
+using Lanes = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
+using Mask = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+// x < y ? x : y, lane by lane: what the processor's vector minimum does, unordered lanes included.
+inline Lanes Min(Lanes x, Lanes y) {
+#if defined(__SSE__)
+    return reinterpret_cast<Lanes>(_mm_min_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(y)));
+#else
+    return x < y ? x : y;
+#endif
+}
+// y < x ? x : y, lane by lane.
+inline Lanes Max(Lanes x, Lanes y) {
+#if defined(__SSE__)
+    return reinterpret_cast<Lanes>(_mm_max_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(y)));
+#else
+    return y < x ? x : y;
+#endif
+}
+// One bit for each lane that is set.
+inline uint32_t Bits(Mask m) {
+#if defined(__SSE__)
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        bits |= static_cast<uint32_t>(m[i] != 0) << i;
+    }
+    return bits;
+#endif
+}
+} // namespace
+
+uint32_t PhysicsWorld::Impl::RayPacket::Crossing(const btDbvtVolume& box, uint32_t active) const {
     uint32_t crossing = 0;
     for (std::size_t g = 0; g * kWidth < count; ++g) {
+        if (((active >> (g * kWidth)) & ((1u << kWidth) - 1u)) == 0) {
+            continue; // no ray of this register is still on the way down
+        }
         Lanes enter = Lanes{} - btScalar(BT_LARGE_FLOAT), leave = Lanes{} + btScalar(BT_LARGE_FLOAT);
         for (int k = 0; k < 3; ++k) {
             const Lanes a = (box.Mins()[k] - origin[k][g]) * inverse[k][g];
             const Lanes b = (box.Maxs()[k] - origin[k][g]) * inverse[k][g];
-            // Selects by bit mask: the form of min and max that every target vectorises.
-            const Mask aFirst = a < b;
-            const Lanes nearer = (Lanes)((aFirst & (Mask)a) | (~aFirst & (Mask)b));
-            const Lanes further = (Lanes)((aFirst & (Mask)b) | (~aFirst & (Mask)a));
-            const Mask later = enter < nearer, sooner = further < leave;
-            enter = (Lanes)((later & (Mask)nearer) | (~later & (Mask)enter));
-            leave = (Lanes)((sooner & (Mask)further) | (~sooner & (Mask)leave));
+            const Lanes nearer = Min(a, b);  // a < b ? a : b
+            const Lanes further = Max(b, a); // a < b ? b : a
+            enter = Max(nearer, enter);      // enter < nearer ? nearer : enter
+            leave = Min(further, leave);     // further < leave ? further : leave
         }
         const Mask hit = (enter <= leave) & (enter < length[g]) & (leave > btScalar(0));
-        for (std::size_t i = 0; i < kWidth; ++i) {
-            crossing |= static_cast<uint32_t>(hit[i] != 0) << (g * kWidth + i);
-        }
+        crossing |= Bits(hit) << (g * kWidth);
     }
-    return crossing;
+    return crossing & active;
 }
 
 void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
@@ -1863,35 +1900,52 @@ void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Colli
             packet.length[g][lane] = -1;
         }
         const uint32_t everyRay = (1u << static_cast<uint32_t>(packet.count)) - 1u;
+        // Both children of a node are tested together and the walk goes on down the one that
+        // rays cross without the stack, as in Any.
         for (const btDbvt& set : im.broadphase.m_sets) {
-            if (!set.m_root) {
+            const btDbvtNode* node = set.m_root;
+            uint32_t crossing = node ? packet.Crossing(node->volume, everyRay) : 0;
+            if (crossing == 0) {
                 continue;
             }
             im.rayStack.clear();
-            im.rayStack.emplace_back(set.m_root, everyRay);
-            while (!im.rayStack.empty()) {
-                const auto [node, active] = im.rayStack.back();
-                im.rayStack.pop_back();
-                const uint32_t crossing = packet.Crossing(node->volume) & active;
-                if (crossing == 0) {
-                    continue;
-                }
+            for (;;) {
                 if (node->isinternal()) {
-                    im.rayStack.emplace_back(node->childs[0], crossing);
-                    im.rayStack.emplace_back(node->childs[1], crossing);
-                    continue;
+                    const btDbvtNode* first = node->childs[0];
+                    const btDbvtNode* second = node->childs[1];
+                    const uint32_t inFirst = packet.Crossing(first->volume, crossing);
+                    const uint32_t inSecond = packet.Crossing(second->volume, crossing);
+                    if (inFirst != 0) {
+                        if (inSecond != 0) {
+                            // Its children are on their way in while the walk is down the first.
+                            __builtin_prefetch(second->childs[0]);
+                            __builtin_prefetch(second->childs[1]);
+                            im.rayStack.emplace_back(second, inSecond);
+                        }
+                        node = first;
+                        crossing = inFirst;
+                        continue;
+                    }
+                    if (inSecond != 0) {
+                        node = second;
+                        crossing = inSecond;
+                        continue;
+                    }
+                } else if (auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+                           cb.needsCollision(proxy)) {
+                    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                    for (uint32_t left = crossing; left != 0; left &= left - 1) {
+                        const auto i = static_cast<std::size_t>(std::countr_zero(left));
+                        btCollisionWorld::rayTestSingle(packet.from[i], packet.to[i], object,
+                                                        object->getCollisionShape(),
+                                                        object->getWorldTransform(), cb);
+                    }
                 }
-                auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-                if (!cb.needsCollision(proxy)) {
-                    continue;
+                if (im.rayStack.empty()) {
+                    break;
                 }
-                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                for (uint32_t left = crossing; left != 0; left &= left - 1) {
-                    const auto i = static_cast<std::size_t>(std::countr_zero(left));
-                    btCollisionWorld::rayTestSingle(packet.from[i], packet.to[i], object,
-                                                    object->getCollisionShape(), object->getWorldTransform(),
-                                                    cb);
-                }
+                std::tie(node, crossing) = im.rayStack.back();
+                im.rayStack.pop_back();
             }
         }
     }

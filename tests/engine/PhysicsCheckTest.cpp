@@ -265,7 +265,8 @@ TEST_F(PhysicsCheckTest, AgreesWithTheLongFormsInACrowdedWorld) {
     }
     std::vector<GameObject*> movers;
     for (int i = 0; i < 30; ++i) {
-        movers.push_back(Box("mover", vec3(unit(rng) * 12 + 11, 1.5f, unit(rng) * 12 + 11), vec3(0.8f), true));
+        movers.push_back(
+            Box("mover", vec3(unit(rng) * 12 + 11, 1.5f, unit(rng) * 12 + 11), vec3(0.8f), true));
     }
     for (int frame = 0; frame < 8; ++frame) {
         for (GameObject* m : movers) {
@@ -275,18 +276,22 @@ TEST_F(PhysicsCheckTest, AgreesWithTheLongFormsInACrowdedWorld) {
         engine.Frame(0.02f);
     }
 
-    const uint32_t masks[] = {Physics::kAllLayers, Physics::GetMask({"Default"}), Physics::GetMask({"Props"})};
+    const uint32_t masks[] = {Physics::kAllLayers, Physics::GetMask({"Default"}),
+                              Physics::GetMask({"Props"})};
     int hits = 0, misses = 0;
     for (int i = 0; i < 3000; ++i) {
         const vec3 centre = vec3(unit(rng) * 13 + 11, unit(rng) * 2, unit(rng) * 13 + 11);
-        const vec3 half = vec3(0.05f) + glm::abs(vec3(unit(rng), unit(rng), unit(rng))) * (i % 5 == 0 ? 4.0f : 0.7f);
-        const quat turn = glm::normalize(quat(unit(rng), unit(rng), unit(rng), unit(rng)) + quat(0.01f, 0, 0, 0));
+        const vec3 half =
+            vec3(0.05f) + glm::abs(vec3(unit(rng), unit(rng), unit(rng))) * (i % 5 == 0 ? 4.0f : 0.7f);
+        const quat turn =
+            glm::normalize(quat(unit(rng), unit(rng), unit(rng), unit(rng)) + quat(0.01f, 0, 0, 0));
         const float radius = 0.05f + std::abs(unit(rng)) * (i % 5 == 0 ? 4.0f : 0.7f);
         const uint32_t mask = masks[i % 3];
         const QueryTriggers triggers = i % 2 == 0 ? QueryTriggers::Ignore : QueryTriggers::Collide;
         const eng::Transform* except = i % 4 == 0 ? &movers[i % movers.size()]->transform() : nullptr;
         const bool box = Physics::CheckBox(centre, half, turn, mask, triggers, except);
-        EXPECT_EQ(box, !Physics::OverlapBox(centre, half, turn, mask, triggers, except).empty()) << "box " << i;
+        EXPECT_EQ(box, !Physics::OverlapBox(centre, half, turn, mask, triggers, except).empty())
+            << "box " << i;
         const bool sphere = Physics::CheckSphere(centre, radius, mask, triggers);
         EXPECT_EQ(sphere, !Physics::OverlapSphere(centre, radius, mask, triggers).empty()) << "sphere " << i;
         (box ? hits : misses) += 1;
