@@ -240,6 +240,78 @@ TEST_F(PhysicsCheckTest, RaycastCollidersReportsEachColliderAnyRayHitsOnce) {
     EXPECT_GT(hitCount, 100);
 }
 
+// Capsules (the walkers' shape) upright on a body with its centre raised, lying along x and
+// turned, along z and scaled: spheres and boxes all around them, most of them a few millimetres
+// to a few centimetres from the surface or into it, must get the lists' answer.
+TEST_F(PhysicsCheckTest, CapsulesAgreeWithTheOverlapListsAtTheirSurface) {
+    struct Pill {
+        vec3 position;
+        int direction;
+        float radius, height;
+        quat turn;
+        vec3 scale;
+        bool body;
+    };
+    const Pill pills[] = {
+        {vec3(0, 0, 0), 1, 0.25f, 1.7f, quat(1, 0, 0, 0), vec3(1), true},
+        {vec3(6, 0, 0), 0, 0.4f, 2.0f, glm::angleAxis(0.7f, glm::normalize(vec3(1, 1, 0))), vec3(1), false},
+        {vec3(0, 0, 6), 2, 0.3f, 1.2f, glm::angleAxis(-0.4f, vec3(0, 1, 0)), vec3(1.5f, 1.5f, 2.0f), false},
+    };
+    struct Placed {
+        vec3 centre, axis;
+        float halfSegment, radius;
+    };
+    std::vector<Placed> placed;
+    for (const Pill& p : pills) {
+        GameObject* go = engine.CreateGameObject("pill");
+        go->transform().SetPosition(p.position);
+        go->transform().SetRotation(p.turn);
+        go->transform().SetLocalScale(p.scale);
+        if (p.body) {
+            go->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+        }
+        auto* capsule = go->AddComponent<eng::CapsuleCollider>();
+        capsule->SetDirection(p.direction);
+        capsule->SetRadius(p.radius);
+        capsule->SetHeight(p.height);
+        const vec3 lift = p.direction == 1 ? vec3(0, 0.5f * p.height, 0) : vec3(0);
+        capsule->SetCenter(lift);
+        vec3 along(0);
+        along[p.direction] = 1;
+        // As the collider scales: the radius by the larger of the two other axes.
+        const float across = std::max(p.scale[(p.direction + 1) % 3], p.scale[(p.direction + 2) % 3]);
+        const float radius = p.radius * across;
+        const float half = std::max(0.0f, 0.5f * p.height * p.scale[p.direction] - radius);
+        placed.push_back({p.position + p.turn * (lift * p.scale), p.turn * along, half, radius});
+    }
+    engine.Frame(0.02f);
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const Placed& p = placed[i % placed.size()];
+        // A point on the capsule's surface, then off it along the normal by -3 cm to +12 cm.
+        const vec3 onSegment = p.centre + p.axis * (unit(rng) * p.halfSegment * 1.2f);
+        vec3 out = glm::normalize(vec3(unit(rng), unit(rng), unit(rng)) + vec3(0.001f, 0, 0));
+        const float off = -0.03f + std::abs(unit(rng)) * 0.15f;
+        const float radius = 0.05f + std::abs(unit(rng)) * 0.8f;
+        const vec3 centre = onSegment + out * (p.radius + radius + off);
+        const bool sphere = Physics::CheckSphere(centre, radius);
+        EXPECT_EQ(sphere, !Physics::OverlapSphere(centre, radius).empty()) << "sphere " << i;
+        const vec3 half = vec3(0.05f) + glm::abs(vec3(unit(rng), unit(rng), unit(rng))) * 0.5f;
+        const quat turn =
+            glm::normalize(quat(unit(rng), unit(rng), unit(rng), unit(rng)) + quat(0.01f, 0, 0, 0));
+        const vec3 boxCentre = onSegment + out * (p.radius + half.x + off);
+        const bool box = Physics::CheckBox(boxCentre, half, turn);
+        EXPECT_EQ(box, !Physics::OverlapBox(boxCentre, half, turn).empty()) << "box " << i;
+        (sphere ? hits : misses) += 1;
+        (box ? hits : misses) += 1;
+    }
+    EXPECT_GT(hits, 2000);
+    EXPECT_GT(misses, 2000);
+}
+
 // A town's worth of objects, so that the broadphase's trees are deep and both of them (the
 // resting objects' and the moving ones') hold many: turned and scaled boxes on two layers,
 // triggers, and bodies that were moved the frame before. Boxes, spheres and fans of rays of
