@@ -11,6 +11,12 @@ function(hole_configure_target target)
   # standard library's own inlined string and stream code, on paths that cannot happen; the
   # unoptimised dev build keeps both checks on our code.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-null-dereference -Wno-restrict>)
+  # Optimised across files, it also sees string concatenations whose length it cannot bound
+  # and reports copies of impossible sizes from the same library code.
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow -Wno-stringop-overread>)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow -Wno-stringop-overread>)
+  endif()
   if(HOLE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)

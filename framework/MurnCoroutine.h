@@ -10,12 +10,9 @@ namespace Murn {
 class MurnCoroutine {
 public:
     MurnCoroutine() = delete;
-    static eng::Routine Wait(float delay, std::function<void()> func) {
-        co_await eng::WaitForSeconds{delay};
-        if (func) {
-            func();
-        }
-    }
+    // Out of line: a coroutine's frame is a type of its own in every file that expands it, and
+    // the optimiser working across files takes the copies for one type defined twice.
+    static eng::Routine Wait(float delay, std::function<void()> func);
 };
 
 } // namespace Murn

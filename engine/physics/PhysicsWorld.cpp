@@ -127,7 +127,8 @@ struct BodyRecord {
     glm::vec3 scale{1.0f};                          // lossy scale of source at the last build
     btTransform frame = btTransform::getIdentity(); // object pose in source's frame
     btTransform frameInverse = btTransform::getIdentity();
-    bool plainFrame = true; // frame is the identity: the object sits right on its transform
+    bool plainFrame = true;    // frame is the identity: the object sits right on its transform
+    bool identityFrame = true; // frame is exactly the identity: placing needs no product
     btTransform ownerFrame = btTransform::getIdentity(); // rider: pose in the owner's transform frame
     btTransform moveTarget = btTransform::getIdentity(); // kinematic: transform frame after a move
     glm::vec3 meshScale{1.0f};                           // triangle mesh: its scale
@@ -1044,6 +1045,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     }
     rec.frameInverse = rec.frame.inverse();
     rec.plainFrame = SamePose(rec.frame, btTransform::getIdentity());
+    rec.identityFrame = rec.frame == btTransform::getIdentity();
 
     const btTransform pose = frame * rec.frame;
     btVector3 inertia(0, 0, 0);
@@ -1126,6 +1128,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
     rec.meshScale = s.meshScale;
     rec.frame = Offset(s.centroid);
     rec.frameInverse = rec.frame.inverse();
+    rec.identityFrame = rec.frame == btTransform::getIdentity();
     const btTransform pose = PoseOf(t) * rec.frame;
     const int layer = LayerOf(rec);
     const int group = static_cast<int>(1u << layer);
@@ -1332,7 +1335,7 @@ void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
         MarkDirty(rec);
         return;
     }
-    const btTransform pose = PoseOf(t) * rec.frame;
+    const btTransform pose = rec.identityFrame ? PoseOf(t) : PoseOf(t) * rec.frame;
     btVector3 lo, hi;
     const bool wake = rec.kind == BodyRecord::Kind::Static && MayWake(*rec.object);
     if (wake) {
@@ -1389,6 +1392,7 @@ bool PhysicsWorld::Impl::ResizeTrigger(BodyRecord& rec) {
     rec.scale = scale;
     rec.frame = Offset(s.centroid);
     rec.frameInverse = rec.frame.inverse();
+    rec.identityFrame = rec.frame == btTransform::getIdentity();
     // The pairs stay; what Bullet made for the old shape goes, and the step makes it anew.
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rec.object->getBroadphaseHandle(), &dispatcher);
     ReleaseShapes(old);
@@ -1399,7 +1403,7 @@ bool PhysicsWorld::Impl::ResizeTrigger(BodyRecord& rec) {
 // velocity comes from the move); dynamic ones are placed and keep their velocity.
 void PhysicsWorld::Impl::PlaceBody(BodyRecord& rec, const btTransform& transformFrame) {
     auto* body = AsBody(rec.object);
-    const btTransform pose = transformFrame * rec.frame;
+    const btTransform pose = rec.identityFrame ? transformFrame : transformFrame * rec.frame;
     if (rec.isStatic) {
         // Ground moved: placed, no sweep. What rested on its parts where they were, or touches
         // them where they are now, wakes (one query for the lot).
