@@ -1905,7 +1905,7 @@ void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Colli
         }
         const uint32_t everyRay = (1u << static_cast<uint32_t>(packet.count)) - 1u;
         // Both children of a node are tested together and the walk goes on down the one that
-        // rays cross without the stack, as in Any.
+        // rays cross without the stack, in the library's order, as in Any.
         for (const btDbvt& set : im.broadphase.m_sets) {
             const btDbvtNode* node = set.m_root;
             uint32_t crossing = node ? packet.Crossing(node->volume, everyRay) : 0;
@@ -1919,20 +1919,20 @@ void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Colli
                     const btDbvtNode* second = node->childs[1];
                     const uint32_t inFirst = packet.Crossing(first->volume, crossing);
                     const uint32_t inSecond = packet.Crossing(second->volume, crossing);
-                    if (inFirst != 0) {
-                        if (inSecond != 0) {
-                            // Its children are on their way in while the walk is down the first.
-                            __builtin_prefetch(second->childs[0]);
-                            __builtin_prefetch(second->childs[1]);
-                            im.rayStack.emplace_back(second, inSecond);
-                        }
-                        node = first;
-                        crossing = inFirst;
-                        continue;
-                    }
                     if (inSecond != 0) {
+                        if (inFirst != 0) {
+                            // Its children are on their way in while the walk is down the second.
+                            __builtin_prefetch(first->childs[0]);
+                            __builtin_prefetch(first->childs[1]);
+                            im.rayStack.emplace_back(first, inFirst);
+                        }
                         node = second;
                         crossing = inSecond;
+                        continue;
+                    }
+                    if (inFirst != 0) {
+                        node = first;
+                        crossing = inFirst;
                         continue;
                     }
                 } else if (auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
@@ -2027,18 +2027,20 @@ bool PhysicsWorld::Impl::Any(btCollisionShape& shape, const btTransform& pose, u
                 const btDbvtNode* second = node->childs[1];
                 const bool inFirst = Overlap(first->volume, volume);
                 const bool inSecond = Overlap(second->volume, volume);
-                if (inFirst) {
-                    if (inSecond) {
-                        // Its children are on their way in while the walk is down the first.
-                        __builtin_prefetch(second->childs[0]);
-                        __builtin_prefetch(second->childs[1]);
-                        queryStack.push_back(second);
+                // The second child first, as the library's own walk takes them: the objects
+                // come in the same order, so a query stops after the same ones.
+                if (inSecond) {
+                    if (inFirst) {
+                        // Its children are on their way in while the walk is down the second.
+                        __builtin_prefetch(first->childs[0]);
+                        __builtin_prefetch(first->childs[1]);
+                        queryStack.push_back(first);
                     }
-                    node = first;
+                    node = second;
                     continue;
                 }
-                if (inSecond) {
-                    node = second;
+                if (inFirst) {
+                    node = first;
                     continue;
                 }
             } else {
