@@ -522,9 +522,13 @@ struct PhysicsWorld::Impl {
                                     QueryTriggers triggers, const Transform* except = nullptr);
     bool Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask, QueryTriggers triggers,
              const Transform* except = nullptr);
-    bool Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
-                 const btCollisionObject& object, const QueryFilter& query);
-    std::vector<const btDbvtNode*> queryStack; // reused by the yes/no queries
+    [[nodiscard]] static shapeoverlap::Answer QuickTouch(const shapeoverlap::Solid* solid, btScalar reach,
+                                                         const btCollisionObject& object,
+                                                         const QueryFilter& query);
+    bool LibraryTouches(btCollisionObject& probe, const btCollisionObject& object, const QueryFilter& query);
+    [[nodiscard]] static bool Counts(const BodyRecord& rec, int index, const QueryFilter& query);
+    std::vector<const btDbvtNode*> queryStack;     // reused by the yes/no queries
+    std::vector<const btCollisionObject*> unclear; // objects the quick tests left to the library
     // Up to eight rays walked together, laid out for the slab test of all of them at once.
     struct RayPacket {
         // Four rays to a register, two registers.
@@ -1996,20 +2000,24 @@ bool PhysicsWorld::Impl::Any(btCollisionShape& shape, const btTransform& pose, u
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     // What the shape tests need is made at the first object that passes the filter: most
     // queries meet none.
-    std::optional<btCollisionObject> probe;
     shapeoverlap::Solid solid;
-    bool quick = false;
+    bool prepared = false, quick = false;
     btScalar reach = 0;
+    unclear.clear();
+    // Sure answers first: an object the quick tests cannot settle waits until the walk is over,
+    // and is only handed to the library's contact test if no other object surely touches.
     const auto touches = [&](const btBroadphaseProxy* proxy) {
-        if (!probe) {
-            probe.emplace();
-            probe->setCollisionShape(&shape);
-            probe->setWorldTransform(pose);
+        if (!prepared) {
+            prepared = true;
             quick = shapeoverlap::SolidOf(shape, pose, solid);
             reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
         }
-        return Touches(*probe, quick ? &solid : nullptr, reach,
-                       *static_cast<const btCollisionObject*>(proxy->m_clientObject), query);
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const shapeoverlap::Answer answer = QuickTouch(quick ? &solid : nullptr, reach, object, query);
+        if (answer == shapeoverlap::Answer::Unsure) {
+            unclear.push_back(&object);
+        }
+        return answer == shapeoverlap::Answer::Hit;
     };
     // The broadphase's two trees (moving and resting objects), meeting the same objects as its
     // own aabbTest (a node's box holds its children's), but free to stop. Both children of a
@@ -2056,18 +2064,30 @@ bool PhysicsWorld::Impl::Any(btCollisionShape& shape, const btTransform& pose, u
             queryStack.pop_back();
         }
     }
-    return false;
+    if (unclear.empty()) {
+        return false;
+    }
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    return std::any_of(unclear.begin(), unclear.end(), [&](const btCollisionObject* object) {
+        return LibraryTouches(probe, *object, query);
+    });
 }
 
-// Whether a part of `object` that the query counts touches the probe.
-bool PhysicsWorld::Impl::Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
-                                 const btCollisionObject& object, const QueryFilter& query) {
-    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
-    const auto counts = [&](int index) {
-        const Collider* c = PartOf(rec, index);
-        return c && !(query.except && InFamily(*c, query.except));
-    };
+// A part of `rec` that the query counts.
+bool PhysicsWorld::Impl::Counts(const BodyRecord& rec, int index, const QueryFilter& query) {
+    const Collider* c = PartOf(rec, index);
+    return c && !(query.except && InFamily(*c, query.except));
+}
+
+// Whether a part of `object` that the query counts surely touches the probe (Hit), surely none
+// does (Miss), or the library's contact test has to tell (Unsure).
+shapeoverlap::Answer PhysicsWorld::Impl::QuickTouch(const shapeoverlap::Solid* solid, btScalar reach,
+                                                    const btCollisionObject& object,
+                                                    const QueryFilter& query) {
     using shapeoverlap::Answer;
+    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
     const auto classify = [&](const btCollisionShape& shape, const btTransform& pose) {
         shapeoverlap::Solid other;
         return solid && shapeoverlap::SolidOf(shape, pose, other)
@@ -2075,33 +2095,36 @@ bool PhysicsWorld::Impl::Touches(btCollisionObject& probe, const shapeoverlap::S
                    : Answer::Unsure;
     };
     const btCollisionShape& shape = *object.getCollisionShape();
-    bool unsure = false;
-    if (shape.isCompound()) {
-        const auto& compound = static_cast<const btCompoundShape&>(shape);
-        for (int i = 0; i < compound.getNumChildShapes() && !unsure; ++i) {
-            if (!counts(i)) {
-                continue;
-            }
-            const Answer a = classify(*compound.getChildShape(i),
-                                      object.getWorldTransform() * compound.getChildTransform(i));
-            if (a == Answer::Hit) {
-                return true;
-            }
-            unsure = a == Answer::Unsure;
-        }
-    } else if (counts(-1)) {
-        const Answer a = classify(shape, object.getWorldTransform());
-        if (a != Answer::Unsure) {
-            return a == Answer::Hit;
-        }
-        unsure = true;
+    if (!shape.isCompound()) {
+        return Counts(rec, -1, query) ? classify(shape, object.getWorldTransform()) : Answer::Miss;
     }
-    if (!unsure) {
-        return false;
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    Answer answer = Answer::Miss;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!Counts(rec, i, query)) {
+            continue;
+        }
+        const Answer a =
+            classify(*compound.getChildShape(i), object.getWorldTransform() * compound.getChildTransform(i));
+        if (a == Answer::Hit) {
+            return Answer::Hit;
+        }
+        if (a == Answer::Unsure) {
+            answer = Answer::Unsure;
+        }
     }
+    return answer;
+}
+
+// The library's own contact test of the probe against `object`: whether it reports a part the
+// query counts.
+bool PhysicsWorld::Impl::LibraryTouches(btCollisionObject& probe, const btCollisionObject& object,
+                                        const QueryFilter& query) {
+    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
     OverlapCallback cb(query, &probe);
     world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), cb);
-    return std::any_of(cb.found.begin(), cb.found.end(), [&](const auto& f) { return counts(f.second); });
+    return std::any_of(cb.found.begin(), cb.found.end(),
+                       [&](const auto& f) { return Counts(rec, f.second, query); });
 }
 
 bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask,
