@@ -542,8 +542,10 @@ struct PhysicsWorld::Impl {
         // Of the rays in `active`, those that cross the box.
         [[nodiscard]] uint32_t Crossing(const btDbvtVolume& box, uint32_t active) const;
     };
-    RayPacket rayPacket;                                          // reused by RaycastColliders
+    RayPacket rayPacket;                                          // reused by the ray queries
     std::vector<std::pair<const btDbvtNode*, uint32_t>> rayStack; // node, rays still on it
+    bool CastRays(std::span<const Ray> rays, RayCallback& cb, bool firstOnly);
+    [[nodiscard]] static Collider* ColliderOf(const RayHitRecord& hit);
     [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
         return rb._body ? AsBody(rb._body->object) : nullptr;
     }
@@ -1861,12 +1863,10 @@ uint32_t PhysicsWorld::Impl::RayPacket::Crossing(const btDbvtVolume& box, uint32
     return crossing & active;
 }
 
-void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
-                                    uint32_t layerMask, QueryTriggers triggers) {
-    hits.clear();
-    Impl& im = *_impl;
-    im.Flush();
-    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+// The rays' hits, packet by packet, into `cb`. With `firstOnly` the walk ends at the first hit on
+// a collider (true); otherwise it meets everything and answers false.
+bool PhysicsWorld::Impl::CastRays(std::span<const Ray> rays, RayCallback& cb, bool firstOnly) {
+    Impl& im = *this;
     Impl::RayPacket& packet = im.rayPacket;
     // A node is opened while any ray of the packet still crosses it, and each ray meets exactly
     // the nodes and objects the library's own ray test would show it.
@@ -1944,9 +1944,15 @@ void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Colli
                     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
                     for (uint32_t left = crossing; left != 0; left &= left - 1) {
                         const auto i = static_cast<std::size_t>(std::countr_zero(left));
+                        const std::size_t before = cb.hits.size();
                         btCollisionWorld::rayTestSingle(packet.from[i], packet.to[i], object,
                                                         object->getCollisionShape(),
                                                         object->getWorldTransform(), cb);
+                        if (firstOnly &&
+                            std::any_of(cb.hits.begin() + static_cast<std::ptrdiff_t>(before), cb.hits.end(),
+                                        [](const RayHitRecord& h) { return ColliderOf(h); })) {
+                            return true;
+                        }
                     }
                 }
                 if (im.rayStack.empty()) {
@@ -1957,15 +1963,35 @@ void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Colli
             }
         }
     }
+    return false;
+}
+
+// The collider a ray's hit is on; null for a part that no collider stands for.
+Collider* PhysicsWorld::Impl::ColliderOf(const RayHitRecord& hit) {
+    const auto& rec = *static_cast<const BodyRecord*>(hit.object->getUserPointer());
+    return PartOf(rec, hit.shapePart == -1 ? hit.triangleIndex : -1);
+}
+
+void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
+                                    uint32_t layerMask, QueryTriggers triggers) {
+    hits.clear();
+    _impl->Flush();
+    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+    _impl->CastRays(rays, cb, false);
     for (const RayHitRecord& h : cb.hits) {
-        const auto& rec = *static_cast<const BodyRecord*>(h.object->getUserPointer());
-        if (Collider* collider = Impl::PartOf(rec, h.shapePart == -1 ? h.triangleIndex : -1)) {
+        if (Collider* collider = Impl::ColliderOf(h)) {
             hits.push_back(collider);
         }
     }
     std::sort(hits.begin(), hits.end(),
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+}
+
+bool PhysicsWorld::RaycastAny(std::span<const Ray> rays, uint32_t layerMask, QueryTriggers triggers) {
+    _impl->Flush();
+    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+    return _impl->CastRays(rays, cb, true);
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose,

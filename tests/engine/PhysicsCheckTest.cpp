@@ -1,6 +1,6 @@
 // The query shortcuts: Physics::CheckSphere and CheckBox, the yes/no forms of OverlapSphere and
-// OverlapBox, and RaycastColliders, several RaycastAll rays in one walk. Each must answer exactly
-// what the long form would, whatever shortcut it takes.
+// OverlapBox; RaycastColliders, several RaycastAll rays in one walk, and RaycastAny, its yes/no
+// form. Each must answer exactly what the long form would, whatever shortcut it takes.
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -209,6 +209,7 @@ TEST_F(PhysicsCheckTest, RaycastCollidersReportsEachColliderAnyRayHitsOnce) {
     for (const Case& c : cases) {
         Physics::RaycastColliders(c.rays, hits, c.mask, c.triggers);
         EXPECT_EQ(hits, c.expected) << c.name;
+        EXPECT_EQ(Physics::RaycastAny(c.rays, c.mask, c.triggers), !c.expected.empty()) << c.name;
     }
 
     // Fans of rays from one eye over a spot, as the camera looks at the hole, against the
@@ -235,6 +236,7 @@ TEST_F(PhysicsCheckTest, RaycastCollidersReportsEachColliderAnyRayHitsOnce) {
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         Physics::RaycastColliders(rays, hits, all, QueryTriggers::Collide);
         EXPECT_EQ(hits, expected) << "fan " << fan;
+        EXPECT_EQ(Physics::RaycastAny(rays, all, QueryTriggers::Collide), !expected.empty()) << "fan " << fan;
         hitCount += static_cast<int>(hits.size());
     }
     EXPECT_GT(hitCount, 100);
@@ -402,6 +404,7 @@ TEST_F(PhysicsCheckTest, AgreesWithTheLongFormsInACrowdedWorld) {
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         Physics::RaycastColliders(rays, found, mask, triggers);
         EXPECT_EQ(found, expected) << "fan " << fan;
+        EXPECT_EQ(Physics::RaycastAny(rays, mask, triggers), !expected.empty()) << "fan " << fan;
         hitCount += static_cast<int>(found.size());
     }
     EXPECT_GT(hitCount, 400);
