@@ -431,7 +431,7 @@ glm::vec2 AutoPlayer::AvoidWalls(const glm::vec3& from, glm::vec2 direction, flo
     }
     const uint32_t mask = 1u << static_cast<uint32_t>(wall);
     const float reach = std::min(distance, kLookAhead) + holeRadius;
-    // Three parallel rays across the hole's width, cast together.
+    // Three parallel rays across the hole's width, cast together; the first wall met answers.
     auto clear = [&](glm::vec2 dir) {
         const glm::vec3 d(dir.x, 0.0f, dir.y);
         const glm::vec3 side(-dir.y, 0.0f, dir.x);
@@ -440,8 +440,7 @@ glm::vec2 AutoPlayer::AvoidWalls(const glm::vec3& from, glm::vec2 direction, flo
         for (float offset : {0.0f, 0.9f * holeRadius, -0.9f * holeRadius}) {
             rays[i++] = eng::Ray{from + glm::vec3(0.0f, 0.5f, 0.0f) + side * offset, d, reach};
         }
-        eng::Physics::RaycastColliders(rays, _wallHits, mask, eng::QueryTriggers::Ignore);
-        return _wallHits.empty();
+        return !eng::Physics::RaycastAny(rays, mask, eng::QueryTriggers::Ignore);
     };
     if (clear(direction)) {
         return direction;

@@ -118,9 +118,8 @@ private:
     float _detourTime = 0.0f;
     glm::vec2 _detour{0.0f};
     int _avoidSide = 1;
-    glm::vec2 _wanted{0.0f};               // the way to the goal, as last felt for walls
-    glm::vec2 _felt{0.0f};                 // the way chosen around them
-    std::vector<eng::Collider*> _wallHits; // the feelers' last hits, kept for its storage
+    glm::vec2 _wanted{0.0f}; // the way to the goal, as last felt for walls
+    glm::vec2 _felt{0.0f};   // the way chosen around them
     float _feelClock = 0.0f;
     glm::vec2 _stick{0.0f};
 

@@ -40,6 +40,11 @@ void Physics::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>
     }
 }
 
+bool Physics::RaycastAny(std::span<const Ray> rays, uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->RaycastAny(rays, layerMask, triggers);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                               QueryTriggers triggers) {
     PhysicsWorld* world = PhysicsWorld::Current();

@@ -70,6 +70,9 @@ public:
     static void RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
                                  uint32_t layerMask = kAllLayers,
                                  QueryTriggers triggers = QueryTriggers::Collide);
+    // Whether RaycastColliders would report any collider: the walk ends at the first one hit.
+    [[nodiscard]] static bool RaycastAny(std::span<const Ray> rays, uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
     // Colliders touching the sphere or box, in creation order.
     [[nodiscard]] static std::vector<Collider*>
     OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,

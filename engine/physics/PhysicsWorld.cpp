@@ -21,8 +21,12 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace eng {
 
@@ -296,6 +300,14 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The library's Intersect of two boxes, the same six comparisons, without a branch for each: the
+// tree walks test both children of a node at once, and which of them overlap is seldom guessed.
+inline bool Overlap(const btDbvtVolume& a, const btDbvtVolume& b) {
+    const btVector3 &aLo = a.Mins(), &aHi = a.Maxs(), &bLo = b.Mins(), &bHi = b.Maxs();
+    return static_cast<bool>((aLo.x() <= bHi.x()) & (aHi.x() >= bLo.x()) & (aLo.y() <= bHi.y()) &
+                             (aHi.y() >= bLo.y()) & (aLo.z() <= bHi.z()) & (aHi.z() >= bLo.z()));
+}
+
 // A moved object wakes only what can touch it: a body its layers let through (the hole's rim
 // meets only what the hole took, so the props it passes under sleep on).
 bool CanTouch(const btBroadphaseProxy* proxy, const btBroadphaseProxy* mover) {
@@ -514,9 +526,13 @@ struct PhysicsWorld::Impl {
                                     QueryTriggers triggers, const Transform* except = nullptr);
     bool Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask, QueryTriggers triggers,
              const Transform* except = nullptr);
-    bool Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
-                 const btCollisionObject& object, const QueryFilter& query);
-    std::vector<const btDbvtNode*> queryStack; // reused by the yes/no queries
+    [[nodiscard]] static shapeoverlap::Answer QuickTouch(const shapeoverlap::Solid* solid, btScalar reach,
+                                                         const btCollisionObject& object,
+                                                         const QueryFilter& query);
+    bool LibraryTouches(btCollisionObject& probe, const btCollisionObject& object, const QueryFilter& query);
+    [[nodiscard]] static bool Counts(const BodyRecord& rec, int index, const QueryFilter& query);
+    std::vector<const btDbvtNode*> queryStack;     // reused by the yes/no queries
+    std::vector<const btCollisionObject*> unclear; // objects the quick tests left to the library
     // Up to eight rays walked together, laid out for the slab test of all of them at once.
     struct RayPacket {
         // Four rays to a register, two registers.
@@ -527,10 +543,13 @@ struct PhysicsWorld::Impl {
         std::size_t count = 0;
         btTransform from[kSize], to[kSize];
         Lanes origin[3][kGroups], inverse[3][kGroups], length[kGroups];
-        [[nodiscard]] uint32_t Crossing(const btDbvtVolume& box) const;
+        // Of the rays in `active`, those that cross the box.
+        [[nodiscard]] uint32_t Crossing(const btDbvtVolume& box, uint32_t active) const;
     };
-    RayPacket rayPacket;                                          // reused by RaycastColliders
+    RayPacket rayPacket;                                          // reused by the ray queries
     std::vector<std::pair<const btDbvtNode*, uint32_t>> rayStack; // node, rays still on it
+    bool CastRays(std::span<const Ray> rays, RayCallback& cb, bool firstOnly);
+    [[nodiscard]] static Collider* ColliderOf(const RayHitRecord& hit);
     [[nodiscard]] static btRigidBody* RigidOf(const Rigidbody& rb) {
         return rb._body ? AsBody(rb._body->object) : nullptr;
     }
@@ -1816,35 +1835,65 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 // The rays of the packet that cross the box: btRayAabb2 for each ray, as the library's own ray
 // test calls it (same products, so the same answer to the last bit), without its branches. With
 // the inverse of a direction, the nearer of the two slab crossings is the smaller one.
-uint32_t PhysicsWorld::Impl::RayPacket::Crossing(const btDbvtVolume& box) const {
+namespace {
+// The packet's registers: four rays each.
+using Lanes = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
+using Mask = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+// x < y ? x : y, lane by lane: what the processor's vector minimum does, unordered lanes included.
+inline Lanes Min(Lanes x, Lanes y) {
+#if defined(__SSE__)
+    return reinterpret_cast<Lanes>(_mm_min_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(y)));
+#else
+    return x < y ? x : y;
+#endif
+}
+// y < x ? x : y, lane by lane.
+inline Lanes Max(Lanes x, Lanes y) {
+#if defined(__SSE__)
+    return reinterpret_cast<Lanes>(_mm_max_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(y)));
+#else
+    return y < x ? x : y;
+#endif
+}
+// One bit for each lane that is set.
+inline uint32_t Bits(Mask m) {
+#if defined(__SSE__)
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        bits |= static_cast<uint32_t>(m[i] != 0) << i;
+    }
+    return bits;
+#endif
+}
+} // namespace
+
+uint32_t PhysicsWorld::Impl::RayPacket::Crossing(const btDbvtVolume& box, uint32_t active) const {
     uint32_t crossing = 0;
     for (std::size_t g = 0; g * kWidth < count; ++g) {
+        if (((active >> (g * kWidth)) & ((1u << kWidth) - 1u)) == 0) {
+            continue; // no ray of this register is still on the way down
+        }
         Lanes enter = Lanes{} - btScalar(BT_LARGE_FLOAT), leave = Lanes{} + btScalar(BT_LARGE_FLOAT);
         for (int k = 0; k < 3; ++k) {
             const Lanes a = (box.Mins()[k] - origin[k][g]) * inverse[k][g];
             const Lanes b = (box.Maxs()[k] - origin[k][g]) * inverse[k][g];
-            // Selects by bit mask: the form of min and max that every target vectorises.
-            const Mask aFirst = a < b;
-            const Lanes nearer = (Lanes)((aFirst & (Mask)a) | (~aFirst & (Mask)b));
-            const Lanes further = (Lanes)((aFirst & (Mask)b) | (~aFirst & (Mask)a));
-            const Mask later = enter < nearer, sooner = further < leave;
-            enter = (Lanes)((later & (Mask)nearer) | (~later & (Mask)enter));
-            leave = (Lanes)((sooner & (Mask)further) | (~sooner & (Mask)leave));
+            const Lanes nearer = Min(a, b);  // a < b ? a : b
+            const Lanes further = Max(b, a); // a < b ? b : a
+            enter = Max(nearer, enter);      // enter < nearer ? nearer : enter
+            leave = Min(further, leave);     // further < leave ? further : leave
         }
         const Mask hit = (enter <= leave) & (enter < length[g]) & (leave > btScalar(0));
-        for (std::size_t i = 0; i < kWidth; ++i) {
-            crossing |= static_cast<uint32_t>(hit[i] != 0) << (g * kWidth + i);
-        }
+        crossing |= Bits(hit) << (g * kWidth);
     }
-    return crossing;
+    return crossing & active;
 }
 
-void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
-                                    uint32_t layerMask, QueryTriggers triggers) {
-    hits.clear();
-    Impl& im = *_impl;
-    im.Flush();
-    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+// The rays' hits, packet by packet, into `cb`. With `firstOnly` the walk ends at the first hit on
+// a collider (true); otherwise it meets everything and answers false.
+bool PhysicsWorld::Impl::CastRays(std::span<const Ray> rays, RayCallback& cb, bool firstOnly) {
+    Impl& im = *this;
     Impl::RayPacket& packet = im.rayPacket;
     // A node is opened while any ray of the packet still crosses it, and each ray meets exactly
     // the nodes and objects the library's own ray test would show it.
@@ -1886,47 +1935,90 @@ void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Colli
             packet.length[g][lane] = -1;
         }
         const uint32_t everyRay = (1u << static_cast<uint32_t>(packet.count)) - 1u;
+        // Both children of a node are tested together and the walk goes on down the one that
+        // rays cross without the stack, in the library's order, as in Any.
         for (const btDbvt& set : im.broadphase.m_sets) {
-            if (!set.m_root) {
+            const btDbvtNode* node = set.m_root;
+            uint32_t crossing = node ? packet.Crossing(node->volume, everyRay) : 0;
+            if (crossing == 0) {
                 continue;
             }
             im.rayStack.clear();
-            im.rayStack.emplace_back(set.m_root, everyRay);
-            while (!im.rayStack.empty()) {
-                const auto [node, active] = im.rayStack.back();
-                im.rayStack.pop_back();
-                const uint32_t crossing = packet.Crossing(node->volume) & active;
-                if (crossing == 0) {
-                    continue;
-                }
+            for (;;) {
                 if (node->isinternal()) {
-                    im.rayStack.emplace_back(node->childs[0], crossing);
-                    im.rayStack.emplace_back(node->childs[1], crossing);
-                    continue;
+                    const btDbvtNode* first = node->childs[0];
+                    const btDbvtNode* second = node->childs[1];
+                    const uint32_t inFirst = packet.Crossing(first->volume, crossing);
+                    const uint32_t inSecond = packet.Crossing(second->volume, crossing);
+                    if (inSecond != 0) {
+                        if (inFirst != 0) {
+                            // Its children are on their way in while the walk is down the second.
+                            __builtin_prefetch(first->childs[0]);
+                            __builtin_prefetch(first->childs[1]);
+                            im.rayStack.emplace_back(first, inFirst);
+                        }
+                        node = second;
+                        crossing = inSecond;
+                        continue;
+                    }
+                    if (inFirst != 0) {
+                        node = first;
+                        crossing = inFirst;
+                        continue;
+                    }
+                } else if (auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+                           cb.needsCollision(proxy)) {
+                    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                    for (uint32_t left = crossing; left != 0; left &= left - 1) {
+                        const auto i = static_cast<std::size_t>(std::countr_zero(left));
+                        const std::size_t before = cb.hits.size();
+                        btCollisionWorld::rayTestSingle(packet.from[i], packet.to[i], object,
+                                                        object->getCollisionShape(),
+                                                        object->getWorldTransform(), cb);
+                        if (firstOnly &&
+                            std::any_of(cb.hits.begin() + static_cast<std::ptrdiff_t>(before), cb.hits.end(),
+                                        [](const RayHitRecord& h) { return ColliderOf(h); })) {
+                            return true;
+                        }
+                    }
                 }
-                auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-                if (!cb.needsCollision(proxy)) {
-                    continue;
+                if (im.rayStack.empty()) {
+                    break;
                 }
-                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                for (uint32_t left = crossing; left != 0; left &= left - 1) {
-                    const auto i = static_cast<std::size_t>(std::countr_zero(left));
-                    btCollisionWorld::rayTestSingle(packet.from[i], packet.to[i], object,
-                                                    object->getCollisionShape(), object->getWorldTransform(),
-                                                    cb);
-                }
+                std::tie(node, crossing) = im.rayStack.back();
+                im.rayStack.pop_back();
             }
         }
     }
+    return false;
+}
+
+// The collider a ray's hit is on; null for a part that no collider stands for.
+Collider* PhysicsWorld::Impl::ColliderOf(const RayHitRecord& hit) {
+    const auto& rec = *static_cast<const BodyRecord*>(hit.object->getUserPointer());
+    return PartOf(rec, hit.shapePart == -1 ? hit.triangleIndex : -1);
+}
+
+void PhysicsWorld::RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits,
+                                    uint32_t layerMask, QueryTriggers triggers) {
+    hits.clear();
+    _impl->Flush();
+    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+    _impl->CastRays(rays, cb, false);
     for (const RayHitRecord& h : cb.hits) {
-        const auto& rec = *static_cast<const BodyRecord*>(h.object->getUserPointer());
-        if (Collider* collider = Impl::PartOf(rec, h.shapePart == -1 ? h.triangleIndex : -1)) {
+        if (Collider* collider = Impl::ColliderOf(h)) {
             hits.push_back(collider);
         }
     }
     std::sort(hits.begin(), hits.end(),
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+}
+
+bool PhysicsWorld::RaycastAny(std::span<const Ray> rays, uint32_t layerMask, QueryTriggers triggers) {
+    _impl->Flush();
+    RayCallback cb({layerMask, triggers == QueryTriggers::Collide}, true);
+    return _impl->CastRays(rays, cb, true);
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, const btTransform& pose,
@@ -1955,55 +2047,100 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlaps(btCollisionShape& shape, con
 // other shapes) go through the library's own contact test, so no answer differs from Overlaps.
 bool PhysicsWorld::Impl::Any(btCollisionShape& shape, const btTransform& pose, uint32_t layerMask,
                              QueryTriggers queryTriggers, const Transform* except) {
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(pose);
-    shapeoverlap::Solid solid;
-    const bool quick = shapeoverlap::SolidOf(shape, pose, solid);
-    const btScalar reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
     const QueryFilter query{layerMask, queryTriggers == QueryTriggers::Collide, except};
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    // The broadphase's two trees (moving and resting objects), walked as its own aabbTest
-    // walks them, but free to stop.
+    // What the shape tests need is made at the first object that passes the filter: most
+    // queries meet none.
+    shapeoverlap::Solid solid;
+    bool prepared = false, quick = false;
+    btScalar reach = 0;
+    unclear.clear();
+    // Sure answers first: an object the quick tests cannot settle waits until the walk is over,
+    // and is only handed to the library's contact test if no other object surely touches.
+    const auto touches = [&](const btBroadphaseProxy* proxy) {
+        if (!prepared) {
+            prepared = true;
+            quick = shapeoverlap::SolidOf(shape, pose, solid);
+            reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
+        }
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const shapeoverlap::Answer answer = QuickTouch(quick ? &solid : nullptr, reach, object, query);
+        if (answer == shapeoverlap::Answer::Unsure) {
+            unclear.push_back(&object);
+        }
+        return answer == shapeoverlap::Answer::Hit;
+    };
+    // The broadphase's two trees (moving and resting objects), meeting the same objects as its
+    // own aabbTest (a node's box holds its children's), but free to stop. Both children of a
+    // node are tested together, so the two reads of the tree's scattered nodes overlap instead
+    // of following one another; with one child left the walk goes on down without the stack.
     for (const btDbvt& set : broadphase.m_sets) {
-        if (!set.m_root) {
+        const btDbvtNode* node = set.m_root;
+        if (!node || !Overlap(node->volume, volume)) {
             continue;
         }
         queryStack.clear();
-        queryStack.push_back(set.m_root);
-        while (!queryStack.empty()) {
-            const btDbvtNode* node = queryStack.back();
-            queryStack.pop_back();
-            if (!Intersect(node->volume, volume)) {
-                continue;
-            }
+        for (;;) {
             if (node->isinternal()) {
-                queryStack.push_back(node->childs[0]);
-                queryStack.push_back(node->childs[1]);
-                continue;
+                const btDbvtNode* first = node->childs[0];
+                const btDbvtNode* second = node->childs[1];
+                const bool inFirst = Overlap(first->volume, volume);
+                const bool inSecond = Overlap(second->volume, volume);
+                // The second child first, as the library's own walk takes them: the objects
+                // come in the same order, so a query stops after the same ones.
+                if (inSecond) {
+                    if (inFirst) {
+                        // Its children are on their way in while the walk is down the second.
+                        __builtin_prefetch(first->childs[0]);
+                        __builtin_prefetch(first->childs[1]);
+                        queryStack.push_back(first);
+                    }
+                    node = second;
+                    continue;
+                }
+                if (inFirst) {
+                    node = first;
+                    continue;
+                }
+            } else {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                if (query.Accept(proxy) && touches(proxy)) {
+                    return true;
+                }
             }
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            if (query.Accept(proxy) &&
-                Touches(probe, quick ? &solid : nullptr, reach,
-                        *static_cast<const btCollisionObject*>(proxy->m_clientObject), query)) {
-                return true;
+            if (queryStack.empty()) {
+                break;
             }
+            node = queryStack.back();
+            queryStack.pop_back();
         }
     }
-    return false;
+    if (unclear.empty()) {
+        return false;
+    }
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    return std::any_of(unclear.begin(), unclear.end(), [&](const btCollisionObject* object) {
+        return LibraryTouches(probe, *object, query);
+    });
 }
 
-// Whether a part of `object` that the query counts touches the probe.
-bool PhysicsWorld::Impl::Touches(btCollisionObject& probe, const shapeoverlap::Solid* solid, btScalar reach,
-                                 const btCollisionObject& object, const QueryFilter& query) {
-    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
-    const auto counts = [&](int index) {
-        const Collider* c = PartOf(rec, index);
-        return c && !(query.except && InFamily(*c, query.except));
-    };
+// A part of `rec` that the query counts.
+bool PhysicsWorld::Impl::Counts(const BodyRecord& rec, int index, const QueryFilter& query) {
+    const Collider* c = PartOf(rec, index);
+    return c && !(query.except && InFamily(*c, query.except));
+}
+
+// Whether a part of `object` that the query counts surely touches the probe (Hit), surely none
+// does (Miss), or the library's contact test has to tell (Unsure).
+shapeoverlap::Answer PhysicsWorld::Impl::QuickTouch(const shapeoverlap::Solid* solid, btScalar reach,
+                                                    const btCollisionObject& object,
+                                                    const QueryFilter& query) {
     using shapeoverlap::Answer;
+    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
     const auto classify = [&](const btCollisionShape& shape, const btTransform& pose) {
         shapeoverlap::Solid other;
         return solid && shapeoverlap::SolidOf(shape, pose, other)
@@ -2011,33 +2148,36 @@ bool PhysicsWorld::Impl::Touches(btCollisionObject& probe, const shapeoverlap::S
                    : Answer::Unsure;
     };
     const btCollisionShape& shape = *object.getCollisionShape();
-    bool unsure = false;
-    if (shape.isCompound()) {
-        const auto& compound = static_cast<const btCompoundShape&>(shape);
-        for (int i = 0; i < compound.getNumChildShapes() && !unsure; ++i) {
-            if (!counts(i)) {
-                continue;
-            }
-            const Answer a = classify(*compound.getChildShape(i),
-                                      object.getWorldTransform() * compound.getChildTransform(i));
-            if (a == Answer::Hit) {
-                return true;
-            }
-            unsure = a == Answer::Unsure;
-        }
-    } else if (counts(-1)) {
-        const Answer a = classify(shape, object.getWorldTransform());
-        if (a != Answer::Unsure) {
-            return a == Answer::Hit;
-        }
-        unsure = true;
+    if (!shape.isCompound()) {
+        return Counts(rec, -1, query) ? classify(shape, object.getWorldTransform()) : Answer::Miss;
     }
-    if (!unsure) {
-        return false;
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    Answer answer = Answer::Miss;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!Counts(rec, i, query)) {
+            continue;
+        }
+        const Answer a =
+            classify(*compound.getChildShape(i), object.getWorldTransform() * compound.getChildTransform(i));
+        if (a == Answer::Hit) {
+            return Answer::Hit;
+        }
+        if (a == Answer::Unsure) {
+            answer = Answer::Unsure;
+        }
     }
+    return answer;
+}
+
+// The library's own contact test of the probe against `object`: whether it reports a part the
+// query counts.
+bool PhysicsWorld::Impl::LibraryTouches(btCollisionObject& probe, const btCollisionObject& object,
+                                        const QueryFilter& query) {
+    const auto& rec = *static_cast<const BodyRecord*>(object.getUserPointer());
     OverlapCallback cb(query, &probe);
     world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), cb);
-    return std::any_of(cb.found.begin(), cb.found.end(), [&](const auto& f) { return counts(f.second); });
+    return std::any_of(cb.found.begin(), cb.found.end(),
+                       [&](const auto& f) { return Counts(rec, f.second, query); });
 }
 
 bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask,

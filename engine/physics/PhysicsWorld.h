@@ -65,6 +65,7 @@ public:
                                                     const Transform* except = nullptr);
     void RaycastColliders(std::span<const Ray> rays, std::vector<Collider*>& hits, uint32_t layerMask,
                           QueryTriggers triggers);
+    [[nodiscard]] bool RaycastAny(std::span<const Ray> rays, uint32_t layerMask, QueryTriggers triggers);
     [[nodiscard]] bool CheckSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                    QueryTriggers triggers);
     [[nodiscard]] bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,

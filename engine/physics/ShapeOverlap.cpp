@@ -1,6 +1,7 @@
 #include "engine/physics/ShapeOverlap.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
 #include <array>
@@ -126,6 +127,19 @@ bool SolidOf(const btCollisionShape& shape, const btTransform& pose, Solid& out)
         out.kind = Solid::Kind::Box;
         out.core = box.getHalfExtentsWithoutMargin();
         out.margin = box.getMargin();
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        // Its segment (a box without width or depth) rounded by its radius, which the library
+        // keeps as the margin: the walkers' shape, and what the spawners' clear spheres meet.
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        if (capsule.getMargin() != capsule.getRadius()) {
+            return false;
+        }
+        out.kind = Solid::Kind::Box;
+        out.core = btVector3(0, 0, 0);
+        out.core[capsule.getUpAxis()] = capsule.getHalfHeight();
+        out.margin = capsule.getMargin();
         break;
     }
     case SPHERE_SHAPE_PROXYTYPE:
