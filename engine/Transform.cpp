@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/MatrixSteps.h"
 #include "engine/QuatSteps.h"
 
 #include <algorithm>
@@ -116,9 +117,9 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (_worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
-        _world = _parent ? _parent->localToWorldMatrix() * local : local;
+        const glm::mat4 local =
+            matrixsteps::TranslateRotateScale(_localPosition, _localRotation, _localScale);
+        _world = _parent ? matrixsteps::Multiply(_parent->localToWorldMatrix(), local) : local;
         _worldDirty = false;
     }
     return _world;

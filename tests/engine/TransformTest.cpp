@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/MatrixSteps.h"
 #include "engine/QuatSteps.h"
 
 #include <cstring>
@@ -178,6 +179,28 @@ TEST(Transform, QuaternionStepsWrittenOutAreGlmsToTheBit) {
     for (const glm::quat& q : turns) {
         for (const glm::vec3& v : points) {
             EXPECT_TRUE(SameBits(eng::quatsteps::Rotate(q, v), q * v)) << q.w << " " << q.x << " " << v.x;
+        }
+    }
+}
+
+// The world matrix is built from written-out steps: they must be glm's, zeros' signs included
+// (a negative zero in a position or a scale, a turn with negative parts).
+TEST(Transform, MatrixStepsWrittenOutAreGlmsToTheBit) {
+    const glm::vec3 positions[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {3.25f, -1.5f, 1e5f}, {-2e-7f, 40, -0.0f}};
+    const glm::quat turns[] = {glm::quat(1, 0, 0, 0), glm::quat(1, -0.0f, 0, -0.0f),
+                               glm::angleAxis(2.1f, glm::normalize(glm::vec3(-0.3f, 1, 0.6f))),
+                               glm::quat(-0.5f, 0.5f, -0.5f, 0.5f)};
+    const glm::vec3 scales[] = {{1, 1, 1}, {-0.0f, 1, 2}, {0.5f, -3, 1e-3f}, {-1, -1, -1}};
+    for (const glm::vec3& p : positions) {
+        for (const glm::quat& q : turns) {
+            for (const glm::vec3& s : scales) {
+                const glm::mat4 expected =
+                    glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), s);
+                const glm::mat4 local = eng::matrixsteps::TranslateRotateScale(p, q, s);
+                EXPECT_TRUE(SameBits(local, expected)) << p.x << " " << q.w << " " << s.x;
+                const glm::mat4 parent = expected * glm::mat4_cast(glm::quat(0.6f, -0.0f, 0.8f, 0));
+                EXPECT_TRUE(SameBits(eng::matrixsteps::Multiply(parent, local), parent * local));
+            }
         }
     }
 }
