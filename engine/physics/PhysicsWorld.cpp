@@ -20,6 +20,7 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -129,6 +130,9 @@ struct BodyRecord {
     btTransform frameInverse = btTransform::getIdentity();
     bool plainFrame = true;    // frame is the identity: the object sits right on its transform
     bool identityFrame = true; // frame is exactly the identity: placing needs no product
+    // Body: the last rotation of its transform that was followed, and the basis made from it.
+    glm::quat followedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    btMatrix3x3 followedBasis = btMatrix3x3::getIdentity();
     btTransform ownerFrame = btTransform::getIdentity(); // rider: pose in the owner's transform frame
     btTransform moveTarget = btTransform::getIdentity(); // kinematic: transform frame after a move
     glm::vec3 meshScale{1.0f};                           // triangle mesh: its scale
@@ -516,6 +520,7 @@ struct PhysicsWorld::Impl {
         return !proxy || (sleepingGroups & proxy->m_collisionFilterMask) != 0;
     }
     void Follow(BodyRecord& rec);
+    static btTransform FollowedPose(BodyRecord& rec, const Transform& t);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
     void WriteBack();
@@ -1289,6 +1294,18 @@ void PhysicsWorld::Impl::FollowTransforms() {
     }
 }
 
+// A body's transform frame as a Bullet pose. Walkers and cars along a straight road keep their
+// rotation step after step: the basis made from the same quaternion bits is the same, so the
+// last one is taken instead of being worked out again from the quaternion.
+btTransform PhysicsWorld::Impl::FollowedPose(BodyRecord& rec, const Transform& t) {
+    const glm::quat rotation = t.rotation();
+    if (std::memcmp(&rotation, &rec.followedRotation, sizeof rotation) != 0) {
+        rec.followedRotation = rotation;
+        rec.followedBasis.setRotation(Bt(rotation));
+    }
+    return btTransform(rec.followedBasis, Bt(t.position()));
+}
+
 void PhysicsWorld::Impl::NoteOwnerFrame(BodyRecord& rider, const btTransform& frame) {
     rider.ownerFrame = frame;
     rider.riderVersion =
@@ -1298,7 +1315,7 @@ void PhysicsWorld::Impl::NoteOwnerFrame(BodyRecord& rider, const btTransform& fr
 void PhysicsWorld::Impl::Follow(BodyRecord& rec) {
     if (rec.kind == BodyRecord::Kind::Body) {
         const Transform& t = rec.rb->transform();
-        const btTransform frame = PoseOf(t);
+        const btTransform frame = FollowedPose(rec, t);
         // Without a collider (all of them switched off, as for something flying to the grinder)
         // the body has no shape for a scale to change: the next collider rebuilds it anyway.
         bool reshape = !rec.members.empty() && !SameScale(t.lossyScale(), rec.scale);
