@@ -53,8 +53,10 @@ btTransform Pose(const glm::vec3& p, const glm::quat& q) {
 btTransform PoseOf(const Transform& t) {
     return Pose(t.position(), t.rotation());
 }
+// The identity basis as it is, not made from the identity quaternion (the same bits, without
+// the division the quaternion's basis takes).
 btTransform Offset(const glm::vec3& p) {
-    return btTransform(btQuaternion::getIdentity(), Bt(p));
+    return btTransform(btMatrix3x3::getIdentity(), Bt(p));
 }
 btRigidBody* AsBody(btCollisionObject* object) {
     return object ? btRigidBody::upcast(object) : nullptr;
