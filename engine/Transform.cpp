@@ -125,14 +125,11 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
-glm::vec3 Transform::position() const {
-    if (!_parent) {
-        return _localPosition;
-    }
+glm::vec3 Transform::WorldPosition() const {
     return glm::vec3(localToWorldMatrix()[3]);
 }
 
-glm::quat Transform::rotation() const {
+glm::quat Transform::WorldRotation() const {
     glm::quat r = _localRotation;
     for (const Transform* p = _parent; p; p = p->_parent) {
         r = p->_localRotation * r;
@@ -140,7 +137,7 @@ glm::quat Transform::rotation() const {
     return r;
 }
 
-glm::vec3 Transform::lossyScale() const {
+glm::vec3 Transform::WorldScale() const {
     glm::vec3 s = _localScale;
     for (const Transform* p = _parent; p; p = p->_parent) {
         s *= p->_localScale;

@@ -21,10 +21,12 @@ public:
     void SetLocalScale(const glm::vec3& value);
     void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
-    [[nodiscard]] glm::vec3 position() const;
-    [[nodiscard]] glm::quat rotation() const;
+    // A root's world pose is its local one: answered here, so the most common case costs no
+    // call (a quaternion returned from one comes back in two halves, read again as one).
+    [[nodiscard]] glm::vec3 position() const { return _parent ? WorldPosition() : _localPosition; }
+    [[nodiscard]] glm::quat rotation() const { return _parent ? WorldRotation() : _localRotation; }
     // World scale as far as a scale can be taken from a possibly skewed chain.
-    [[nodiscard]] glm::vec3 lossyScale() const;
+    [[nodiscard]] glm::vec3 lossyScale() const { return _parent ? WorldScale() : _localScale; }
     void SetPosition(const glm::vec3& value);
     void SetRotation(const glm::quat& value);
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
@@ -67,6 +69,9 @@ public:
     [[nodiscard]] uint64_t changeVersionBelow(const Transform* ancestor) const;
 
 private:
+    [[nodiscard]] glm::vec3 WorldPosition() const;
+    [[nodiscard]] glm::quat WorldRotation() const;
+    [[nodiscard]] glm::vec3 WorldScale() const;
     friend class GameObject;
     friend class Engine;
     // A pose was set: the version moves on and the world matrices below are made again.
