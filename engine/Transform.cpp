@@ -121,8 +121,18 @@ const glm::mat4& Transform::localToWorldMatrix() const {
             matrixsteps::TranslateRotateScale(_localPosition, _localRotation, _localScale);
         _world = _parent ? matrixsteps::Multiply(_parent->localToWorldMatrix(), local) : local;
         _worldDirty = false;
+        _inverseDirty = true;
     }
     return _world;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    const glm::mat4& world = localToWorldMatrix(); // marks the inverse stale when it is made anew
+    if (_inverseDirty) {
+        _worldInverse = glm::inverse(world);
+        _inverseDirty = false;
+    }
+    return _worldInverse;
 }
 
 glm::vec3 Transform::WorldPosition() const {
@@ -150,7 +160,7 @@ void Transform::SetPosition(const glm::vec3& value) {
         SetLocalPosition(value);
         return;
     }
-    SetLocalPosition(glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(value, 1.0f)));
+    SetLocalPosition(glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(value, 1.0f)));
 }
 
 void Transform::SetRotation(const glm::quat& value) {
@@ -166,9 +176,8 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
         SetLocalPositionAndRotation(position, rotation);
         return;
     }
-    SetLocalPositionAndRotation(
-        glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(position, 1.0f)),
-        glm::inverse(_parent->rotation()) * rotation);
+    SetLocalPositionAndRotation(glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(position, 1.0f)),
+                                glm::inverse(_parent->rotation()) * rotation);
 }
 
 namespace {
@@ -250,7 +259,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {

@@ -41,7 +41,9 @@ public:
     [[nodiscard]] glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
     [[nodiscard]] const glm::mat4& localToWorldMatrix() const;
-    [[nodiscard]] glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    // Kept until the world matrix changes: children placed in world space (the pieces of a
+    // level under their static parents) ask for their parent's at every move.
+    [[nodiscard]] const glm::mat4& worldToLocalMatrix() const;
     [[nodiscard]] glm::vec3 TransformPoint(const glm::vec3& p) const;
     [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -90,7 +92,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.0f};
+    mutable glm::mat4 _worldInverse{1.0f};
     mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true; // _worldInverse is not the inverse of the world matrix
 };
 
 // Euler (degrees, applied z then x then y) to quaternion and back.

@@ -94,12 +94,18 @@ TEST(Transform, EveryWriteAboveReachesTheWorldMatricesAndVersionsBelow) {
         Chain chain;
         // Matrices made and cached before the write.
         ASSERT_TRUE(SameBits(chain.leaf->localToWorldMatrix(), Fresh(*chain.leaf)));
+        ASSERT_TRUE(SameBits(chain.mid->worldToLocalMatrix(), glm::inverse(Fresh(*chain.mid))));
         const uint64_t before = chain.leaf->changeVersion();
         c.write(chain);
         EXPECT_NE(chain.leaf->changeVersion(), before);
         EXPECT_TRUE(SameBits(chain.leaf->localToWorldMatrix(), Fresh(*chain.leaf)));
         EXPECT_TRUE(SameBits(chain.sibling->localToWorldMatrix(), Fresh(*chain.sibling)));
         EXPECT_TRUE(SameBits(chain.mid->localToWorldMatrix(), Fresh(*chain.mid)));
+        // The kept inverse follows too: a child placed in world space lands where it is put.
+        EXPECT_TRUE(SameBits(chain.mid->worldToLocalMatrix(), glm::inverse(Fresh(*chain.mid))));
+        chain.leaf->SetPosition({2, -1, 7});
+        EXPECT_TRUE(SameBits(chain.leaf->localPosition(),
+                             glm::vec3(glm::inverse(Fresh(*chain.mid)) * glm::vec4(2, -1, 7, 1))));
     }
 }
 
