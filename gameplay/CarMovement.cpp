@@ -37,16 +37,22 @@ void CarMovement::OnPhysicsStep() {
 }
 
 bool CarMovement::BlockedAhead() const {
-    const eng::Collider* own = gameObject()->GetComponent<eng::Collider>();
+    const eng::Collider* own = _ownCollider.Get();
     if (!own) {
-        return false;
+        eng::Collider* found = gameObject()->GetComponent<eng::Collider>();
+        if (!found) {
+            return false;
+        }
+        _ownCollider = found;
+        _ownBox = dynamic_cast<const eng::BoxCollider*>(found);
+        own = found;
     }
     // A box the width of the car over the road from its front bumper to kGap beyond, at the
     // height of the bodywork (the ground and the kerbs stay out of it).
     const eng::Transform& t = transform();
     const glm::vec3 forward = t.forward();
     // The car's own box (its world bounds grow on a diagonal road).
-    const auto* box = dynamic_cast<const eng::BoxCollider*>(own);
+    const eng::BoxCollider* box = _ownBox;
     const glm::vec3 size = box ? box->size() * glm::abs(t.lossyScale()) : own->bounds().size();
     const float halfLength = 0.5f * size.z;
     const float halfWidth = 0.5f * size.x;

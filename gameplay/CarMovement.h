@@ -8,8 +8,10 @@
 #include "framework/MurnMonoBehaviour.h"
 
 namespace eng {
+class BoxCollider;
+class Collider;
 class Rigidbody;
-}
+} // namespace eng
 namespace Murn::PathCreation {
 class PathPositioner;
 }
@@ -36,6 +38,10 @@ public:
 private:
     eng::Ref<Murn::PathCreation::PathPositioner> _pathPositioner;
     eng::Ref<eng::Rigidbody> _rigidbody;
+    // The car's own collider, found once (a car does not change its colliders), and whether it
+    // is a box, so the look ahead each step needs neither a search nor a cast.
+    mutable eng::Ref<eng::Collider> _ownCollider;
+    mutable const eng::BoxCollider* _ownBox = nullptr;
     bool _stopped = false;
     float _speed = -1.0f; // set to the car speed on the first step
 };
