@@ -522,6 +522,12 @@ struct PhysicsWorld::Impl {
         return !proxy || (sleepingGroups & proxy->m_collisionFilterMask) != 0;
     }
     void Follow(BodyRecord& rec);
+    // What is worked out once from the object's pose in its transform's frame, after it is set.
+    static void FrameSet(BodyRecord& rec) {
+        rec.frameInverse = rec.frame.inverse();
+        rec.plainFrame = SamePose(rec.frame, btTransform::getIdentity());
+        rec.identityFrame = rec.frame == btTransform::getIdentity();
+    }
     static btTransform FollowedPose(BodyRecord& rec, const Transform& t);
     void PlaceBody(BodyRecord& rec, const btTransform& transformFrame);
     void ApplyMoves();
@@ -1062,9 +1068,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
         rec.shape = rec.ownShape.get();
         rec.isMesh = false;
     }
-    rec.frameInverse = rec.frame.inverse();
-    rec.plainFrame = SamePose(rec.frame, btTransform::getIdentity());
-    rec.identityFrame = rec.frame == btTransform::getIdentity();
+    FrameSet(rec);
 
     const btTransform pose = frame * rec.frame;
     btVector3 inertia(0, 0, 0);
@@ -1146,8 +1150,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& rec) {
     rec.isMesh = s.kind == ColliderShape::Kind::TriangleMesh;
     rec.meshScale = s.meshScale;
     rec.frame = Offset(s.centroid);
-    rec.frameInverse = rec.frame.inverse();
-    rec.identityFrame = rec.frame == btTransform::getIdentity();
+    FrameSet(rec);
     const btTransform pose = PoseOf(t) * rec.frame;
     const int layer = LayerOf(rec);
     const int group = static_cast<int>(1u << layer);
@@ -1422,8 +1425,7 @@ bool PhysicsWorld::Impl::ResizeTrigger(BodyRecord& rec) {
     rec.shape = shape;
     rec.scale = scale;
     rec.frame = Offset(s.centroid);
-    rec.frameInverse = rec.frame.inverse();
-    rec.identityFrame = rec.frame == btTransform::getIdentity();
+    FrameSet(rec);
     // The pairs stay; what Bullet made for the old shape goes, and the step makes it anew.
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rec.object->getBroadphaseHandle(), &dispatcher);
     ReleaseShapes(old);
